@@ -1,0 +1,113 @@
+// The seam between the system and the machine it runs on.
+//
+// The system's code is blocking and modal: it waits for keys, waits milliseconds
+// and polls the keyboard exactly as it would on a PC. Every such call goes through
+// the installed Host, which on each call also does its own housekeeping (the window
+// host handles window events and presents the screen when it changed; the headless
+// host moves its virtual clock and feeds its key script).
+//
+// Nothing above src/platform/ talks to SDL, the file system, a device or the C
+// library's clock directly: it calls the functions in platform.h, which forward to
+// the installed Host.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/keys.h"
+#include "platform/printer_port.h"
+
+namespace paycalc {
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct CalendarDate {
+  int year = 2001;
+  int month = 1;
+  int day = 1;
+  int weekday = 0;  // 0 Sunday .. 6 Saturday
+};
+
+// A whole file read at once. error is 0 or the host's error number (ENOENT 2, ...).
+struct FileData {
+  int error = 0;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The BIOS-like keyboard buffer: keystrokes as (character, scan code) pairs, plus the
+// second byte of an extended key that has been read one byte at a time.
+class KeyBuffer {
+ public:
+  bool Empty() const { return keys_.empty() && !pendingScan_; }
+  void Push(KeyStroke key) { keys_.push_back(key); }
+  std::size_t Size() const { return keys_.size(); }
+  // Removes the oldest keystroke. Precondition: !keys_.empty().
+  KeyStroke Pop();
+  bool HasStroke() const { return !keys_.empty(); }
+  // Byte reading: an extended key (character 0) gives 0 now and its scan code on the
+  // next byte read.
+  bool HasPendingScan() const { return pendingScan_; }
+  std::uint8_t TakePendingScan();
+  void SetPendingScan(std::uint8_t scan);
+  void Clear();
+
+ private:
+  std::deque<KeyStroke> keys_;
+  bool pendingScan_ = false;
+  std::uint8_t scan_ = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  Framebuffer& Screen() { return screen_; }
+  KeyBuffer& Keys() { return keys_; }
+
+  // True when the display is the 720x348 monochrome adapter.
+  virtual bool MonochromeAdapter() const = 0;
+  // Enter/leave graphics mode: InitDisplay sizes the screen; leaving shows nothing.
+  virtual void EnterGraphics(int width, int height);
+  virtual void LeaveGraphics() {}
+
+  // Handles outside events and fills the key buffer. block: wait up to timeoutMs
+  // for something to happen (a key, or the time running out); otherwise just look.
+  // The headless host ends the run here (ProgramEnd) when its script is used up and
+  // the program blocks for a key.
+  virtual void Pump(bool block, int timeoutMs) = 0;
+
+  // Speaker: a square wave of hz until Silence.
+  virtual void Tone(int hz) = 0;
+  virtual void Silence() = 0;
+
+  // Time. Delay pumps events while it waits, so the window stays alive.
+  virtual void Delay(int ms) = 0;
+  virtual TimeOfDay Clock() = 0;
+  virtual CalendarDate Today() = 0;
+
+  // Files, opened for reading only.
+  virtual FileData ReadFile(const std::string& name) = 0;
+
+  // The printer behind the printer channel and the BIOS printer service.
+  virtual PrinterPort& Printer() = 0;
+
+ protected:
+  Framebuffer screen_;
+  KeyBuffer keys_;
+};
+
+// Thrown to end the program from anywhere: the window closed, the key script used
+// up, an I/O stop, the normal exit. main() catches it and returns code.
+struct ProgramEnd {
+  int code = 0;
+};
+
+}  // namespace paycalc

@@ -1,0 +1,42 @@
+// The platform services the system calls, forwarding to the installed Host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/host.h"
+
+namespace paycalc {
+
+// The Host that every service below uses. Tests and mains install one before
+// anything runs; it is not owned.
+void InstallHost(Host* host);
+Host& TheHost();
+Framebuffer& Screen();
+
+// Keyboard. KeyWaiting looks once (pumping events). WaitKey blocks and removes one
+// keystroke. ReadKeyByte reads one byte as the DOS keyboard does: an extended key
+// gives 0 first and its scan code on the next call. IdleUntilKey sleeps until a key
+// is waiting or maxMs have passed, so that polling loops cost no CPU.
+bool KeyWaiting();
+KeyStroke WaitKey();
+std::uint8_t ReadKeyByte();
+void IdleUntilKey(int maxMs);
+
+// Speaker and time.
+void SoundTone(int hz);
+void SoundOff();
+void WaitMs(int ms);
+TimeOfDay ClockTime();
+CalendarDate TodayDate();
+
+// Files, opened for reading only.
+FileData ReadWholeFile(const std::string& name);
+
+// Ends the program with an exit code (throws ProgramEnd).
+[[noreturn]] void EndProgram(int code);
+// An operating-system I/O error that reaches the program: a one-line report on
+// standard error naming what failed, then the end with the error number as code.
+[[noreturn]] void IoStop(int errorNumber, const std::string& what);
+
+}  // namespace paycalc
