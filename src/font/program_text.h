@@ -4,13 +4,25 @@
 //   inline constexpr ShortText ExitQuestion = Caption<"...">;
 //   static_assert(Cells(ExitQuestion) == 27);
 //
-// A caption holding a character without a program code does not compile.
+// The text is cut into clusters (a spacing character and the marks that belong to
+// it), each cluster's marks are put in drawing order (below, upper, SARA AM, tone,
+// underline), SARA II with MAI EK becomes the single code 235, and a decomposed
+// NIKHAHIT + SARA AA counts as SARA AM. A tone stored before SARA AM is written
+// after 207, where the text drawing lifts it over the letter.
 //
-// (Interim converter: ASCII only. The Thai conversion replaces it.)
+// A caption that cannot be coded, or that the editor's pair rules would refuse
+// (a misspelling that would not stack), does not compile. The compiler's message
+// names the fault through one of the CaptionError_... templates below, with the
+// character (as a code point) and its position in the text.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 
+#include "font/charset_table.h"
+#include "font/pair_rules.h"
 #include "font/short_text.h"
 
 namespace paycalc {
@@ -24,32 +36,316 @@ struct FixedUtf8 {
   static constexpr std::size_t size = N - 1;
 };
 
+// Cells a text takes: one per code that is neither a mark nor the invisible 96.
+constexpr int Cells(const ShortText& text) {
+  int cells = 0;
+  for (std::uint8_t c : text.view())
+    if (!IsMarkCode(c) && c != InvisibleCode) ++cells;
+  return cells;
+}
+
+// A code point spelt "U+0E4E", so that the compiler's message shows it readably.
+struct CodePointName {
+  char text[9]{};
+  constexpr CodePointName(char32_t ch) {
+    const char* digits = "0123456789ABCDEF";
+    int n = ch > 0xFFFF ? (ch > 0xFFFFF ? 6 : 5) : 4;
+    text[0] = 'U', text[1] = '+';
+    for (int k = 0; k < n; ++k) text[2 + k] = digits[(ch >> (4 * (n - 1 - k))) & 0xF];
+  }
+};
+
+// The faults a caption can have. Each one that is found is reported by
+// instantiating the template of the same name, whose static_assert fails.
+template <int Position>
+struct CaptionError_InvalidUtf8 {
+  static_assert(Position < 0, "the caption is not valid UTF-8 at this byte position");
+};
+template <CodePointName Character, int Position>
+struct CaptionError_CharacterWithoutCode {
+  static_assert(Position < 0, "this character has no program code; write ASCII instead");
+};
+template <CodePointName Character, int Position>
+struct CaptionError_MarkWithoutLetter {
+  static_assert(Position < 0, "a mark at the start of the caption or after a blank");
+};
+template <CodePointName Character, int Position>
+struct CaptionError_TwoMarksOfOneKindOnOneLetter {
+  static_assert(Position < 0, "two tone marks, two upper vowels or two below vowels on one letter");
+};
+template <int Position>
+struct CaptionError_SaraAmWithUpperVowel {
+  static_assert(Position < 0, "SARA AM together with an upper vowel on one letter");
+};
+template <int Position>
+struct CaptionError_TwoSaraAmOnOneLetter {
+  static_assert(Position < 0, "two SARA AM on one letter");
+};
+template <int Codes>
+struct CaptionError_LongerThan160Codes {
+  static_assert(Codes <= 160, "a caption holds at most 160 codes");
+};
+template <int Rule, int Code, int PreviousCode>
+struct CaptionError_PairRuleRefusesCode {
+  static_assert(Rule == 0, "the editor's pair rules refuse this code after the previous one");
+};
+
 namespace detail {
-void CaptionHoldsCharacterWithoutCode();  // never defined: reached only in error
+
+enum class CaptionFault : std::uint8_t {
+  None,
+  InvalidUtf8,
+  CharacterWithoutCode,
+  MarkWithoutLetter,
+  TwoMarksOfOneKind,
+  SaraAmWithUpperVowel,
+  TwoSaraAm,
+  TooLong,
+  PairRuleRefuses,
+};
+
+struct CaptionResult {
+  ShortText text;
+  CaptionFault fault = CaptionFault::None;
+  char32_t character = 0;  // the character at fault
+  int position = 0;        // its index in code points (in bytes for InvalidUtf8)
+  int rule = 0;            // PairRuleRefuses: the rule, the code and the code before it
+  int code = 0;
+  int previous = 0;
+};
+
+inline constexpr char32_t ZeroWidthSpace = 0x200B;
+inline constexpr char32_t ThaiSaraAm = 0x0E33;
+inline constexpr char32_t ThaiSaraAa = 0x0E32;
+inline constexpr char32_t ThaiNikhahit = 0x0E4D;
+inline constexpr char32_t ThaiSaraIi = 0x0E35;
+inline constexpr char32_t ThaiMaiEk = 0x0E48;
+inline constexpr char32_t ThaiYamakkan = 0x0E4E;  // combines, but has no code
+
+// Groups of marks on one letter, in the order they are written.
+enum MarkGroup : int { NotAMark = -1, BelowMark = 0, UpperMark = 1, AmMark = 2, ToneMark = 3, LineMark = 4 };
+inline constexpr int MarkGroupCount = 5;
+
+constexpr int GroupOf(char32_t ch) {
+  if (ch == 0x0E3A || ch == 0x0E38 || ch == 0x0E39) return BelowMark;
+  if (ch == 0x0E31 || (ch >= 0x0E34 && ch <= 0x0E37) || ch == ThaiNikhahit || ch == 0x0E47)
+    return UpperMark;
+  if (ch >= 0x0E48 && ch <= 0x0E4C) return ToneMark;
+  if (ch == CombiningLowLine) return LineMark;
+  return NotAMark;
+}
+
+constexpr bool IsCombining(char32_t ch) { return GroupOf(ch) != NotAMark || ch == ThaiYamakkan; }
+
+// Code points of a UTF-8 text, zero width spaces left out (they carry no ink and
+// take no room). Every code point gives at most one code and only pairs give fewer,
+// so a text of more than 2 x 160 code points cannot fit and is not decoded further.
+inline constexpr int MaxCaptionCodePoints = 2 * static_cast<int>(ShortTextCapacity) + 1;
+
+struct CodePoints {
+  std::array<char32_t, MaxCaptionCodePoints> chars{};
+  int count = 0;
+  int invalidAt = -1;  // byte position of invalid UTF-8
+  bool tooLong = false;
+};
+
+constexpr CodePoints DecodeUtf8(std::string_view bytes) {
+  CodePoints out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int extra = 0;
+    char32_t ch = 0;
+    if (lead < 0x80) {
+      ch = lead;
+    } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+      extra = 1, ch = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, ch = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
+      extra = 3, ch = lead & 0x07;
+    } else {
+      out.invalidAt = static_cast<int>(i);
+      return out;
+    }
+    for (std::size_t k = 1; k <= static_cast<std::size_t>(extra); ++k) {
+      const auto next = i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u;
+      if ((next & 0xC0) != 0x80) {
+        out.invalidAt = static_cast<int>(i);
+        return out;
+      }
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    const bool overlong = (extra == 2 && ch < 0x800) || (extra == 3 && ch < 0x10000);
+    if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+      out.invalidAt = static_cast<int>(i);
+      return out;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    if (ch == ZeroWidthSpace) continue;
+    if (out.count == MaxCaptionCodePoints) {
+      out.tooLong = true;
+      return out;
+    }
+    out.chars[static_cast<std::size_t>(out.count++)] = ch;
+  }
+  return out;
+}
+
+// One spacing character with the marks that belong to it.
+struct Cluster {
+  bool open = false;
+  char32_t base = 0;
+  int basePosition = 0;
+  std::array<char32_t, MarkGroupCount> marks{};  // 0 where the group is empty
+  int upperPosition = 0;
+};
+
+constexpr bool Fail(CaptionResult& r, CaptionFault fault, char32_t ch, int position) {
+  r.fault = fault;
+  r.character = ch;
+  r.position = position;
+  return false;
+}
+
+constexpr bool AddMark(CaptionResult& r, Cluster& cluster, char32_t ch, int position) {
+  const int group = GroupOf(ch);
+  if (group == NotAMark) return Fail(r, CaptionFault::CharacterWithoutCode, ch, position);
+  auto& slot = cluster.marks[static_cast<std::size_t>(group)];
+  if (slot != 0) return Fail(r, CaptionFault::TwoMarksOfOneKind, ch, position);
+  slot = ch;
+  if (group == UpperMark) cluster.upperPosition = position;
+  return true;
+}
+
+// Writes the cluster's codes: the base, then its marks in group order.
+constexpr bool WriteCluster(CaptionResult& r, Cluster& cluster) {
+  if (!cluster.open) return true;
+  cluster.open = false;
+  const int baseCode = CodeOfCharacter(cluster.base);
+  if (baseCode < 0)
+    return Fail(r, CaptionFault::CharacterWithoutCode, cluster.base, cluster.basePosition);
+  auto& marks = cluster.marks;
+  if (marks[AmMark] != 0 && marks[UpperMark] != 0)
+    return Fail(r, CaptionFault::SaraAmWithUpperVowel, marks[UpperMark], cluster.upperPosition);
+  std::array<int, MarkGroupCount + 1> codes{};
+  int count = 0;
+  codes[static_cast<std::size_t>(count++)] = baseCode;
+  const bool iiWithEk = marks[UpperMark] == ThaiSaraIi && marks[ToneMark] == ThaiMaiEk;
+  for (int g = 0; g < MarkGroupCount; ++g) {
+    const char32_t mark = marks[static_cast<std::size_t>(g)];
+    if (mark == 0 || (iiWithEk && g == ToneMark)) continue;
+    codes[static_cast<std::size_t>(count++)] =
+        (iiWithEk && g == UpperMark) ? SaraIiMaiEkCode : CodeOfCharacter(mark);
+  }
+  for (int k = 0; k < count; ++k) {
+    if (!r.text.push_back(static_cast<std::uint8_t>(codes[static_cast<std::size_t>(k)]))) {
+      r.fault = CaptionFault::TooLong;
+      r.position = static_cast<int>(ShortTextCapacity) + 1;
+      return false;
+    }
+  }
+  cluster = Cluster{};
+  return true;
+}
+
+// True when NIKHAHIT at index i is followed by SARA AA with only tone marks between.
+constexpr bool AaFollows(const CodePoints& cp, int i) {
+  int j = i + 1;
+  while (j < cp.count && GroupOf(cp.chars[static_cast<std::size_t>(j)]) == ToneMark) ++j;
+  return j < cp.count && cp.chars[static_cast<std::size_t>(j)] == ThaiSaraAa;
+}
+
+// The codes of a UTF-8 text, or the first fault found in it.
+constexpr CaptionResult ConvertCaption(std::string_view utf8) {
+  CaptionResult r;
+  const CodePoints cp = DecodeUtf8(utf8);
+  if (cp.invalidAt >= 0) {
+    Fail(r, CaptionFault::InvalidUtf8, 0, cp.invalidAt);
+    return r;
+  }
+  if (cp.tooLong) {
+    Fail(r, CaptionFault::TooLong, 0, static_cast<int>(ShortTextCapacity) + 1);
+    return r;
+  }
+
+  Cluster cluster;
+  for (int i = 0; i < cp.count; ++i) {
+    const char32_t ch = cp.chars[static_cast<std::size_t>(i)];
+    if (!IsCombining(ch) && ch != ThaiSaraAm) {
+      if (!WriteCluster(r, cluster)) return r;
+      cluster.open = true;
+      cluster.base = ch;
+      cluster.basePosition = i;
+      continue;
+    }
+    if (!cluster.open || cluster.base == U' ') {
+      Fail(r, CaptionFault::MarkWithoutLetter, ch, i);
+      return r;
+    }
+    auto& am = cluster.marks[AmMark];
+    if (ch == ThaiSaraAm) {
+      if (am != 0) {
+        Fail(r, CaptionFault::TwoSaraAm, ch, i);
+        return r;
+      }
+      am = ThaiSaraAm;
+    } else if (ch == ThaiNikhahit && am == 0 && AaFollows(cp, i)) {
+      // NIKHAHIT (tone marks) SARA AA: a SARA AM typed in two parts.
+      am = ThaiSaraAm;
+      for (++i; cp.chars[static_cast<std::size_t>(i)] != ThaiSaraAa; ++i)
+        if (!AddMark(r, cluster, cp.chars[static_cast<std::size_t>(i)], i)) return r;
+    } else if (!AddMark(r, cluster, ch, i)) {
+      return r;
+    }
+  }
+  if (!WriteCluster(r, cluster)) return r;
+
+  // The pair rules of the program-code keyboard state; a caption starts after a blank.
+  std::uint8_t previous = 32;
+  for (std::uint8_t code : r.text.view()) {
+    if (const int rule = RefusingPairRule(code, previous, false); rule != 0) {
+      r.fault = CaptionFault::PairRuleRefuses;
+      r.rule = rule;
+      r.code = code;
+      r.previous = previous;
+      return r;
+    }
+    previous = code;
+  }
+  return r;
+}
+
+template <CaptionFault F, char32_t Ch, int Pos, int Rule, int Code, int Previous>
+consteval void ReportCaptionFault() {
+  if constexpr (F == CaptionFault::InvalidUtf8)
+    static_assert(sizeof(CaptionError_InvalidUtf8<Pos>) != 0);
+  else if constexpr (F == CaptionFault::CharacterWithoutCode)
+    static_assert(sizeof(CaptionError_CharacterWithoutCode<CodePointName(Ch), Pos>) != 0);
+  else if constexpr (F == CaptionFault::MarkWithoutLetter)
+    static_assert(sizeof(CaptionError_MarkWithoutLetter<CodePointName(Ch), Pos>) != 0);
+  else if constexpr (F == CaptionFault::TwoMarksOfOneKind)
+    static_assert(sizeof(CaptionError_TwoMarksOfOneKindOnOneLetter<CodePointName(Ch), Pos>) != 0);
+  else if constexpr (F == CaptionFault::SaraAmWithUpperVowel)
+    static_assert(sizeof(CaptionError_SaraAmWithUpperVowel<Pos>) != 0);
+  else if constexpr (F == CaptionFault::TwoSaraAm)
+    static_assert(sizeof(CaptionError_TwoSaraAmOnOneLetter<Pos>) != 0);
+  else if constexpr (F == CaptionFault::TooLong)
+    static_assert(sizeof(CaptionError_LongerThan160Codes<Pos>) != 0);
+  else if constexpr (F == CaptionFault::PairRuleRefuses)
+    static_assert(sizeof(CaptionError_PairRuleRefusesCode<Rule, Code, Previous>) != 0);
+}
 
 template <FixedUtf8 S>
 consteval ShortText EncodeCaption() {
-  ShortText text;
-  for (std::size_t i = 0; i < S.size; ++i) {
-    const auto c = static_cast<unsigned char>(S.bytes[i]);
-    if (c < 32 || c > 126 || c == '\\' || c == '`') CaptionHoldsCharacterWithoutCode();
-    text.push_back(c);
-  }
-  return text;
+  constexpr CaptionResult r = ConvertCaption(std::string_view(S.bytes, S.size));
+  ReportCaptionFault<r.fault, r.character, r.position, r.rule, r.code, r.previous>();
+  return r.text;
 }
+
 }  // namespace detail
 
 template <FixedUtf8 S>
 inline constexpr ShortText Caption = detail::EncodeCaption<S>();
-
-// Cells a text takes: one per code that is neither a mark nor the invisible 96.
-constexpr int Cells(const ShortText& text) {
-  int cells = 0;
-  for (std::uint8_t c : text.view()) {
-    const bool mark = c == 92 || c == 205 || (c >= 215 && c <= 228) || c == 235;
-    if (!mark && c != 96) ++cells;
-  }
-  return cells;
-}
 
 }  // namespace paycalc
