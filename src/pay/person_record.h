@@ -1,0 +1,72 @@
+// The record of the one person being worked on: what was typed on the form and the
+// numbers taken from it. There is exactly one, `Person`; it outlives every screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "font/short_text.h"
+#include "tax/amount.h"
+
+namespace paycalc {
+
+// A text with a capacity below ShortText's: a longer value is cut to its first codes
+// when it is stored, so the record never holds more than its field allows.
+template <std::size_t Capacity>
+class CappedText {
+ public:
+  static constexpr std::size_t capacity = Capacity;
+
+  constexpr CappedText() = default;
+  constexpr CappedText(const ShortText& value) { Assign(value); }
+  constexpr CappedText& operator=(const ShortText& value) {
+    Assign(value);
+    return *this;
+  }
+
+  constexpr const ShortText& Text() const { return text_; }
+  constexpr operator const ShortText&() const { return text_; }
+  constexpr std::size_t size() const { return text_.size(); }
+  constexpr bool empty() const { return text_.empty(); }
+  constexpr void clear() { text_.clear(); }
+
+ private:
+  constexpr void Assign(const ShortText& value) {
+    text_ = value;
+    text_.truncate(Capacity);
+  }
+  ShortText text_;
+};
+
+struct PersonRecord {
+  // The nine fields as typed (fields 1 to 9 of the form).
+  CappedText<2> gradeText;
+  CappedText<10> payText;
+  CappedText<5> allowanceText;   // empty when not asked
+  CappedText<2> statusText;
+  CappedText<2> spouseText;      // empty when not asked
+  CappedText<2> dependantsText;  // empty when not asked
+  CappedText<2> higherRateText;  // empty when not asked
+  CappedText<10> deductionAText;  // as typed, before capping
+  CappedText<10> deductionBText;  // as typed, before capping
+
+  // The numbers taken from them.
+  std::int16_t grade = 0;         // 1 to 11
+  Amount monthlyPay;              // a rung of the grade; 0: nobody since the reset
+  Amount monthlyAllowance;        // grades 6 to 11 only, otherwise 0
+  std::int16_t familyStatus = 0;  // 1, 2 or 3; 0 before entry
+  std::int16_t spouseCode = 0;    // 1 or 2 when familyStatus is 2, else 0
+  Amount dependants;              // 0 to 3
+  Amount higherRateDependants;    // 0 to dependants
+  Amount deductionA;              // yearly, at most 10000
+  Amount deductionB;              // yearly, at most 50000; the tax sheet may halve it
+  Amount deductionBEntered;       // deductionB as accepted; restored before each sheet
+};
+
+extern PersonRecord Person;
+
+// Empties every text, sets every number and code to 0, and clears the figures the
+// tax sheet keeps between showings (the fund total and the monthly tax).
+void ResetPersonRecord();
+
+}  // namespace paycalc

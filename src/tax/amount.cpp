@@ -1,0 +1,62 @@
+#include "tax/amount.h"
+
+namespace paycalc {
+
+namespace {
+
+// Integer digits allowed before the value could reach 10^20 and leave the range.
+constexpr int MaxIntegerDigits = 20;
+
+}  // namespace
+
+std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
+  std::size_t i = 0;
+  while (i < codes.size() && codes[i] == ' ') ++i;
+  bool negative = false;
+  if (i < codes.size() && codes[i] == '-') {
+    negative = true;
+    ++i;
+  }
+
+  AmountRaw whole = 0;
+  int integerDigits = 0;
+  AmountRaw fraction = 0;  // in units of 10^-18
+  AmountRaw place = Amount::Scale / 10;
+  bool roundUp = false;  // the first digit past the 18th decimal was 5 or more
+  bool pastLastPlace = false;
+  bool seenPoint = false;
+  int digits = 0;
+
+  for (; i < codes.size(); ++i) {
+    const std::uint8_t c = codes[i];
+    if (c == '.' && !seenPoint) {
+      seenPoint = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digit = c - '0';
+    ++digits;
+    if (!seenPoint) {
+      if (whole == 0 && digit == 0) continue;  // leading zeros take no room
+      if (++integerDigits >= MaxIntegerDigits) return std::nullopt;
+      whole = whole * 10 + digit;
+    } else if (place > 0) {
+      fraction += place * digit;
+      place /= 10;
+    } else if (!pastLastPlace) {
+      roundUp = digit >= 5;
+      pastLastPlace = true;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+
+  AmountRaw raw = whole * Amount::Scale + fraction + (roundUp ? 1 : 0);
+  return Amount::FromRaw(negative ? -raw : raw);
+}
+
+std::optional<Amount> ParseAmount(std::string_view ascii) {
+  return ParseAmount(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size()));
+}
+
+}  // namespace paycalc

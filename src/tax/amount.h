@@ -1,0 +1,124 @@
+// Amount: the money, count and rate value of the pay and tax figures.
+//
+// An Amount is an exact decimal: a signed 128-bit count of 10^-18 units. Every value
+// the form admits is held without error: a typed text has at most 10 characters, so
+// at most 10 integer digits or 9 decimals, and the sheet's arithmetic only adds,
+// subtracts, multiplies by whole numbers, halves, and multiplies by the rates 0.03,
+// 0.4, 0.05, 0.1, 0.2, 0.3 and 0.37 (each adds at most two decimals). The deepest
+// chain (a 9-decimal deduction halved, then taxed at 0.37) needs 12 decimals, far
+// inside 18, and the largest magnitude (about 10^10 times 17000) is far inside the
+// range of +-1.7 * 10^20. Half-cent ties therefore come out as exact ties and round
+// away from zero, as decimal arithmetic says they should.
+#pragma once
+
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace paycalc {
+
+__extension__ typedef __int128 AmountRaw;
+
+// A decimal rate: numerator / 10^decimals (0.37 is {37, 2}).
+struct Rate {
+  std::int64_t numerator = 0;
+  int decimals = 0;
+};
+
+class Amount {
+ public:
+  static constexpr int Decimals = 18;
+  static constexpr AmountRaw Scale = static_cast<AmountRaw>(1000000000000000000LL);
+
+  constexpr Amount() = default;
+  // A whole amount (7260, 60000). Floating-point values are refused on purpose:
+  // they would bring the binary error this type exists to avoid.
+  template <std::integral T>
+  constexpr Amount(T whole) : raw_(static_cast<AmountRaw>(whole) * Scale) {}
+  template <std::floating_point T>
+  Amount(T) = delete;
+
+  // units / 10^decimals, for decimals 0..18 (Amount::Decimal(10005, 1) is 1000.5).
+  static constexpr Amount Decimal(std::int64_t units, int decimals) {
+    AmountRaw raw = units;
+    for (int i = decimals; i < Decimals; ++i) raw *= 10;
+    return FromRaw(raw);
+  }
+  static constexpr Amount FromRaw(AmountRaw raw) {
+    Amount a;
+    a.raw_ = raw;
+    return a;
+  }
+  constexpr AmountRaw Raw() const { return raw_; }
+
+  friend constexpr bool operator==(Amount, Amount) = default;
+  friend constexpr std::strong_ordering operator<=>(Amount a, Amount b) {
+    return a.raw_ < b.raw_ ? std::strong_ordering::less
+           : a.raw_ > b.raw_ ? std::strong_ordering::greater
+                             : std::strong_ordering::equal;
+  }
+
+  friend constexpr Amount operator+(Amount a, Amount b) { return FromRaw(a.raw_ + b.raw_); }
+  friend constexpr Amount operator-(Amount a, Amount b) { return FromRaw(a.raw_ - b.raw_); }
+  friend constexpr Amount operator-(Amount a) { return FromRaw(-a.raw_); }
+  constexpr Amount& operator+=(Amount b) { raw_ += b.raw_; return *this; }
+  constexpr Amount& operator-=(Amount b) { raw_ -= b.raw_; return *this; }
+
+  // Times a whole number: exact.
+  friend constexpr Amount operator*(Amount a, std::int64_t n) { return FromRaw(a.raw_ * n); }
+  // Divided by a whole number: exact whenever the quotient has at most 18 decimals
+  // (halving any value of the form is); otherwise cut towards zero at the 18th.
+  friend constexpr Amount operator/(Amount a, std::int64_t n) { return FromRaw(a.raw_ / n); }
+  // Times a rate: exact whenever the product has at most 18 decimals; otherwise
+  // rounded half away from zero at the 18th.
+  friend constexpr Amount operator*(Amount a, Rate r) {
+    AmountRaw divisor = 1;
+    for (int i = 0; i < r.decimals; ++i) divisor *= 10;
+    return FromRaw(DivideRounded(a.raw_ * r.numerator, divisor));
+  }
+
+  // Quotient of two raw values rounded half away from zero (divisor > 0).
+  static constexpr AmountRaw DivideRounded(AmountRaw value, AmountRaw divisor) {
+    const AmountRaw q = value / divisor;
+    const AmountRaw r = value % divisor;
+    const AmountRaw twice = (r < 0 ? -r : r) * 2;
+    if (twice >= divisor) return value < 0 ? q - 1 : q + 1;
+    return q;
+  }
+
+ private:
+  AmountRaw raw_ = 0;
+};
+
+// The rates of the tax sheet, as the decimals they are.
+inline constexpr Rate FundRate{3, 2};         // 0.03
+inline constexpr Rate ExpenseRate{4, 1};      // 0.4
+inline constexpr Rate FivePercent{5, 2};      // 0.05
+inline constexpr Rate TenPercent{1, 1};       // 0.1
+inline constexpr Rate TwentyPercent{2, 1};    // 0.2
+inline constexpr Rate ThirtyPercent{3, 1};    // 0.3
+inline constexpr Rate ThirtySevenPercent{37, 2};  // 0.37
+
+// The whole part, cut towards zero.
+constexpr Amount Int(Amount v) { return Amount::FromRaw(v.Raw() / Amount::Scale * Amount::Scale); }
+
+// v rounded to `decimals` places (0..18), halves away from zero.
+constexpr Amount RoundToDecimals(Amount v, int decimals) {
+  AmountRaw unit = 1;
+  for (int i = decimals; i < Amount::Decimals; ++i) unit *= 10;
+  return Amount::FromRaw(Amount::DivideRounded(v.Raw(), unit) * unit);
+}
+
+constexpr bool IsWhole(Amount v) { return v.Raw() % Amount::Scale == 0; }
+
+// Converts a typed number: leading blanks, an optional minus sign, digits with at
+// most one point, and at least one digit ("12", "-5", "1000.5", ".5", "7."). Nothing
+// else may follow. Digits past the 18th decimal are rounded half away from zero. No
+// value when the text does not convert or has more than 19 integer digits.
+std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes);
+std::optional<Amount> ParseAmount(std::string_view ascii);
+
+}  // namespace paycalc

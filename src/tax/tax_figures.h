@@ -1,0 +1,97 @@
+// The figures of the yearly tax sheet, computed from the person's record without
+// drawing anything, so that the sheet, the printout and batch runs agree on every
+// amount.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "font/short_text.h"
+#include "pay/person_record.h"
+#include "platform/edition.h"
+#include "tax/amount.h"
+#include "tax/amount_format.h"
+
+namespace paycalc {
+
+// One row of the progressive table: incomes above `above` (and up to `upTo`, when
+// the row has a top) pay (N - above) x rate + fixedPart.
+struct TaxBracket {
+  Amount above;
+  std::optional<Amount> upTo;
+  Rate rate;
+  Amount fixedPart;
+};
+
+inline constexpr std::array<TaxBracket, 6> TaxBrackets{{
+    {0, Amount(50000), Rate{0, 0}, 0},
+    {50000, Amount(100000), FivePercent, 0},
+    {100000, Amount(500000), TenPercent, 2500},
+    {500000, Amount(1000000), TwentyPercent, 42500},
+    {1000000, Amount(4000000), ThirtyPercent, 142500},
+    {4000000, std::nullopt, ThirtySevenPercent, 1042500},
+}};
+
+// Yearly tax of a taxable income; a bound belongs to the lower bracket, and an
+// income of 0 or less pays nothing.
+Amount TaxForIncome(Amount taxableIncome);
+
+// Personal part (30000, or 60000 for spouse code 2) plus 15000 per ordinary and 17000
+// per higher-rate dependant, the dependants' parts halved for spouse code 1.
+Amount FamilyAllowance(std::int16_t spouseCode, Amount dependants, Amount higherRateDependants);
+
+// Deduction B as the sheet uses it: with spouse code 1 each spouse claims half, and
+// at most 25000; any other code keeps the amount entered.
+Amount SharedDeductionB(std::int16_t spouseCode, Amount deductionB);
+
+// Editions A and B have the fund contribution lines; C has none.
+bool HasFundLines(Edition edition);
+// Characters the fund total's text keeps: 5 in A, 8 in B, 0 in C.
+std::size_t FundTextCapacity(Edition edition);
+
+struct TaxSheetFigures {
+  Amount oneRungUp;
+  Amount twoRungsUp;
+  Amount fundTotal;         // 0 in edition C
+  ShortText fundTotalText;  // cut to FundTextCapacity; empty in edition C
+  Amount yearlyPay;            // line 1
+  Amount incomeAfterFund;      // line 2 (equals yearlyPay in edition C)
+  Amount yearlyAllowance;      // line 3
+  Amount totalIncome;          // line 4
+  Amount expenseDeduction;     // line 5
+  Amount incomeAfterExpenses;  // line 6
+  Amount familyAllowance;      // line 7
+  Amount deductionA;           // line 8
+  Amount deductionB;           // line 9, after SharedDeductionB
+  Amount allowanceTotal;       // family allowance + both deductions
+  Amount taxableIncome;        // line 10
+  Amount yearlyTax;            // line 11
+  Amount monthlyTax;           // line 12
+  Amount netMonthlyPay;        // line 13
+};
+
+// Every figure of the sheet for this person in this edition. `person.deductionB`
+// must hold the amount entered; the result's deductionB is what the sheet writes
+// back into the record.
+TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition);
+
+// Lines are numbered 1 to 13 in every edition; edition C leaves out line 2, the
+// income after the fund contribution.
+inline constexpr int SheetLineCount = 13;
+bool SheetShowsLine(Edition edition, int line);
+
+// The amount of line 1..13 exactly as the sheet writes it (line 1 without its "=").
+ShortText ShownAmount(const TaxSheetFigures& figures, int line);
+
+// What the sheet keeps after it is drawn: the fund total and its text (for the
+// printout's fund note) and the monthly tax.
+struct KeptSheetFigures {
+  Amount fundTotal;
+  ShortText fundTotalText;
+  Amount monthlyTax;
+};
+extern KeptSheetFigures TaxSheetKept;
+void ClearKeptSheetFigures();
+
+}  // namespace paycalc

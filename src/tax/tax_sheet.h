@@ -1,0 +1,26 @@
+// The yearly tax sheet drawn on the right half of the screen, for the screen or for
+// the printout layout. Its figures come from ComputeTaxSheet (tax_figures.h).
+#pragma once
+
+#include "tax/amount_format.h"
+#include "tax/tax_figures.h"
+
+namespace paycalc {
+
+enum class SheetLook { ScreenLook = 0, PrintLook = 1 };
+inline constexpr SheetLook ScreenLook = SheetLook::ScreenLook;
+inline constexpr SheetLook PrintLook = SheetLook::PrintLook;
+
+// Computes the sheet for `Person` in the current edition and draws it: border and
+// title, then each line's caption at x 268, amount at x 510 (line 1: "=" and the
+// amount at x 524) and money unit at x 595. Writes the shared deduction B back into
+// Person.deductionB, so the caller must restore it from deductionBEntered before the
+// next call; leaves the fund total, its text and the monthly tax in TaxSheetKept.
+// ScreenLook draws its window; PrintLook draws frames in the colour current at the
+// call, for the printout.
+void DrawTaxSheet(SheetLook look);
+
+// The y of line 1..13 in an edition (0 for a line the edition does not show).
+int SheetLineY(Edition edition, int line);
+
+}  // namespace paycalc
