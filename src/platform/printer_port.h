@@ -1,8 +1,13 @@
-// The printer as the system reaches it: the printer channel (raw byte writes) and
-// the BIOS-like printer service (status byte, initialise, print one byte).
+// The printer as the system reaches it: the printer channel (raw byte writes whose
+// result is checked) and the BIOS-like printer service (status byte, initialise,
+// print bytes whose result is never examined).
 //
 // Status byte bits, as the BIOS reports them: 0x80 not busy, 0x40 acknowledge,
 // 0x20 out of paper, 0x10 selected, 0x08 I/O error, 0x01 time-out.
+//
+// Device errors never prompt: a destination that cannot deliver bytes on the
+// service path drops them and carries on, as a printer answered "Ignore" would.
+// Only a channel write can fail, and its caller then stops the program.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +15,27 @@
 
 namespace paycalc {
 
+namespace PrinterStatus {
+inline constexpr std::uint8_t NotBusy = 0x80;
+inline constexpr std::uint8_t Acknowledge = 0x40;
+inline constexpr std::uint8_t OutOfPaper = 0x20;
+inline constexpr std::uint8_t Selected = 0x10;
+inline constexpr std::uint8_t IoError = 0x08;
+inline constexpr std::uint8_t TimeOut = 0x01;
+// What an idle printer with paper reports.
+inline constexpr std::uint8_t Ready = NotBusy | Selected;
+}  // namespace PrinterStatus
+
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
+  // BIOS read-status. Costs at most one driver query.
   virtual std::uint8_t Status() = 0;
+  // BIOS initialise-port; returns the status afterwards. The caller does the waits.
   virtual std::uint8_t Initialise() = 0;
-  // BIOS print-one-byte; returns the status afterwards.
-  virtual std::uint8_t PrintByte(std::uint8_t byte) = 0;
+  // BIOS print of each byte, first to last, handed over as one piece (one system
+  // call where the destination has one). Never fails: undeliverable bytes are lost.
+  virtual void PrintBytes(const std::uint8_t* bytes, std::size_t count) = 0;
   // Printer channel write: 0 on success, or the host's error number.
   virtual int Write(const std::uint8_t* bytes, std::size_t count) = 0;
 };
@@ -24,9 +43,9 @@ class PrinterPort {
 // A printer that is always ready and drops every byte.
 class NullPrinter final : public PrinterPort {
  public:
-  std::uint8_t Status() override { return 0x90; }
-  std::uint8_t Initialise() override { return 0x90; }
-  std::uint8_t PrintByte(std::uint8_t) override { return 0x90; }
+  std::uint8_t Status() override { return PrinterStatus::Ready; }
+  std::uint8_t Initialise() override { return PrinterStatus::Ready; }
+  void PrintBytes(const std::uint8_t*, std::size_t) override {}
   int Write(const std::uint8_t*, std::size_t) override { return 0; }
 };
 
