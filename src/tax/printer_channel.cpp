@@ -1,0 +1,61 @@
+#include "tax/printer_channel.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace paycalc {
+namespace {
+
+// Bytes sent through the service and not yet handed over.
+std::vector<std::uint8_t> PendingServiceBytes;
+
+// Only LPT1 is attached; other ports answer as an empty port does: not selected,
+// timed out.
+constexpr std::uint8_t AbsentPortStatus = PrinterStatus::TimeOut;
+
+}  // namespace
+
+void OpenPrinterChannel() { PendingServiceBytes.clear(); }
+
+void InstallCriticalErrorHandler() {}
+
+void WritePrinterChannel(std::span<const std::uint8_t> bytes) {
+  FlushPrinterBytes();
+  const int error = TheHost().Printer().Write(bytes.data(), bytes.size());
+  if (error != 0) IoStop(error, "write to the printer LPT1");
+}
+
+void WritePrinterChannel(std::initializer_list<std::uint8_t> bytes) {
+  WritePrinterChannel(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
+}
+
+std::uint8_t PrinterPortCall(std::uint8_t function, int printer) {
+  if (printer != 1) return AbsentPortStatus;
+  PrinterPort& port = TheHost().Printer();
+  if (function == InitialiseFunction) {
+    FlushPrinterBytes();
+    WaitMs(1000);
+    const std::uint8_t status = port.Initialise();
+    WaitMs(2000);
+    return status;
+  }
+  FlushPrinterBytes();
+  return port.Status();
+}
+
+void SendPrinterBytes(std::span<const std::uint8_t> bytes) {
+  PendingServiceBytes.insert(PendingServiceBytes.end(), bytes.begin(), bytes.end());
+}
+
+void SendPrinterBytes(std::initializer_list<std::uint8_t> bytes) {
+  SendPrinterBytes(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
+}
+
+void FlushPrinterBytes() {
+  if (PendingServiceBytes.empty()) return;
+  TheHost().Printer().PrintBytes(PendingServiceBytes.data(), PendingServiceBytes.size());
+  PendingServiceBytes.clear();
+}
+
+}  // namespace paycalc

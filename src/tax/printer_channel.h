@@ -1,0 +1,47 @@
+// Printer output: the printer channel LPT1 (writes whose result is checked), the
+// BIOS printer service (status, initialise, print bytes) and the device-error
+// policy.
+//
+// Bytes for the service are collected and handed over in one piece at each flush,
+// so a page costs a few dozen writes instead of one per byte. Every channel write
+// first flushes what the service holds, so the bytes reach the printer in the
+// order they were sent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+namespace paycalc {
+
+// BIOS printer service functions.
+inline constexpr std::uint8_t PrintCharFunction = 0;
+inline constexpr std::uint8_t InitialiseFunction = 1;
+inline constexpr std::uint8_t StatusFunction = 2;
+
+// Opens the printer channel for the run. The host's printer destination is the
+// channel, already raw: every byte reaches the printer unchanged.
+void OpenPrinterChannel();
+// Device errors never prompt and output carries on: the printer destinations drop
+// what they cannot deliver on the service path, so there is nothing to install.
+void InstallCriticalErrorHandler();
+
+// Writes bytes to the printer channel, then checks the write: a failure ends the
+// program at once with the error number as exit code and a one-line report.
+void WritePrinterChannel(std::span<const std::uint8_t> bytes);
+void WritePrinterChannel(std::initializer_list<std::uint8_t> bytes);
+
+// One call of the BIOS printer service for printer (1 = LPT1): function 2 reads
+// the status; function 1 initialises the port, with 1000 ms of waiting before and
+// 2000 ms after. Returns the status byte.
+std::uint8_t PrinterPortCall(std::uint8_t function, int printer);
+
+// Hands each byte to the service for LPT1, first to last; the status is not
+// examined and nothing can fail. The bytes go out at the next flush.
+void SendPrinterBytes(std::span<const std::uint8_t> bytes);
+void SendPrinterBytes(std::initializer_list<std::uint8_t> bytes);
+// Hands over what SendPrinterBytes has collected, as one piece.
+void FlushPrinterBytes();
+
+}  // namespace paycalc

@@ -1,0 +1,47 @@
+#include "tax/printer_ready.h"
+
+#include "display/display.h"
+#include "platform/platform.h"
+#include "sound/beeps.h"
+#include "tax/print_texts.h"
+#include "tax/printer_channel.h"
+#include "widgets/message_box.h"
+
+namespace paycalc {
+namespace {
+
+void ShowPrinterPrompt(int cells, const ShortText& prompt) {
+  for (int beep = 0; beep < 3; ++beep) AlertBeep();
+  DrawFrameOnBlack(6, 449, 633, 475);
+  DrawMessageBox(cells, 4, 447, 635, 477, prompt);
+}
+
+// Reads keys until Enter, or Esc with nothing waiting behind it (an Esc inside a
+// burst of buffered keys is not a decision). Returns true for Esc.
+bool UserGivesUp() {
+  for (;;) {
+    const std::uint8_t key = ReadKeyByte();
+    if (key == 13) return false;
+    if (key == 27 && !KeyWaiting()) return true;
+  }
+}
+
+}  // namespace
+
+bool PrinterReady(int printer) {
+  for (;;) {
+    std::uint8_t status = PrinterPortCall(StatusFunction, printer);
+    if (PrinterNotReady(status)) {
+      PrinterPortCall(InitialiseFunction, printer);
+      status = PrinterPortCall(StatusFunction, printer);
+    }
+    const bool notReady = PrinterNotReady(status);
+    const bool paperOut = PrinterPaperOut(status);
+    if (notReady) ShowPrinterPrompt(66, texts::PrinterNotReadyPrompt);
+    if (paperOut) ShowPrinterPrompt(67, texts::PrinterPaperOutPrompt);
+    if (!notReady && !paperOut) return true;
+    if (UserGivesUp()) return false;
+  }
+}
+
+}  // namespace paycalc
