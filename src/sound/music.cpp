@@ -23,6 +23,7 @@ constexpr int NoteGroups = 8;
 // Semitones of A, B, C, D, E, F, G above the group's A.
 constexpr std::array<int, 7> LetterSemitones = {0, 2, 3, 5, 7, 8, 10};
 constexpr int SharpOffset = 60;
+constexpr int LastNatural = 7 * NoteGroups;  // G of the highest group
 
 // Rounds to the nearest whole number, halves away from zero.
 long long Rnd(double value) { return std::llround(value); }
@@ -91,6 +92,8 @@ bool MusicReader::Note(char letter, MusicEvent& event) {
   const int letterNumber = letter - 'A' + 1;
   int index = 7 * MusicOctave + letterNumber;
   if (letter == 'A' || letter == 'B') index += 7;  // A and B come from the next group
+  // An octave above the table: the natural's place would run into the sharps.
+  const bool inTable = index <= LastNatural;
 
   const char accidental = Peek();
   if (accidental == '#' || accidental == '+') {
@@ -107,9 +110,8 @@ bool MusicReader::Note(char letter, MusicEvent& event) {
   }
   const std::int16_t base = ReadDots(MusicBase);
 
-  if (index < 0 || static_cast<std::size_t>(index) >= NoteTableSize) return false;
+  if (!inTable || MusicTempo == 0 || length == 0) return false;
   const std::uint16_t hz = NoteTable[static_cast<std::size_t>(index)];
-  if (hz == 0 || MusicTempo == 0 || length == 0) return false;
 
   const std::int16_t total = Wrap16(Rnd(240.0 * base / MusicTempo / length));
   const std::int16_t sounding = Wrap16(static_cast<long long>(MusicMode) * total);
