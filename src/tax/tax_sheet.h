@@ -20,7 +20,20 @@ inline constexpr SheetLook PrintLook = SheetLook::PrintLook;
 // call, for the printout.
 void DrawTaxSheet(SheetLook look);
 
+// Where the sheet puts its texts.
+inline constexpr int SheetCaptionX = 268;
+inline constexpr int SheetAmountX = 510;
+inline constexpr int SheetLineOneAmountX = 524;  // "=" and the yearly pay
+inline constexpr int SheetUnitX = 595;
+inline constexpr int SheetTitleX = 340;
+inline constexpr int SheetTitleY = 82;
+
 // The y of line 1..13 in an edition (0 for a line the edition does not show).
 int SheetLineY(Edition edition, int line);
+
+// Line 1..13's caption as drawn at x 268, with the figures some captions quote
+// (the three pays of line 1, the fund total of line 2, the allowance of line 3).
+ShortText SheetLineCaption(const PersonRecord& person, const TaxSheetFigures& figures,
+                           Edition edition, int line);
 
 }  // namespace paycalc
