@@ -79,6 +79,7 @@ class HeadlessHost final : public Host {
   std::vector<ScriptItem> script_;
   std::size_t next_ = 0;
   std::int64_t nowMs_ = 0;
+  long fruitlessLooks_ = 0;
   std::int64_t readyAtMs_ = 0;  // a {wait N} holds the next key until then
   int toneHz_ = 0;
   std::int64_t toneStartMs_ = 0;

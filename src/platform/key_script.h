@@ -34,6 +34,9 @@ class KeyScriptError : public std::runtime_error {
   int column;
 };
 
+// A script item that types one key.
+ScriptItem KeyItem(KeyStroke key);
+
 // Parses a script; throws KeyScriptError naming the line and column of a fault.
 std::vector<ScriptItem> ParseKeyScript(const std::string& text);
 

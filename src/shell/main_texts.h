@@ -12,7 +12,7 @@ inline constexpr ShortText DamagedPictureLine1 = Caption<"The start-up picture i
 inline constexpr ShortText DamagedPictureLine2 = Caption<"Please copy LOGO.PIC again">;
 inline constexpr ShortText DamagedPictureHint = Caption<"-End">;
 
-inline constexpr ShortText ExitQuestion = Caption<"Do you want to end the work?">;
+inline constexpr ShortText ExitQuestion = Caption<"End the work now?">;
 static_assert(Cells(ExitQuestion) <= 27);
 inline constexpr ShortText ExitEnterHint = Caption<"-Back to the menu">;
 inline constexpr ShortText ExitEscHint = Caption<"-End the program">;

@@ -1,0 +1,248 @@
+#include "launcher.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/headless_host.h"
+#include "platform/platform.h"
+#include "platform/png_writer.h"
+#include "shell/program.h"
+#ifdef PAYCALC_HAVE_SDL
+#include "platform/sdl_host.h"
+#endif
+
+namespace paycalc {
+
+namespace {
+
+constexpr const char* HelpText =
+    "usage: %s [options] [N]\n"
+    "\n"
+    "Pay and income-tax calculator, edition %c. N is read as a whole number and has no\n"
+    "visible effect.\n"
+    "\n"
+    "  --headless             run without a window, on a virtual clock\n"
+    "  --keys FILE            type the key script FILE ('-' reads standard input)\n"
+    "  --screenshot FILE.png  write the screen as it is when the run ends\n"
+    "  --at \"YYYY-MM-DD HH:MM:SS\"  start of the virtual clock (default: now)\n"
+    "  --record DIR           write DIR/tones.csv, and the {snap NAME} pictures, of a run\n"
+    "  --mono                 use the 720x348 monochrome display\n"
+    "  --scale N              window scale factor (default 2); F11 toggles full screen\n"
+    "  --help                 show this text\n"
+    "\n"
+    "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
+    "{Backspace} {Tab} {F1}..{F10} {Left} {Right} {Up} {Down} {Ctrl-A}..{Ctrl-Z}\n"
+    "{Alt-A}..{Alt-Z} {KP0}..{KP9} name keys; {wait N} lets N ms pass; {snap NAME} writes\n"
+    "the screen then; {burst}...{end} puts keys in the buffer together; {{ and }} type\n"
+    "braces. A headless run ends when its script is used up and the program waits.\n";
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool mono = false;
+  int scale = 2;
+  std::optional<std::string> keys;
+  std::optional<std::string> screenshot;
+  std::optional<std::string> at;
+  std::optional<std::string> record;
+  std::string firstArgument;
+  bool haveFirstArgument = false;
+};
+
+bool ParseAt(const std::string& text, CalendarDate& date, TimeOfDay& time) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
+    return false;
+  }
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1) return false;
+  std::tm probe{};
+  probe.tm_year = y - 1900;
+  probe.tm_mon = mo - 1;
+  probe.tm_mday = d;
+  probe.tm_hour = 12;
+  std::tm normal = probe;
+  if (timegm(&normal) == -1 || normal.tm_mday != d) return false;
+  date = CalendarDate{y, mo, d, normal.tm_wday};
+  time = TimeOfDay{h, mi, s, 0};
+  return true;
+}
+
+void Now(CalendarDate& date, TimeOfDay& time) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  date = CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+  time = TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0};
+}
+
+int Usage(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s (see --help)\n", program, message.c_str());
+  return 2;
+}
+
+std::optional<std::string> ReadScript(const std::string& path) {
+  if (path == "-") {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int WriteRecords(const Options& options, HeadlessHost& host) {
+  if (options.record) {
+    const std::string path = *options.record + "/tones.csv";
+    std::ofstream csv(path);
+    csv << "start_ms,hz,ms\n";
+    for (const ToneRecord& tone : host.Tones()) csv << tone.startMs << ',' << tone.hz << ',' << tone.ms << '\n';
+    if (!csv) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  if (options.screenshot) {
+    if (const int error = WriteScreenshot(*options.screenshot, host.Screen(), host.MonochromeAdapter())) {
+      std::fprintf(stderr, "cannot write %s: %s\n", options.screenshot->c_str(), std::strerror(error));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int RunGuarded(const std::string& firstArgument) {
+  try {
+    return RunProgram(firstArgument);
+  } catch (const ProgramEnd& end) {
+    return end.code;
+  }
+}
+
+int RunHeadless(const char* program, const Options& options) {
+  HeadlessOptions hostOptions;
+  hostOptions.mono = options.mono;
+  if (options.at) {
+    if (!ParseAt(*options.at, hostOptions.startDate, hostOptions.startTime)) {
+      return Usage(program, "--at wants \"YYYY-MM-DD HH:MM:SS\", got \"" + *options.at + "\"");
+    }
+  } else {
+    Now(hostOptions.startDate, hostOptions.startTime);
+  }
+  HeadlessHost host(hostOptions);
+  if (options.keys) {
+    const auto script = ReadScript(*options.keys);
+    if (!script) {
+      std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+    try {
+      host.QueueScript(*script);
+    } catch (const KeyScriptError& error) {
+      std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), error.what());
+      return 2;
+    }
+  }
+  if (options.record && ::mkdir(options.record->c_str(), 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "%s: cannot create %s: %s\n", program, options.record->c_str(), std::strerror(errno));
+    return 2;
+  }
+  const std::string snapDir = options.record ? *options.record + "/" : std::string();
+  host.OnSnap([&](const std::string& name) {
+    const bool hasPng = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+    const std::string path = snapDir + name + (hasPng ? "" : ".png");
+    if (const int error = WriteScreenshot(path, host.Screen(), host.MonochromeAdapter())) {
+      std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(error));
+    }
+  });
+  InstallHost(&host);
+  const int code = RunGuarded(options.firstArgument);
+  const int recordCode = WriteRecords(options, host);
+  InstallHost(nullptr);
+  return code != 0 ? code : recordCode;
+}
+
+int RunWindow(const char* program, const Options& options) {
+#ifdef PAYCALC_HAVE_SDL
+  SdlOptions hostOptions;
+  hostOptions.mono = options.mono;
+  hostOptions.scale = options.scale;
+  std::string error;
+  auto host = SdlHost::Open(hostOptions, error);
+  if (!host) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return 2;
+  }
+  InstallHost(host.get());
+  const int code = RunGuarded(options.firstArgument);
+  InstallHost(nullptr);
+  return code;
+#else
+  (void)options;
+  return Usage(program, "this build has no window; use --headless");
+#endif
+}
+
+}  // namespace
+
+int Launch(Edition edition, int argc, char** argv) {
+  SetEdition(edition);
+  const char* program = argc > 0 ? argv[0] : "paycalc";
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= argc) return std::nullopt;
+      (void)name;
+      return std::string(argv[++i]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--mono") {
+      options.mono = true;
+    } else if (arg == "--keys" || arg == "--screenshot" || arg == "--at" || arg == "--record" ||
+               arg == "--scale") {
+      const auto v = value(arg.c_str());
+      if (!v) return Usage(program, arg + " needs a value");
+      if (arg == "--keys") options.keys = v;
+      if (arg == "--screenshot") options.screenshot = v;
+      if (arg == "--at") options.at = v;
+      if (arg == "--record") options.record = v;
+      if (arg == "--scale") {
+        options.scale = std::atoi(v->c_str());
+        if (options.scale < 1 || options.scale > 8) return Usage(program, "--scale takes 1 to 8");
+      }
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      return Usage(program, "unknown option " + arg);
+    } else if (!options.haveFirstArgument) {
+      options.firstArgument = arg;
+      options.haveFirstArgument = true;
+    }
+  }
+  if (options.help) {
+    std::printf(HelpText, program, EditionLetter(edition));
+    return 0;
+  }
+  const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;
+  if (headlessOnly && !options.headless) {
+    return Usage(program, "--keys, --screenshot, --at and --record go with --headless");
+  }
+  return options.headless ? RunHeadless(program, options) : RunWindow(program, options);
+}
+
+}  // namespace paycalc

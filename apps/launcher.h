@@ -1,0 +1,10 @@
+// Command line, host choice and the run of one program.
+#pragma once
+
+#include "platform/edition.h"
+
+namespace paycalc {
+
+int Launch(Edition edition, int argc, char** argv);
+
+}  // namespace paycalc

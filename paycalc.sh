@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test on a fresh Debian-like machine.
+#
+#   ./paycalc.sh run [a|b|c] [program options]   build and start an edition in a window
+#   ./paycalc.sh test                            build and run every test through CTest
+#                                                (plain, then sanitizers, then fuzzers)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake make g++ clang pkg-config libsdl2-dev libcairo2-dev zlib1g-dev
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {  # build DIR [cmake options...]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+  run)
+    shift
+    edition=a
+    case "${1:-}" in a|b|c) edition=$1; shift ;; esac
+    install_missing
+    build build
+    cd build/apps
+    exec "./paycalc_$edition" "$@"
+    ;;
+  test)
+    install_missing
+    build build
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    build build-sanitize -DPAYCALC_SANITIZE=ON -DPAYCALC_BENCH=OFF
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    CC=clang CXX=clang++ build build-fuzz -DPAYCALC_FUZZ=ON -DPAYCALC_BENCH=OFF -DPAYCALC_SDL=OFF -DPAYCALC_TESTS=OFF
+    ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+    ;;
+  *)
+    echo "usage: $0 run [a|b|c] [options] | $0 test" >&2
+    exit 2
+    ;;
+esac

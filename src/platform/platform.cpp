@@ -1,0 +1,59 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace paycalc {
+
+namespace {
+Host* installed = nullptr;
+}
+
+void InstallHost(Host* host) { installed = host; }
+
+Host& TheHost() { return *installed; }
+
+Framebuffer& Screen() { return installed->Screen(); }
+
+bool KeyWaiting() {
+  KeyBuffer& keys = installed->Keys();
+  if (keys.Empty()) installed->Pump(false, 0);
+  return !keys.Empty();
+}
+
+KeyStroke WaitKey() {
+  KeyBuffer& keys = installed->Keys();
+  if (keys.HasPendingScan()) return KeyStroke{0, keys.TakePendingScan()};
+  while (!keys.HasStroke()) installed->Pump(true, 1000);
+  return keys.Pop();
+}
+
+std::uint8_t ReadKeyByte() {
+  KeyBuffer& keys = installed->Keys();
+  if (keys.HasPendingScan()) return keys.TakePendingScan();
+  const KeyStroke key = WaitKey();
+  if (key.ch == 0) keys.SetPendingScan(key.scan);
+  return key.ch;
+}
+
+void IdleUntilKey(int maxMs) {
+  if (installed->Keys().Empty()) installed->Pump(true, maxMs);
+}
+
+void SoundTone(int hz) { installed->Tone(hz); }
+void SoundOff() { installed->Silence(); }
+void WaitMs(int ms) { installed->Delay(ms); }
+TimeOfDay ClockTime() { return installed->Clock(); }
+CalendarDate TodayDate() { return installed->Today(); }
+
+FileData ReadWholeFile(const std::string& name) { return installed->ReadFile(name); }
+
+void EndProgram(int code) { throw ProgramEnd{code}; }
+
+void IoStop(int errorNumber, const std::string& what) {
+  std::fprintf(stderr, "%s: %s (error %d)\n", what.c_str(), std::strerror(errorNumber),
+               errorNumber);
+  throw ProgramEnd{errorNumber};
+}
+
+}  // namespace paycalc

@@ -1,0 +1,84 @@
+#include "platform/png_writer.h"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace paycalc {
+
+namespace {
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 24));
+  out.push_back(static_cast<std::uint8_t>(v >> 16));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void Chunk(std::vector<std::uint8_t>& out, const char type[4], const std::vector<std::uint8_t>& data) {
+  Put32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const auto crc = crc32(0, out.data() + start, static_cast<uInt>(out.size() - start));
+  Put32(out, static_cast<std::uint32_t>(crc));
+}
+
+}  // namespace
+
+int WriteIndexedPng(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& pixels, const std::vector<std::uint32_t>& palette) {
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  Put32(header, static_cast<std::uint32_t>(width));
+  Put32(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette indices
+  Chunk(png, "IHDR", header);
+  std::vector<std::uint8_t> plte;
+  for (std::uint32_t rgb : palette) {
+    plte.push_back(static_cast<std::uint8_t>(rgb >> 16));
+    plte.push_back(static_cast<std::uint8_t>(rgb >> 8));
+    plte.push_back(static_cast<std::uint8_t>(rgb));
+  }
+  Chunk(png, "PLTE", plte);
+  std::vector<std::uint8_t> raw;
+  raw.reserve(static_cast<std::size_t>(height) * (width + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);  // no filter
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    raw.insert(raw.end(), row, row + width);
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+  packed.resize(packedSize);
+  Chunk(png, "IDAT", packed);
+  Chunk(png, "IEND", {});
+
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return errno;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  const int error = written ? 0 : errno;
+  if (std::fclose(file) != 0 && written) return errno;
+  return error;
+}
+
+std::uint32_t ShownColour(const Framebuffer& screen, bool mono, std::uint8_t pixel) {
+  if (mono) return pixel ? 0xFFFFFF : 0x000000;
+  if (pixel == 0) return VgaPalette[screen.Background() & 15];
+  return VgaPalette[pixel & 15];
+}
+
+int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono) {
+  if (mono) {
+    std::vector<std::uint8_t> bits(screen.Pixels().size());
+    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = screen.Pixels()[i] ? 1 : 0;
+    return WriteIndexedPng(path, screen.Width(), screen.Height(), bits, {0x000000, 0xFFFFFF});
+  }
+  std::vector<std::uint32_t> palette(VgaPalette.begin(), VgaPalette.end());
+  palette[0] = VgaPalette[screen.Background() & 15];
+  return WriteIndexedPng(path, screen.Width(), screen.Height(), screen.Pixels(), palette);
+}
+
+}  // namespace paycalc

@@ -1,0 +1,23 @@
+// Indexed-colour PNG files: pixel values are palette indices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace paycalc {
+
+// Writes an 8-bit palette PNG. Returns 0 or the error number of the failed write.
+int WriteIndexedPng(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& pixels, const std::vector<std::uint32_t>& palette);
+
+// The screen as shown: colour numbers as indices, palette entry 0 the background
+// colour's RGB; monochrome screens as 0 black, 1 white.
+int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono);
+
+// The RGB picture a screen shows (0xRRGGBB per pixel), for presentation.
+std::uint32_t ShownColour(const Framebuffer& screen, bool mono, std::uint8_t pixel);
+
+}  // namespace paycalc

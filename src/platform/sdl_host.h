@@ -1,0 +1,51 @@
+// The window host: an SDL2 window with integer scaling, the speaker as a square
+// wave on the audio device, the PC keyboard from physical keys, real time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace paycalc {
+
+struct SdlOptions {
+  bool mono = false;
+  int scale = 2;
+};
+
+class SdlHost final : public Host {
+ public:
+  // Opens the window (and audio, when there is a device); nullptr and a reason when
+  // no window can be opened.
+  static std::unique_ptr<SdlHost> Open(const SdlOptions& options, std::string& error);
+  ~SdlHost() override;
+
+  void SetPrinter(PrinterPort* printer) { printer_ = printer ? printer : &nullPrinter_; }
+
+  bool MonochromeAdapter() const override { return options_.mono; }
+  void EnterGraphics(int width, int height) override;
+  void Pump(bool block, int timeoutMs) override;
+  void Tone(int hz) override;
+  void Silence() override;
+  void Delay(int ms) override;
+  TimeOfDay Clock() override;
+  CalendarDate Today() override;
+  FileData ReadFile(const std::string& name) override;
+  PrinterPort& Printer() override { return *printer_; }
+
+  // The picture last presented, as 0xRRGGBB per screen pixel (for tests).
+  struct Impl;
+
+ private:
+  explicit SdlHost(const SdlOptions& options);
+  void Present();
+  void HandleEvents(int waitMs);
+
+  SdlOptions options_;
+  std::unique_ptr<Impl> impl_;
+  NullPrinter nullPrinter_;
+  PrinterPort* printer_ = &nullPrinter_;
+};
+
+}  // namespace paycalc

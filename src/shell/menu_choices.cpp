@@ -1,0 +1,9 @@
+#include "shell/shell_state.h"
+
+namespace paycalc {
+
+void RunHelpChoice() {}
+void RunNewPersonChoice() {}
+void RunLastResultChoice() {}
+
+}  // namespace paycalc
