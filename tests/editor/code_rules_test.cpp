@@ -4,6 +4,8 @@
 #include <set>
 
 #include "editor/code_rules.h"
+#include "font/glyph_table.h"
+#include "font/pair_rules.h"
 
 namespace paycalc {
 namespace {
@@ -31,6 +33,16 @@ TEST(CodeSets, HoldExactlyTheirCodes) {
   EXPECT_EQ(Members(MarkCodes), Join({{92, 205, 235}, Span(215, 228)}));
   EXPECT_EQ(Members(NoStartCodes), Join({{92, 204, 205, 206, 207, 235}, Span(213, 228)}));
   EXPECT_EQ(Members(DigitPunct), Join({{34, 37, 40, 41, 44, 45, 63, 126}, Span(47, 57)}));
+}
+
+TEST(CodeSets, MarksAreTheCodesTheFontDrawsWithoutAdvancing) {
+  // The editor moves its cursor back for exactly these codes when it erases one.
+  for (int c = 0; c < 256; ++c) {
+    const GlyphClass glyphClass = ClassOf(c);
+    EXPECT_EQ(MarkCodes.Contains(c),
+              glyphClass == GlyphClass::Mark || glyphClass == GlyphClass::StackableMark)
+        << c;
+  }
 }
 
 struct PairCase {
@@ -89,6 +101,22 @@ TEST(PairRules, PlainStateRefusesOnlyTheDoubledUnderline) {
       if (RefusingPairRule(c, p, KeyboardState::PlainKeyboard) != 0) {
         EXPECT_TRUE(c == 92 && p == 92) << c << " after " << p;
       }
+}
+
+TEST(PairRules, AgreeWithTheRulesCaptionsAreCheckedBy) {
+  // Fixed captions are checked at compile time by the font's own copy of the rules;
+  // a caption the editor could not type would then still compile.
+  for (int c = 0; c < 256; ++c) {
+    EXPECT_EQ(NoStartCodes.Contains(c), IsNoStartCode(c)) << c;
+    EXPECT_EQ(DigitPunct.Contains(c), IsDigitPunct(c)) << c;
+    for (int p = 0; p < 256; ++p) {
+      ASSERT_EQ(RefusingPairRule(c, p, KeyboardState::ProgramCodeKeyboard),
+                RefusingPairRule(c, p, false))
+          << c << " after " << p;
+      ASSERT_EQ(RefusingPairRule(c, p, KeyboardState::PlainKeyboard), RefusingPairRule(c, p, true))
+          << c << " after " << p;
+    }
+  }
 }
 
 }  // namespace
