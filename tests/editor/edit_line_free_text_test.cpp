@@ -1,6 +1,7 @@
 // Free-text fields: the layout, the toggle, the start and pair rules, marks, erasing
 // and the capacity of the caller's text.
 #include "edit_line_fixture.h"
+#include "font/program_text.h"
 
 namespace paycalc {
 namespace {
