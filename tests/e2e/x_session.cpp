@@ -1,0 +1,184 @@
+#include "e2e/x_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace paycalc::e2e {
+
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::vector<std::string> Environment(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.emplace_back(*e);
+  }
+  env.push_back("DISPLAY=" + display);
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  return env;
+}
+
+pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd, const std::string& dir) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (outFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<std::string> env = Environment(display);
+  auto args = Pointers(argv);
+  auto envp = Pointers(env);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+std::uint32_t Big32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+int Shift(std::uint32_t mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& argv, const std::string& display, std::string* output) {
+  int pipeFds[2] = {-1, -1};
+  if (output && pipe(pipeFds) != 0) return -1;
+  const pid_t pid = Spawn(argv, display, output ? pipeFds[1] : -1, "");
+  if (output) {
+    close(pipeFds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CommandExists(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+    if (access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+XSession::XSession() {
+  for (int number = 90 + getpid() % 400; number < 1000; number += 7) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+    if (access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0) continue;
+    display_ = ":" + std::to_string(number);
+    server_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", -1, "");
+    for (int i = 0; i < 100 && server_ > 0; ++i) {
+      if (access(socket.c_str(), F_OK) == 0) {
+        ok_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return;
+  }
+}
+
+XSession::~XSession() {
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    Wait(server_, 5000);
+  }
+}
+
+pid_t XSession::Start(const std::vector<std::string>& argv, const std::string& dir) {
+  return Spawn(argv, display_, -1, dir);
+}
+
+int XSession::Wait(pid_t pid, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 20) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+std::string XSession::FindWindow(const std::string& name) {
+  for (int i = 0; i < 100; ++i) {
+    std::string out;
+    RunCommand({"xdotool", "search", "--name", name}, display_, &out);
+    if (!out.empty()) return out.substr(0, out.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}
+
+void XSession::Keys(const std::string& window, const std::vector<std::string>& keys) {
+  RunCommand({"xdotool", "windowfocus", "--sync", window}, display_);
+  for (const std::string& key : keys) {
+    RunCommand({"xdotool", "key", "--window", window, key}, display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+}
+
+std::vector<std::uint32_t> XSession::Capture(const std::string& window, int& width, int& height) {
+  std::string dump;
+  RunCommand({"xwd", "-silent", "-id", window}, display_, &dump);
+  const std::vector<std::uint8_t> b(dump.begin(), dump.end());
+  if (b.size() < 100) return {};
+  const std::uint32_t headerSize = Big32(b, 0);
+  const std::uint32_t byteOrder = Big32(b, 28);
+  const std::uint32_t bitsPerPixel = Big32(b, 44);
+  const std::uint32_t bytesPerLine = Big32(b, 48);
+  const std::uint32_t masks[3] = {Big32(b, 56), Big32(b, 60), Big32(b, 64)};
+  const std::uint32_t colours = Big32(b, 76);
+  width = static_cast<int>(Big32(b, 16));
+  height = static_cast<int>(Big32(b, 20));
+  const std::size_t data = headerSize + colours * 12;
+  if (bitsPerPixel != 32 || b.size() < data + static_cast<std::size_t>(bytesPerLine) * height) return {};
+  std::vector<std::uint32_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = data + static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * 4;
+      const std::uint32_t v = byteOrder == 0
+                                  ? (std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 3]} << 24)
+                                  : Big32(b, at);
+      std::uint32_t out = 0;
+      for (int c = 0; c < 3; ++c) out = (out << 8) | ((v & masks[c]) >> Shift(masks[c]) & 0xFF);
+      rgb.push_back(out);
+    }
+  }
+  return rgb;
+}
+
+}  // namespace paycalc::e2e

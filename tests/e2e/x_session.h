@@ -1,0 +1,41 @@
+// A virtual X server for one test, and the programs the test drives in it: the
+// program under test, xdotool for real key events and xwd for the window's pixels.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace paycalc::e2e {
+
+// Runs a program to its end; gives its exit status (or -1) and its standard output.
+int RunCommand(const std::vector<std::string>& argv, const std::string& display, std::string* output = nullptr);
+bool CommandExists(const std::string& name);
+
+class XSession {
+ public:
+  XSession();
+  ~XSession();
+  bool Ok() const { return ok_; }
+  const std::string& Display() const { return display_; }
+
+  // Starts a program in the background with DISPLAY set; returns its pid.
+  pid_t Start(const std::vector<std::string>& argv, const std::string& dir);
+  // Waits for the program to end; its exit status, or -1 after timeoutMs.
+  static int Wait(pid_t pid, int timeoutMs);
+
+  // The first window whose name contains name, waiting up to 10 s.
+  std::string FindWindow(const std::string& name);
+  void Keys(const std::string& window, const std::vector<std::string>& keys);
+  // The window's pixels as 0xRRGGBB, row by row; empty when the capture failed.
+  std::vector<std::uint32_t> Capture(const std::string& window, int& width, int& height);
+
+ private:
+  pid_t server_ = -1;
+  std::string display_;
+  bool ok_ = false;
+};
+
+}  // namespace paycalc::e2e
