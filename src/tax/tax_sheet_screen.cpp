@@ -1,13 +1,84 @@
 #include "tax/tax_sheet_screen.h"
 
+#include "display/display.h"
+#include "display/text.h"
+#include "pay/person_form.h"
+#include "pay/person_record.h"
+#include "platform/edition.h"
 #include "platform/platform.h"
+#include "shell/shell_state.h"
+#include "tax/hardcopy.h"
+#include "tax/print_texts.h"
+#include "tax/printer_channel.h"
+#include "tax/printer_ready.h"
+#include "tax/tax_sheet.h"
 
 namespace paycalc {
+namespace {
+
+constexpr std::uint8_t EnterKey = 13;
+constexpr std::uint8_t CtrlPKey = 16;
+constexpr int HintX = 340;
+constexpr int HintY = 453;
+constexpr int HintPhaseMs = 5000;
+
+// x of the fund note on the printout, by edition; 0: no note.
+constexpr int FundNoteX[] = {405, 396, 0};
+
+// Blinks the key hint until Enter or Ctrl-P. The keyboard is looked at once per
+// cycle, after both phases; one byte is read, so an extended key is dropped as its
+// 0 byte and then taken by its scan code one cycle later (Alt+Q, 16, prints).
+std::uint8_t WaitForSheetKey() {
+  for (;;) {
+    // Set directly: the hint blinks in colour on the monochrome screen too.
+    Screen().SetDrawColour(1);
+    DrawText(HintX, HintY, texts::TaxKeyHint);
+    WaitMs(HintPhaseMs);
+    Screen().SetDrawColour(11);
+    DrawText(HintX, HintY, texts::TaxKeyHint);
+    WaitMs(HintPhaseMs);
+    if (!KeyWaiting()) continue;
+    const std::uint8_t key = ReadKeyByte();
+    if (key == EnterKey || key == CtrlPKey) return key;
+  }
+}
+
+}  // namespace
+
+void DrawPrintLayout() {
+  ClearScreen();
+  SetBackgroundColour(0);
+  SetWhite();
+  DrawDoubleFrame(13, 68, 253, 449);
+  DrawText(17, 48, PersonName);
+  const int noteX = FundNoteX[EditionIndex()];
+  if (noteX != 0) {
+    DrawText(noteX, 48,
+             texts::FundNoteLead[EditionIndex()] + TaxSheetKept.fundTotalText + texts::FundNoteUnit);
+  }
+  ShowFilledForm(Person);
+  DrawPlainLabels();
+  Person.deductionB = Person.deductionBEntered;
+  DrawTaxSheet(PrintLook);
+}
+
+void SendTaxSheetPage() {
+  WritePrinterChannel({27, 74, 180});
+  WritePrinterChannel({27, 85, 1});
+  PrintScreenImage(479);
+  WritePrinterChannel({12});
+}
 
 void ShowTaxSheet() {
-  // First version: the sheet and the printout follow; wait for Enter.
-  while (WaitKey().ch != 13) {
-  }
+  DrawTaxSheet(ScreenLook);
+  SetColor(11);
+  DrawFilledFrame(262, 445, 623, 470);
+  const std::uint8_t key = WaitForSheetKey();
+  SetWhite();
+  if (key == EnterKey) return;
+  if (!PrinterReady(1)) return;
+  DrawPrintLayout();
+  SendTaxSheetPage();
 }
 
 }  // namespace paycalc

@@ -113,7 +113,7 @@ TEST(BandEncoding, MonochromeScreenTrimsFrom719AndReadsBlankBelowRow347) {
   EXPECT_EQ(ColumnOf(top, 719), (Bytes{192, 0, 0}));
   const Bytes last = Band(screen, 43);  // rows 344..351, of which 348.. are off the screen
   EXPECT_EQ(Bytes(last.begin(), last.begin() + 8), BandHead(6));
-  EXPECT_EQ(ColumnOf(last, 5), (Bytes{0, 192, 0}));
+  EXPECT_EQ(ColumnOf(last, 5), (Bytes{3, 0, 0}));  // row 347 is row 3 of the band
   for (int k = 44; k < 60; ++k) EXPECT_EQ(Band(screen, k), Bytes{10}) << k;
 }
 
