@@ -12,13 +12,22 @@ namespace paycalc {
 
 namespace {
 
-constexpr int CellCount = 50;
 constexpr int RowsPerColumn = 10;
 constexpr int ColumnX[] = {335, 390, 445, 500, 555};
 constexpr int FirstRowY = 181;
 constexpr int RowStep = 13;
 
 }  // namespace
+
+Amount LadderViewCell(std::int16_t grade, int k) {
+  const std::span<const Amount> rungs = LadderRungs(grade);
+  if (rungs.empty() || k < 0) return 0;
+  return rungs[std::min(static_cast<std::size_t>(k), rungs.size() - 1)];
+}
+
+int LadderViewCellX(int k) { return ColumnX[(k / RowsPerColumn) % 5]; }
+
+int LadderViewCellY(int k) { return FirstRowY + RowStep * (k % RowsPerColumn); }
 
 void ShowLadderView(std::int16_t grade) {
   DrawWindow(320, 140, 612, 325, 3, 11, 0, 7);
@@ -27,12 +36,9 @@ void ShowLadderView(std::int16_t grade) {
   SetColor(1);
   DrawText(388, 158, LadderViewCaption + FormatAmount(grade, 1, 0));
 
-  const std::span<const Amount> rungs = LadderRungs(grade);
-  if (rungs.empty()) return;
-  for (int k = 0; k < CellCount; ++k) {
-    const std::size_t position = std::min<std::size_t>(static_cast<std::size_t>(k), rungs.size() - 1);
-    DrawText(ColumnX[k / RowsPerColumn], FirstRowY + RowStep * (k % RowsPerColumn),
-             FormatAmount(rungs[position], 1, 0));
+  if (LadderRungs(grade).empty()) return;
+  for (int k = 0; k < LadderViewCells; ++k) {
+    DrawText(LadderViewCellX(k), LadderViewCellY(k), FormatAmount(LadderViewCell(grade, k), 1, 0));
   }
 }
 
