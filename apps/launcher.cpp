@@ -17,6 +17,7 @@
 #include "platform/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "platform/printer_destination.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL
 #include "platform/sdl_host.h"
@@ -36,9 +37,12 @@ constexpr const char* HelpText =
     "  --keys FILE            type the key script FILE ('-' reads standard input)\n"
     "  --screenshot FILE.png  write the screen as it is when the run ends\n"
     "  --at \"YYYY-MM-DD HH:MM:SS\"  start of the virtual clock (default: now)\n"
-    "  --record DIR           write DIR/tones.csv, and the {snap NAME} pictures, of a run\n"
+    "  --record DIR           write DIR/tones.csv, DIR/printer.prn and the {snap NAME}\n"
+    "                         pictures of a headless run\n"
     "  --mono                 use the 720x348 monochrome display\n"
     "  --scale N              window scale factor (default 2); F11 toggles full screen\n"
+    "  --printer DEST         where printouts go: pdf (default: PDF, PNG and .prn pages\n"
+    "                         in the current directory), file:PATH, device:PATH, cups:QUEUE\n"
     "  --help                 show this text\n"
     "\n"
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
@@ -56,6 +60,7 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<std::string> at;
   std::optional<std::string> record;
+  std::string printer = DefaultPrinterDestination;
   std::string firstArgument;
   bool haveFirstArgument = false;
 };
@@ -123,6 +128,34 @@ int WriteRecords(const Options& options, HeadlessHost& host) {
   return 0;
 }
 
+// Keeps a copy of everything the printer receives, for --record.
+class RecordingPrinter final : public PrinterPort {
+ public:
+  explicit RecordingPrinter(PrinterPort& inner) : inner_(inner) {}
+  std::uint8_t Status() override { return inner_.Status(); }
+  std::uint8_t Initialise() override { return inner_.Initialise(); }
+  void PrintBytes(const std::uint8_t* bytes, std::size_t count) override {
+    received.insert(received.end(), bytes, bytes + count);
+    inner_.PrintBytes(bytes, count);
+  }
+  int Write(const std::uint8_t* bytes, std::size_t count) override {
+    const int error = inner_.Write(bytes, count);
+    if (error == 0) received.insert(received.end(), bytes, bytes + count);
+    return error;
+  }
+  std::vector<std::uint8_t> received;
+
+ private:
+  PrinterPort& inner_;
+};
+
+std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options) {
+  std::string error;
+  auto printer = MakePrinterDestination(options.printer, error);
+  if (!printer) std::fprintf(stderr, "%s: printer %s: %s\n", program, options.printer.c_str(), error.c_str());
+  return printer;
+}
+
 int RunGuarded(const std::string& firstArgument) {
   try {
     return RunProgram(firstArgument);
@@ -142,6 +175,10 @@ int RunHeadless(const char* program, const Options& options) {
     Now(hostOptions.startDate, hostOptions.startTime);
   }
   HeadlessHost host(hostOptions);
+  const auto printer = OpenPrinter(program, options);
+  if (!printer) return 2;
+  RecordingPrinter recording(*printer);
+  host.SetPrinter(&recording);
   if (options.keys) {
     const auto script = ReadScript(*options.keys);
     if (!script) {
@@ -170,7 +207,17 @@ int RunHeadless(const char* program, const Options& options) {
   });
   InstallHost(&host);
   const int code = RunGuarded(options.firstArgument);
-  const int recordCode = WriteRecords(options, host);
+  int recordCode = WriteRecords(options, host);
+  if (options.record) {
+    const std::string path = *options.record + "/printer.prn";
+    std::ofstream prn(path, std::ios::binary);
+    prn.write(reinterpret_cast<const char*>(recording.received.data()),
+              static_cast<std::streamsize>(recording.received.size()));
+    if (!prn) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      recordCode = 1;
+    }
+  }
   InstallHost(nullptr);
   return code != 0 ? code : recordCode;
 }
@@ -186,6 +233,9 @@ int RunWindow(const char* program, const Options& options) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 2;
   }
+  const auto printer = OpenPrinter(program, options);
+  if (!printer) return 2;
+  host->SetPrinter(printer.get());
   InstallHost(host.get());
   const int code = RunGuarded(options.firstArgument);
   InstallHost(nullptr);
@@ -216,13 +266,14 @@ int Launch(Edition edition, int argc, char** argv) {
     } else if (arg == "--mono") {
       options.mono = true;
     } else if (arg == "--keys" || arg == "--screenshot" || arg == "--at" || arg == "--record" ||
-               arg == "--scale") {
+               arg == "--scale" || arg == "--printer") {
       const auto v = value(arg.c_str());
       if (!v) return Usage(program, arg + " needs a value");
       if (arg == "--keys") options.keys = v;
       if (arg == "--screenshot") options.screenshot = v;
       if (arg == "--at") options.at = v;
       if (arg == "--record") options.record = v;
+      if (arg == "--printer") options.printer = *v;
       if (arg == "--scale") {
         options.scale = std::atoi(v->c_str());
         if (options.scale < 1 || options.scale > 8) return Usage(program, "--scale takes 1 to 8");

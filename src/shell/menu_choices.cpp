@@ -1,8 +1,9 @@
+#include "shell/help.h"
 #include "shell/shell_state.h"
 
 namespace paycalc {
 
-void RunHelpChoice() {}
+void RunHelpChoice() { ShowHelp(); }
 void RunNewPersonChoice() {}
 void RunLastResultChoice() {}
 

@@ -1,19 +1,34 @@
 #include "display/display.h"
+#include "pay/person_record.h"
 #include "platform/platform.h"
 #include "shell/main_screen.h"
 #include "shell/shell_state.h"
+#include "sound/start_tune.h"
+#include "tax/printer_channel.h"
+#include "widgets/picture.h"
 
 namespace paycalc {
 
 void StartUp(const std::string& firstArgument) {
-  (void)firstArgument;
+  OpenPrinterChannel();
+  InstallCriticalErrorHandler();
+  // Ctrl-Break never reaches the program: the hosts deliver Ctrl+C and
+  // Ctrl+Break as ordinary keys or not at all.
   PersonName.clear();
   InitDisplay();
   SetFullViewport();
   ClearScreen();
+  // SCREEN-SAVES-ALLOCATE
+  if (CheckLogoFile() != LogoFileFine) {
+    ShowDamagedPicture();
+    EndProgram(0);
+  }
   ClearScreen();
   DrawPanel(122, 140, 524, 380, 13, 11, 3);
+  DrawLogo();
+  PlayStartTune(StartTuneCount(firstArgument.c_str()));
   MenuItem = 1;
+  ResetPersonRecord();
 }
 
 void ShutDown() {}

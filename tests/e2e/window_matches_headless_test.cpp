@@ -109,12 +109,18 @@ TEST_P(WindowHost, ShowsTheHeadlessPixelsForTheSameKeys) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (std::size_t i = 0; i < steps.size(); ++i) {
     x.Keys(window, steps[i].xKeys);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The program takes a key when it next looks (the tune looks after each note),
+    // so the window is looked at until it shows the screen or time runs out.
     Picture shown;
-    shown.rgb = x.Capture(window, shown.width, shown.height);
-    ASSERT_EQ(shown.width, expected[i].width) << "step " << i;
-    ASSERT_EQ(shown.height, expected[i].height) << "step " << i;
-    const int differences = Differences(shown, expected[i], steps[i].clockShown);
+    int differences = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (differences != 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      shown.rgb = x.Capture(window, shown.width, shown.height);
+      ASSERT_EQ(shown.width, expected[i].width) << "step " << i;
+      ASSERT_EQ(shown.height, expected[i].height) << "step " << i;
+      differences = Differences(shown, expected[i], steps[i].clockShown);
+    }
     EXPECT_EQ(differences, 0) << "step " << i;
     if (differences != 0) {
       const std::string name = std::string("e2e-") + EditionLetter(edition) + "-step" + std::to_string(i);
