@@ -4,8 +4,10 @@ namespace paycalc {
 
 namespace {
 
-// Integer digits allowed before the value could reach 10^20 and leave the range.
-constexpr int MaxIntegerDigits = 20;
+// More integer digits than any typed field holds, and few enough that every
+// product the sheet forms (up to x 17000 x 12 or x 37 at 10^18 units) stays inside
+// the 128-bit range.
+constexpr int MaxIntegerDigits = 15;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
     ++digits;
     if (!seenPoint) {
       if (whole == 0 && digit == 0) continue;  // leading zeros take no room
-      if (++integerDigits >= MaxIntegerDigits) return std::nullopt;
+      if (++integerDigits > MaxIntegerDigits) return std::nullopt;
       whole = whole * 10 + digit;
     } else if (place > 0) {
       fraction += place * digit;

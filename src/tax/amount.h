@@ -7,7 +7,8 @@
 // 0.4, 0.05, 0.1, 0.2, 0.3 and 0.37 (each adds at most two decimals). The deepest
 // chain (a 9-decimal deduction halved, then taxed at 0.37) needs 12 decimals, far
 // inside 18, and the largest magnitude (about 10^10 times 17000) is far inside the
-// range of +-1.7 * 10^20. Half-cent ties therefore come out as exact ties and round
+// range of +-1.7 * 10^20; ParseAmount takes at most 15 integer digits, so even its
+// largest value times 17000 or 37 stays in range. Half-cent ties therefore come out as exact ties and round
 // away from zero, as decimal arithmetic says they should.
 #pragma once
 
@@ -117,7 +118,7 @@ constexpr bool IsWhole(Amount v) { return v.Raw() % Amount::Scale == 0; }
 // Converts a typed number: leading blanks, an optional minus sign, digits with at
 // most one point, and at least one digit ("12", "-5", "1000.5", ".5", "7."). Nothing
 // else may follow. Digits past the 18th decimal are rounded half away from zero. No
-// value when the text does not convert or has more than 19 integer digits.
+// value when the text does not convert or has more than 15 integer digits.
 std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes);
 std::optional<Amount> ParseAmount(std::string_view ascii);
 

@@ -6,6 +6,7 @@
 
 #include "pay/ladder.h"
 #include "tax/amount.h"
+#include "tax/amount_format.h"
 
 namespace paycalc {
 namespace {
@@ -80,6 +81,8 @@ TEST(ParseAmount, AcceptsTypedNumbers) {
       {"999999999", 999999999},
       {"9999999999", 9999999999LL},
       {"0.123456789", Amount::Decimal(123456789, 9)},
+      {"999999999999999", 999999999999999LL},
+      {"0000000000000000001", 1},
   };
   for (const Case& c : cases) {
     const std::optional<Amount> parsed = ParseAmount(c.text);
@@ -90,8 +93,23 @@ TEST(ParseAmount, AcceptsTypedNumbers) {
 
 TEST(ParseAmount, RefusesWhatDoesNotConvert) {
   for (const char* text : {"", " ", ".", "-", "-.", "1.2.3", "1-", "12a", "1 2", "- 5", "5 ",
-                           "1e3", "+5", "12345678901234567890"}) {
+                           "1e3", "+5", "1000000000000000"}) {
     EXPECT_FALSE(ParseAmount(text).has_value()) << '"' << text << '"';
+  }
+}
+
+TEST(ParseAmount, ReadsBackWhatFormatAmountWrites) {
+  // Values with up to nine decimals, as the form's fields can hold them.
+  std::uint64_t state = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const auto units = static_cast<std::int64_t>(state >> 24) - (1LL << 39);
+    const int decimals = static_cast<int>(state % 10);
+    const Amount value = Amount::Decimal(units, decimals);
+    const ShortText text = FormatAmount(value, 1, 9);
+    const std::optional<Amount> back = ParseAmount(text.view());
+    ASSERT_TRUE(back.has_value()) << units << "e-" << decimals;
+    EXPECT_EQ(*back, value) << units << "e-" << decimals;
   }
 }
 
