@@ -1,0 +1,47 @@
+// prn_render: turns a printer stream (.prn) of the 24-pin ESC/P commands the
+// system sends into pictures of its pages, PREFIX-NNN.pdf and PREFIX-NNN.png, the
+// same as the built-in page printer makes. A page still in the printer at the end
+// of the stream is ejected too.
+//
+//   prn_render FILE.prn [PREFIX]     (PREFIX defaults to FILE without .prn)
+#include <cstdio>
+#include <string>
+
+#include "platform/escp_files.h"
+#include "platform/escp_page.h"
+#include "platform/posix_files.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: prn_render FILE.prn [PREFIX]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) return Usage();
+  const std::string input = argv[1];
+  std::string prefix = argc == 3 ? argv[2] : input;
+  if (argc == 2 && prefix.size() > 4 && prefix.compare(prefix.size() - 4, 4, ".prn") == 0)
+    prefix.resize(prefix.size() - 4);
+
+  const paycalc::FileData file = paycalc::ReadFileFromDisk(input);
+  if (file.error != 0) {
+    std::fprintf(stderr, "prn_render: cannot read %s\n", input.c_str());
+    return 1;
+  }
+  paycalc::EscpInterpreter paper;
+  paper.Feed(file.bytes);
+  if (!paper.Current().dots.empty()) paper.Eject();
+  for (const paycalc::EscpPage& page : paper.TakeEjected()) {
+    const paycalc::PageFilesResult kept = paycalc::WritePageFiles(prefix, page, {}, false);
+    if (kept.error != 0) {
+      std::fprintf(stderr, "prn_render: cannot write %s-NNN.pdf/png (error %d)\n", prefix.c_str(), kept.error);
+      return 1;
+    }
+    std::printf("%s.pdf %s.png (%zu dots)\n", kept.base.c_str(), kept.base.c_str(), page.dots.size());
+  }
+  return 0;
+}
