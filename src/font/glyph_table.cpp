@@ -1,29 +1,74 @@
-// Placeholder until the glyph artwork lands: the code classes, and no ink.
+// The glyph table, built from the step lists that font_compile generates.
 #include "font/glyph_table.h"
 
 #include "platform/platform.h"
 
 namespace paycalc {
+namespace {
 
-GlyphClass ClassOf(std::uint8_t c) {
-  if (c == 92) return GlyphClass::Mark;
-  if (c == 205 || c == 222 || (c >= 224 && c <= 228) || c == 235) return GlyphClass::StackableMark;
-  if (c >= 215 && c <= 223) return GlyphClass::Mark;
-  if (c >= 32 && c <= 126 && c != 96) return GlyphClass::Advancing;
-  if ((c >= 128 && c <= 133) || (c >= 135 && c <= 140) || c == 143 || c == 144 || c == 147 ||
-      c == 150 || c == 151)
-    return GlyphClass::Advancing;
-  if ((c >= 161 && c <= 204) || (c >= 206 && c <= 214)) return GlyphClass::Advancing;
-  return GlyphClass::NoGlyph;
+struct GeneratedSpan {
+  GlyphClass glyphClass;
+  std::size_t first;
+  std::size_t count;
+};
+
+#include "font/glyph_steps.inc"
+
+constexpr GlyphRecord RecordOf(const GeneratedSpan& span) {
+  return {span.glyphClass, std::span<const GlyphStep>(GeneratedSteps + span.first, span.count)};
 }
 
+constexpr std::array<GlyphRecord, 256> BuildTable() {
+  std::array<GlyphRecord, 256> table{};
+  for (std::size_t c = 0; c < 256; ++c) table[c] = RecordOf(GeneratedCodes[c]);
+  return table;
+}
+
+constexpr std::array<GlyphRecord, GeneratedComponentCount> BuildComponents() {
+  std::array<GlyphRecord, GeneratedComponentCount> components{};
+  for (std::size_t k = 0; k < GeneratedComponentCount; ++k)
+    components[k] = RecordOf(GeneratedComponents[k]);
+  return components;
+}
+
+constexpr std::array<GlyphRecord, GeneratedComponentCount> Components = BuildComponents();
+
+void PaintRecord(const GlyphRecord& record, int x, int y) {
+  for (const GlyphStep& s : record.steps) {
+    switch (s.kind) {
+      case StepKind::Pixel: PlotPixel(x + s.a, y + s.b); break;
+      case StepKind::HRun: PlotHRun(x + s.a, x + s.b, y + s.c); break;
+      case StepKind::VRun: PlotVRun(x + s.a, y + s.b, y + s.c); break;
+      case StepKind::Include: PaintRecord(IncludedRecord(s.target), x + s.a, y + s.b); break;
+    }
+  }
+}
+
+}  // namespace
+
+constinit const std::array<GlyphRecord, 256> GlyphTable = BuildTable();
+
+const GlyphRecord& GlyphOf(std::uint8_t code) { return GlyphTable[code]; }
+std::size_t ComponentCount() { return GeneratedComponentCount; }
+const GlyphRecord& ComponentOf(std::size_t index) { return Components[index]; }
+std::string_view ComponentName(std::size_t index) { return GeneratedComponentNames[index]; }
+
+const GlyphRecord& IncludedRecord(std::uint16_t target) {
+  return target < FirstComponent ? GlyphTable[target] : Components[target - FirstComponent];
+}
+
+GlyphClass ClassOf(std::uint8_t code) { return GlyphTable[code].glyphClass; }
+
 void PlotPixel(int x, int y) { Screen().PutPixel(x, y, Screen().DrawColour()); }
+
 void PlotHRun(int x1, int x2, int y) {
   for (int x = x1; x <= x2; ++x) PlotPixel(x, y);
 }
+
 void PlotVRun(int x, int y1, int y2) {
   for (int y = y1; y <= y2; ++y) PlotPixel(x, y);
 }
-void PaintGlyph(std::uint8_t, int, int) {}
+
+void PaintGlyph(std::uint8_t code, int x, int y) { PaintRecord(GlyphTable[code], x, y); }
 
 }  // namespace paycalc

@@ -1,0 +1,17 @@
+# The program font is compiled from its pictures at build time: font_compile checks
+# the cell rules and writes the step table that src/font/glyph_table.cpp includes.
+add_executable(font_compile ${CMAKE_CURRENT_SOURCE_DIR}/font_compile/font_compile.cpp)
+
+set(glyph_source ${PROJECT_SOURCE_DIR}/assets/font/glyphs.txt)
+set(glyph_dir ${PROJECT_BINARY_DIR}/generated/font)
+set(glyph_output ${glyph_dir}/glyph_steps.inc)
+add_custom_command(
+  OUTPUT ${glyph_output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${glyph_dir}
+  COMMAND font_compile ${glyph_source} ${glyph_output}
+  DEPENDS font_compile ${glyph_source}
+  COMMENT "Compiling the program font's pictures"
+  VERBATIM)
+add_custom_target(font_glyphs DEPENDS ${glyph_output})
+add_dependencies(paycalc_font font_glyphs)
+target_include_directories(paycalc_font PRIVATE ${PROJECT_BINARY_DIR}/generated)
