@@ -30,8 +30,8 @@ struct FieldSpec {
 
 // The name field and the number fields the system uses.
 inline constexpr FieldSpec NameField{EditMode::FreeText, 193, 219, 393, 135, 14};
-inline constexpr FieldSpec GradeField{EditMode::Number, 140, 79, 156, 2, 15};
-inline constexpr FieldSpec OneCellField{EditMode::Number, 140, 100, 148, 1, 15};
+inline constexpr FieldSpec GradeField{EditMode::Number, 140, 79, 156, ShortTextCapacity, 15};
+inline constexpr FieldSpec OneCellField{EditMode::Number, 140, 100, 148, ShortTextCapacity, 15};
 
 inline ShortText Codes(std::initializer_list<std::uint8_t> codes) {
   ShortText text;

@@ -99,9 +99,11 @@ TEST_F(EditLineTest, ErasingOnAColouredBackgroundLeavesColourZeroShapes) {
     Echo(140, 79, {'1'});
   });
   EXPECT_TRUE(ScreenIs(expected));
-  // The underline was drawn and erased at 156, so colour 0 shows there on cyan.
-  EXPECT_EQ(host->Screen().GetPixel(160, 79 + 11), 0);
-  EXPECT_EQ(host->Screen().GetPixel(160, 79 + 5), 3);
+  // The underline was drawn and erased at 156, so colour 0 shows there on cyan, up
+  // to the end of the cursor's run at x + 7.
+  EXPECT_EQ(host->Screen().GetPixel(157, 79 + 11), 0);
+  EXPECT_EQ(host->Screen().GetPixel(163, 79 + 10), 0);
+  EXPECT_EQ(host->Screen().GetPixel(164, 79 + 11), 3);
 }
 
 }  // namespace
