@@ -2,6 +2,7 @@
 // their cells, suffixes at x 220, and the filled form's values at x 140.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "display/display.h"
@@ -188,6 +189,37 @@ TEST_F(FormDrawing, ResetRecordShowsOnlyLabelsAndSuffixes) {
   // Nothing in yellow right of the labels.
   for (int y = 70; y <= 340; ++y)
     for (int x = 140; x < 220; ++x) ASSERT_NE(Pixel(x, y), 14) << x << "," << y;
+}
+
+TEST_F(FormDrawing, SinglePersonOfGradeThreeLeavesTheUnaskedFieldsEmpty) {
+  PersonRecord p;
+  p.gradeText = AsciiText("3");
+  p.payText = AsciiText("6020");
+  p.statusText = AsciiText("1");
+  p.deductionAText = AsciiText("0");
+  p.deductionBText = AsciiText("0");
+  p.grade = 3;
+  p.monthlyPay = 6020;
+  p.familyStatus = 1;
+  ShowFilledForm(p);
+  // Fields 3, 5, 6 and 7: nothing in yellow from x 140 up to the suffix.
+  for (int field : {3, 5, 6, 7}) {
+    const LabelBox box = FieldLabelBox(field);
+    for (int y = box.y1; y <= box.y2; ++y)
+      for (int x = 140; x < 220; ++x) ASSERT_NE(Pixel(x, y), 14) << field << ": " << x << "," << y;
+  }
+  // Field 4 shows the first status caption, exactly as drawn on its own.
+  std::vector<std::uint8_t> band;
+  for (int y = 160; y <= 188; ++y)
+    for (int x = 140; x < 300; ++x) band.push_back(Pixel(x, y));
+  ClearScreen();
+  Fb().SetDrawColour(14);
+  DrawText(140, 169, StatusCaptions[0]);
+  std::vector<std::uint8_t> expected;
+  for (int y = 160; y <= 188; ++y)
+    for (int x = 140; x < 300; ++x) expected.push_back(Pixel(x, y));
+  EXPECT_TRUE(band == expected);
+  EXPECT_NE(std::count(band.begin(), band.end(), 14), 0);
 }
 
 TEST_F(FormDrawing, PlainLabelsOverTheFilledFormForThePrintout) {
