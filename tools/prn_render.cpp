@@ -3,24 +3,34 @@
 // same as the built-in page printer makes. A page still in the printer at the end
 // of the stream is ejected too.
 //
-//   prn_render FILE.prn [PREFIX]     (PREFIX defaults to FILE without .prn)
+//   prn_render [--dpi N] FILE.prn [PREFIX]   (PREFIX defaults to FILE without .prn;
+//                                             the PNG has 360 dots per inch unless told)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/escp_files.h"
 #include "platform/escp_page.h"
+#include "platform/escp_render.h"
 #include "platform/posix_files.h"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: prn_render FILE.prn [PREFIX]\n");
+  std::fprintf(stderr, "usage: prn_render [--dpi N] FILE.prn [PREFIX]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  int dpi = paycalc::DefaultPngDpi;
+  if (argc >= 3 && std::string(argv[1]) == "--dpi") {
+    dpi = std::atoi(argv[2]);
+    if (dpi < 10 || dpi > 1440) return Usage();
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 2 || argc > 3) return Usage();
   const std::string input = argv[1];
   std::string prefix = argc == 3 ? argv[2] : input;
@@ -36,7 +46,7 @@ int main(int argc, char** argv) {
   paper.Feed(file.bytes);
   if (!paper.Current().dots.empty()) paper.Eject();
   for (const paycalc::EscpPage& page : paper.TakeEjected()) {
-    const paycalc::PageFilesResult kept = paycalc::WritePageFiles(prefix, page, {}, false);
+    const paycalc::PageFilesResult kept = paycalc::WritePageFiles(prefix, page, {}, false, dpi);
     if (kept.error != 0) {
       std::fprintf(stderr, "prn_render: cannot write %s-NNN.pdf/png (error %d)\n", prefix.c_str(), kept.error);
       return 1;

@@ -49,10 +49,10 @@ int CreateFile(const std::string& path, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
-                               std::span<const std::uint8_t> prn, bool keepStream) {
+                               std::span<const std::uint8_t> prn, bool keepStream, int pngDpi) {
   PageFilesResult result;
   const std::vector<std::uint8_t> pdf = RenderPagePdf(page);
-  const std::vector<std::uint8_t> png = RenderPagePng(page);
+  const std::vector<std::uint8_t> png = RenderPagePng(page, pngDpi);
   if (pdf.empty() || png.empty()) {
     result.error = ENOMEM;
     return result;

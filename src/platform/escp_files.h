@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/escp_page.h"
+#include "platform/escp_render.h"
 
 namespace paycalc {
 
@@ -19,7 +20,8 @@ struct PageFilesResult {
 
 // Writes the page's PDF and PNG, and prn when keepStream. Files are created
 // exclusively: a name that exists is never opened for writing.
+// pngDpi: the PNG's resolution.
 PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
-                               std::span<const std::uint8_t> prn, bool keepStream);
+                               std::span<const std::uint8_t> prn, bool keepStream, int pngDpi = DefaultPngDpi);
 
 }  // namespace paycalc
