@@ -147,7 +147,7 @@ TEST_F(HelpPageTest, EnterButtonWithItsHint) {
   EXPECT_EQ(Screen().GetPixel(265, 451), 15);  // light upper edge inside the frame
   EXPECT_EQ(Screen().GetPixel(243, 470), 7);
   // "Enter" in colour 0 on the face, from x 245.
-  const Box word = PixelsOf(0, 244, 453, 288, 472);
+  const Box word = PixelsOf(0, 244, 453, 288, 470);  // above the bevel at y 472
   ASSERT_FALSE(word.Empty());
   EXPECT_GE(word.left, 245);
   // The hint in yellow from x 293.
