@@ -86,7 +86,7 @@ int WriteSpecimen(const std::string& path) {
     if (ClassOf(static_cast<std::uint8_t>(c)) != GlyphClass::NoGlyph) codes.push_back(c);
 
   constexpr int Columns = 12;
-  constexpr int TileWidth = AreaColumns * GlyphScale + 24;
+  constexpr int TileWidth = AreaColumns * GlyphScale + 56;  // room for "stackable" at 2x
   constexpr int LabelHeight = 3 * 16 * LabelScale / 2 + 12;
   constexpr int TileHeight = AreaRows * GlyphScale + LabelHeight + 16;
   const int rows = (static_cast<int>(codes.size()) + Columns - 1) / Columns;

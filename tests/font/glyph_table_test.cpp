@@ -208,7 +208,6 @@ TEST_F(GlyphTableTest, VowelsBelowClearTheTailsOfTheLettersTheySitUnder) {
 
 TEST_F(GlyphTableTest, StackedMarksKeepApart) {
   const std::vector<std::uint8_t> upper = {217, 218, 219, 220, 221, 222};
-  const std::vector<std::uint8_t> stackable = {222, 224, 225, 226, 227, 228, 235};
   // The tone marks and THANTHAKHAT lifted over an upper mark. (NIKHAHIT and 235 are
   // never typed after an upper vowel: the pair rules refuse them there.)
   for (std::uint8_t first : upper)
