@@ -19,6 +19,12 @@
 
 namespace paycalc {
 
+#ifdef PAYCALC_BINARY_DIR
+inline constexpr const char* ArtifactDir = PAYCALC_BINARY_DIR;
+#else
+inline constexpr const char* ArtifactDir = ".";
+#endif
+
 struct FieldSpec {
   EditMode mode = EditMode::FreeText;
   int x = 193;
@@ -96,7 +102,7 @@ class EditLineTest : public testing::Test {
   }
 
   // Compares the screen with a picture; on a difference names the first pixel that
-  // differs and writes both screens as PNGs beside the test program.
+  // differs and writes both screens as PNGs into the build folder.
   testing::AssertionResult ScreenIs(const std::vector<std::uint8_t>& expected) {
     const Framebuffer& screen = host->Screen();
     const std::vector<std::uint8_t>& actual = screen.Pixels();
@@ -106,7 +112,8 @@ class EditLineTest : public testing::Test {
       if (actual[i] == expected[i]) continue;
       if (differing++ == 0) first = i;
     }
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string name = std::string(ArtifactDir) + "/" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::vector<std::uint32_t> palette(VgaPalette.begin(), VgaPalette.end());
     WriteIndexedPng(name + "-actual.png", screen.Width(), screen.Height(), actual, palette);
     WriteIndexedPng(name + "-expected.png", screen.Width(), screen.Height(), expected, palette);
