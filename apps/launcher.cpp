@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -164,7 +166,20 @@ int RunGuarded(const std::string& firstArgument) {
   }
 }
 
+void OnEndSignal(int) { RequestProgramEnd(); }
+
+// SIGINT and SIGTERM end a headless run cleanly at its next wait; the window host
+// gets the same from SDL, which turns them into a quit event.
+void EndCleanlyOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnEndSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 int RunHeadless(const char* program, const Options& options) {
+  EndCleanlyOnSignals();
   HeadlessOptions hostOptions;
   hostOptions.mono = options.mono;
   if (options.at) {

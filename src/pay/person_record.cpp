@@ -5,6 +5,7 @@
 namespace paycalc {
 
 PersonRecord Person;
+ShortText PersonName;
 
 void ResetPersonRecord() {
   Person = PersonRecord{};

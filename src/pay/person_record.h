@@ -65,6 +65,12 @@ struct PersonRecord {
 
 extern PersonRecord Person;
 
+// The name of the person of the current calculation, at most 35 codes; empty at
+// start-up, replaced by every name entry; "0" means the entry was cancelled. The
+// printout reads it.
+inline constexpr std::size_t PersonNameCapacity = 35;
+extern ShortText PersonName;
+
 // Empties every text, sets every number and code to 0, and clears the figures the
 // tax sheet keeps between showings (the fund total and the monthly tax).
 void ResetPersonRecord();

@@ -1,6 +1,7 @@
 #include "platform/headless_host.h"
 
 #include "platform/civil_time.h"
+#include "platform/platform.h"
 #include "platform/posix_files.h"
 
 namespace paycalc {
@@ -70,6 +71,7 @@ void HeadlessHost::Deliver() {
 
 void HeadlessHost::Pump(bool block, int timeoutMs) {
   long& fruitless = fruitlessLooks_;
+  if (ProgramEndRequested()) throw ProgramEnd{0};
   Deliver();
   if (!keys_.Empty()) {
     fruitless = 0;
@@ -88,6 +90,7 @@ void HeadlessHost::Pump(bool block, int timeoutMs) {
 }
 
 void HeadlessHost::Advance(std::int64_t ms) {
+  if (ProgramEndRequested()) throw ProgramEnd{0};
   nowMs_ += ms;
   if (nowMs_ > options_.virtualTimeLimitMs) throw ProgramEnd{0};
 }

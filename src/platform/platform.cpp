@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -7,7 +8,11 @@ namespace paycalc {
 
 namespace {
 Host* installed = nullptr;
-}
+volatile std::sig_atomic_t endRequested = 0;
+}  // namespace
+
+void RequestProgramEnd() { endRequested = 1; }
+bool ProgramEndRequested() { return endRequested != 0; }
 
 void InstallHost(Host* host) { installed = host; }
 

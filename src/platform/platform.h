@@ -33,6 +33,11 @@ CalendarDate TodayDate();
 // Files, opened for reading only.
 FileData ReadWholeFile(const std::string& name);
 
+// Asks the program to end cleanly at its next wait, as closing the window does.
+// Safe to call from a signal handler.
+void RequestProgramEnd();
+bool ProgramEndRequested();
+
 // Ends the program with an exit code (throws ProgramEnd).
 [[noreturn]] void EndProgram(int code);
 // An operating-system I/O error that reaches the program: a one-line report on

@@ -11,8 +11,6 @@
 
 namespace paycalc {
 
-ShortText PersonName;
-
 void ClearToBlack(int x1, int y1, int x2, int y2) {
   const std::uint8_t colour = CurrentColour();
   SetSolidFill(0);

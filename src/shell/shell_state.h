@@ -4,13 +4,9 @@
 #include <string>
 
 #include "font/short_text.h"
+#include "pay/person_record.h"
 
 namespace paycalc {
-
-// The name of the person of the current calculation (at most 35 codes); "0" means
-// the name entry was cancelled.
-extern ShortText PersonName;
-inline constexpr std::size_t PersonNameCapacity = 35;
 
 // Fills the rectangle black, leaving the drawing colour and solid fill colour as
 // they were.

@@ -6,7 +6,6 @@
 #include "pay/person_record.h"
 #include "platform/edition.h"
 #include "platform/platform.h"
-#include "shell/shell_state.h"
 #include "tax/hardcopy.h"
 #include "tax/print_texts.h"
 #include "tax/printer_channel.h"

@@ -80,9 +80,8 @@ int RunCommand(const std::vector<std::string>& argv, const std::string& display,
     close(pipeFds[0]);
   }
   if (pid < 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // A helper command that hangs (an X call that never answers) must not hang the test.
+  return XSession::Wait(pid, 15000);
 }
 
 bool CommandExists(const std::string& name) {
@@ -143,7 +142,7 @@ std::string XSession::FindWindow(const std::string& name) {
 }
 
 void XSession::Keys(const std::string& window, const std::vector<std::string>& keys) {
-  RunCommand({"xdotool", "windowfocus", "--sync", window}, display_);
+  RunCommand({"xdotool", "windowfocus", window}, display_);
   for (const std::string& key : keys) {
     RunCommand({"xdotool", "key", "--window", window, key}, display_);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
