@@ -1,0 +1,124 @@
+// What the person's data form accepts: one decision per field, from the text as it
+// was typed (and what the record holds so far) to the value stored or the reason the
+// answer is refused. The entry dialogue answers a refusal with its beep and message,
+// the batch sheets with words; both take their decisions from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "font/short_text.h"
+#include "pay/person_record.h"
+#include "tax/amount.h"
+
+namespace paycalc {
+
+enum class Refusal : std::uint8_t {
+  None,
+  GradeOutOfRange,    // not a whole number from 1 to 11
+  NotANumber,         // an amount or count that does not convert, or is negative
+  PayNotOnLadder,     // not a rung of the grade, or typed as the single digit 0
+  NotAChoice,         // a choice field given anything but one of its digits
+  TooManyDependants,  // more than MaxDependants
+  TooManyHigherRate,  // more higher-rate dependants than dependants
+  // The entry field itself never lets these through; a batch row can hold them.
+  Missing,           // empty where the form asks
+  NotAsked,          // filled where the form does not ask
+  TooLong,           // more characters than the entry field holds
+  NotNumberKeys,     // a character other than digits, '-' and '.'
+  Cancelled,         // the cancel answer 0 where a person is wanted
+};
+
+inline constexpr int MaxDependants = 3;
+inline constexpr std::int64_t DeductionACap = 10000;
+inline constexpr std::int64_t DeductionBCap = 50000;
+inline constexpr int FamilyStatusChoices = 3;
+inline constexpr int SpouseCodeChoices = 2;
+// ReadAmountField looks at no more than this many characters.
+inline constexpr std::size_t AmountFieldLookedAt = 10;
+
+// The fields of the form that the entry types, numbered as the form numbers them.
+enum class EntryField : std::uint8_t {
+  Grade = 1,
+  Pay,
+  Allowance,
+  FamilyStatus,
+  SpouseCode,
+  Dependants,
+  HigherRate,
+  DeductionA,
+  DeductionB,
+};
+
+// Where a field is typed and how many characters its entry field holds, which is
+// (rightLimit - 140) / 8.
+struct EntryFieldLayout {
+  int baseline = 0;
+  int rightLimit = 0;
+  std::size_t characters = 0;
+  std::size_t capacity = 0;  // of the text it is typed into
+};
+EntryFieldLayout LayoutOf(EntryField field);
+
+// The answer typed is the single digit 0 (the cancel answer at the grade, the
+// answer that skips the higher-rate count, the pay that is refused).
+bool IsSingleZero(const ShortText& typed);
+
+// An amount or count typed: the first AmountFieldLookedAt characters must convert as
+// a whole (leading blanks allowed); a text that does not convert gives 0. Accepted
+// when it converts and is not below 0.
+struct AmountReading {
+  bool accepted = false;
+  Amount value;
+};
+AmountReading ConvertAmountText(const ShortText& typed);
+
+// A decision: the value to store when refusal is None.
+struct Answer {
+  Refusal refusal = Refusal::None;
+  Amount value;
+  bool Accepted() const { return refusal == Refusal::None; }
+};
+
+// Grade: a whole number (digits after an optional minus sign) from 1 to 11. The
+// cancel answer is not a grade; callers test IsSingleZero first.
+Answer CheckGradeAnswer(const ShortText& typed);
+// Monthly pay: an amount that is a rung of the grade's ladder (0 typed as 00 or 0.0
+// is on every ladder, the single digit 0 is not).
+Answer CheckPayAnswer(std::int16_t grade, const ShortText& typed);
+// Monthly allowance, asked above grade 5: any amount, no upper limit.
+Answer CheckAllowanceAnswer(const ShortText& typed);
+bool AsksAllowance(std::int16_t grade);
+// Family status 1..3 and spouse code 1..2: exactly one of the digits.
+Answer CheckChoiceAnswer(const ShortText& typed, int choices);
+bool AsksSpouseCode(std::int16_t familyStatus);
+bool AsksDependants(std::int16_t familyStatus);
+// Dependants: a count of at most 3. Higher-rate dependants: at most the dependants;
+// not asked when the dependants were typed as the single digit 0.
+Answer CheckDependantsAnswer(const ShortText& typed);
+Answer CheckHigherRateAnswer(const ShortText& typed, Amount dependants);
+bool AsksHigherRate(const ShortText& dependantsTyped);
+// The two deductions: any amount, stored at most at the cap.
+Answer CheckDeductionAnswer(const ShortText& typed, std::int64_t cap);
+
+// What only a text from outside the entry field can get wrong: empty, longer than
+// the field, or holding a character the number field does not take.
+Refusal CheckTypedShape(EntryField field, const ShortText& typed);
+
+// The name entry: a free-text field from x 193 to the right limit 393 (25 advancing
+// codes) typed into a text of 135 codes, of which the first 35 are stored.
+inline constexpr int NameFieldX = 193;
+inline constexpr int NameFieldRightLimit = 393;
+inline constexpr int NameFieldCells = (NameFieldRightLimit - NameFieldX) / 8;
+inline constexpr std::size_t NameWorkCapacity = 135;
+inline constexpr std::size_t StoredNameCodes = 35;
+
+// Stores an accepted answer where the form keeps it: the text as typed and the
+// number taken from it (for the choices, the digit's value as the code).
+void StoreAnswer(PersonRecord& person, EntryField field, const ShortText& typed, Amount value);
+
+// A few words for a refusal, as the batch sheets report it.
+std::string_view RefusalWords(Refusal refusal);
+
+}  // namespace paycalc
