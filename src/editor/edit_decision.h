@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "editor/code_rules.h"
+#include "font/pair_rules.h"
 #include "font/short_text.h"
 
 namespace paycalc {

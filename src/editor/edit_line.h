@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "editor/code_rules.h"
+#include "font/pair_rules.h"
 #include "font/short_text.h"
 
 namespace paycalc {

@@ -3,7 +3,6 @@
 
 #include <set>
 
-#include "editor/code_rules.h"
 #include "font/glyph_table.h"
 #include "font/pair_rules.h"
 
@@ -101,22 +100,6 @@ TEST(PairRules, PlainStateRefusesOnlyTheDoubledUnderline) {
       if (RefusingPairRule(c, p, KeyboardState::PlainKeyboard) != 0) {
         EXPECT_TRUE(c == 92 && p == 92) << c << " after " << p;
       }
-}
-
-TEST(PairRules, AgreeWithTheRulesCaptionsAreCheckedBy) {
-  // Fixed captions are checked at compile time by the font's own copy of the rules;
-  // a caption the editor could not type would then still compile.
-  for (int c = 0; c < 256; ++c) {
-    EXPECT_EQ(NoStartCodes.Contains(c), IsNoStartCode(c)) << c;
-    EXPECT_EQ(DigitPunct.Contains(c), IsDigitPunct(c)) << c;
-    for (int p = 0; p < 256; ++p) {
-      ASSERT_EQ(RefusingPairRule(c, p, KeyboardState::ProgramCodeKeyboard),
-                RefusingPairRule(c, p, false))
-          << c << " after " << p;
-      ASSERT_EQ(RefusingPairRule(c, p, KeyboardState::PlainKeyboard), RefusingPairRule(c, p, true))
-          << c << " after " << p;
-    }
-  }
 }
 
 }  // namespace
