@@ -1,0 +1,40 @@
+// One row of a batch sheet: the ten fields as a user would type them into the name
+// entry and the person's form, put through the same decisions as the dialogue, in
+// the dialogue's order. The first refusal stops the row, as the dialogue would stop
+// at that field.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "font/short_text.h"
+#include "pay/answer_rules.h"
+#include "pay/person_record.h"
+
+namespace paycalc {
+
+inline constexpr std::array<std::string_view, 10> BatchInputColumns{
+    "name", "grade", "pay", "allowance", "status",
+    "spouse", "dependants", "higher_rate", "deduction_a", "deduction_b",
+};
+
+struct BatchRowResult {
+  bool accepted = false;
+  PersonRecord person;
+  ShortText name;          // as it would be stored in PersonName (35 codes at most)
+  std::string_view column; // the field refused
+  std::string reason;      // in words
+};
+
+// The name as the name entry would take it, or a reason it could not be typed.
+struct NameReading {
+  bool accepted = false;
+  ShortText name;
+  std::string reason;
+};
+NameReading ReadBatchName(std::string_view utf8);
+
+BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields);
+
+}  // namespace paycalc
