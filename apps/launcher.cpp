@@ -50,8 +50,9 @@ constexpr const char* HelpText =
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
     "{Backspace} {Tab} {F1}..{F10} {Left} {Right} {Up} {Down} {Ctrl-A}..{Ctrl-Z}\n"
     "{Alt-A}..{Alt-Z} {KP0}..{KP9} name keys; {wait N} lets N ms pass; {snap NAME} writes\n"
-    "the screen then; {burst}...{end} puts keys in the buffer together; {{ and }} type\n"
-    "braces. A headless run ends when its script is used up and the program waits.\n";
+    "the screen then; {burst}...{end} puts keys in the buffer together; {close} closes\n"
+    "the window; {{ and }} type braces. A headless run ends when its script is used up\n"
+    "and the program waits.\n";
 
 struct Options {
   bool headless = false;

@@ -52,6 +52,10 @@ void HeadlessHost::Deliver() {
       case ScriptItem::Kind::BurstEnd:
         ++next_;
         continue;
+      case ScriptItem::Kind::Close:
+        if (!keys_.Empty()) return;
+        ++next_;
+        throw ProgramEnd{0};
       case ScriptItem::Kind::Key:
       case ScriptItem::Kind::BurstBegin:
         break;

@@ -122,6 +122,8 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& text) {
         burstLine = line;
         burstColumn = column;
         item.kind = ScriptItem::Kind::BurstBegin;
+      } else if (body == "close") {
+        item.kind = ScriptItem::Kind::Close;
       } else if (body == "end") {
         if (!inBurst) throw KeyScriptError(line, column, "{end} without {burst}");
         inBurst = false;

@@ -6,6 +6,8 @@
 //   {wait N}           lets N ms pass before the next key
 //   {snap NAME}        writes the screen as it is then
 //   {burst} ... {end}  the keys between are already waiting together
+//   {close}            the user closes the window: the run ends as the exit question's
+//                      Esc would, when the program next looks at the keyboard
 //   {{ and }}          type a brace
 //   line breaks are ignored ({Enter} types Enter), so a script can span lines
 #pragma once
@@ -20,7 +22,7 @@
 namespace paycalc {
 
 struct ScriptItem {
-  enum class Kind { Key, Wait, Snap, BurstBegin, BurstEnd } kind = Kind::Key;
+  enum class Kind { Key, Wait, Snap, BurstBegin, BurstEnd, Close } kind = Kind::Key;
   KeyStroke key{};
   int waitMs = 0;
   std::string name;

@@ -112,3 +112,16 @@ TEST_F(HeadlessTest, FilesComeFromTheTableOrDiskWithErrorNumbers) {
 
 }  // namespace
 }  // namespace paycalc
+
+namespace paycalc {
+namespace {
+
+TEST_F(HeadlessTest, ClosingTheWindowEndsTheRunWithCodeZeroAtTheNextLook) {
+  Host().QueueScript("a{close}b");
+  EXPECT_EQ(WaitKey().ch, 'a');
+  EXPECT_EQ(RunUntilEnd([] { KeyWaiting(); }), 0);
+  EXPECT_FALSE(Host().ScriptDone());  // the key after the close is never typed
+}
+
+}  // namespace
+}  // namespace paycalc
