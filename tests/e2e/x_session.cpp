@@ -27,10 +27,17 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 std::vector<std::string> Environment(const std::string& display) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.emplace_back(*e);
+    const bool replaced = std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "SDL_AUDIODRIVER=", 16) == 0 ||
+                          std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0;
+    if (!replaced) env.emplace_back(*e);
   }
   env.push_back("DISPLAY=" + display);
   env.push_back("SDL_AUDIODRIVER=dummy");
+  // In a sanitizer build the window program's leak check would report what the
+  // system's display and bus libraries keep until exit (some from modules already
+  // unloaded, so no suppression can name them); the program's own code is
+  // leak-checked by the in-process tests.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
   return env;
 }
 
