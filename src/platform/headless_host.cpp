@@ -41,7 +41,7 @@ void HeadlessHost::Deliver() {
     ScriptItem& item = script_[next_];
     switch (item.kind) {
       case ScriptItem::Kind::Snap:
-        if (!keys_.Empty()) return;
+        if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
         if (onSnap_) onSnap_(item.name);
         ++next_;
         continue;
@@ -53,7 +53,7 @@ void HeadlessHost::Deliver() {
         ++next_;
         continue;
       case ScriptItem::Kind::Close:
-        if (!keys_.Empty()) return;
+        if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
         ++next_;
         throw ProgramEnd{0};
       case ScriptItem::Kind::Key:

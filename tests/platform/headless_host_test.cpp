@@ -125,3 +125,17 @@ TEST_F(HeadlessTest, ClosingTheWindowEndsTheRunWithCodeZeroAtTheNextLook) {
 
 }  // namespace
 }  // namespace paycalc
+
+namespace paycalc {
+namespace {
+
+TEST_F(HeadlessTest, ASnapAfterAWaitShowsTheScreenOnceTheTimeHasPassed) {
+  Host().QueueScript("{wait 3000}{snap later}x");
+  std::int64_t snappedAt = -1;
+  Host().OnSnap([&](const std::string&) { snappedAt = Host().NowMs(); });
+  EXPECT_EQ(WaitKey().ch, 'x');
+  EXPECT_EQ(snappedAt, 3000);
+}
+
+}  // namespace
+}  // namespace paycalc
