@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "pay/batch.h"
 #include "platform/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -45,6 +46,8 @@ constexpr const char* HelpText =
     "  --scale N              window scale factor (default 2); F11 toggles full screen\n"
     "  --printer DEST         where printouts go: pdf (default: PDF, PNG and .prn pages\n"
     "                         in the current directory), file:PATH, device:PATH, cups:QUEUE\n"
+    "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
+    "  --out OUT.csv          where --batch writes the sheets (default: standard output)\n"
     "  --help                 show this text\n"
     "\n"
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
@@ -64,6 +67,8 @@ struct Options {
   std::optional<std::string> at;
   std::optional<std::string> record;
   std::string printer = DefaultPrinterDestination;
+  std::optional<std::string> batch;
+  std::optional<std::string> out;
   std::string firstArgument;
   bool haveFirstArgument = false;
 };
@@ -238,6 +243,28 @@ int RunHeadless(const char* program, const Options& options) {
   return code != 0 ? code : recordCode;
 }
 
+// Batch sheets: rows in, sheets out, refusals on standard error; no window.
+int RunBatchFiles(const char* program, Edition edition, const Options& options) {
+  std::ifstream in(*options.batch, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.batch->c_str(), std::strerror(errno));
+    return BatchUnreadable;
+  }
+  if (!options.out) return RunBatch(in, std::cout, std::cerr, edition);
+  std::ofstream out(*options.out, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.out->c_str(), std::strerror(errno));
+    return BatchUnreadable;
+  }
+  const int status = RunBatch(in, out, std::cerr, edition);
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "%s: cannot write %s\n", program, options.out->c_str());
+    return BatchUnreadable;
+  }
+  return status;
+}
+
 int RunWindow(const char* program, const Options& options) {
 #ifdef PAYCALC_HAVE_SDL
   SdlOptions hostOptions;
@@ -282,7 +309,7 @@ int Launch(Edition edition, int argc, char** argv) {
     } else if (arg == "--mono") {
       options.mono = true;
     } else if (arg == "--keys" || arg == "--screenshot" || arg == "--at" || arg == "--record" ||
-               arg == "--scale" || arg == "--printer") {
+               arg == "--scale" || arg == "--printer" || arg == "--batch" || arg == "--out") {
       const auto v = value(arg.c_str());
       if (!v) return Usage(program, arg + " needs a value");
       if (arg == "--keys") options.keys = v;
@@ -290,6 +317,8 @@ int Launch(Edition edition, int argc, char** argv) {
       if (arg == "--at") options.at = v;
       if (arg == "--record") options.record = v;
       if (arg == "--printer") options.printer = *v;
+      if (arg == "--batch") options.batch = v;
+      if (arg == "--out") options.out = v;
       if (arg == "--scale") {
         options.scale = std::atoi(v->c_str());
         if (options.scale < 1 || options.scale > 8) return Usage(program, "--scale takes 1 to 8");
@@ -305,6 +334,8 @@ int Launch(Edition edition, int argc, char** argv) {
     std::printf(HelpText, program, EditionLetter(edition));
     return 0;
   }
+  if (options.out && !options.batch) return Usage(program, "--out goes with --batch");
+  if (options.batch) return RunBatchFiles(program, edition, options);
   const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;
   if (headlessOnly && !options.headless) {
     return Usage(program, "--keys, --screenshot, --at and --record go with --headless");

@@ -1,3 +1,4 @@
+#include "pay/calculation_flow.h"
 #include "shell/help.h"
 #include "shell/shell_state.h"
 
@@ -5,6 +6,6 @@ namespace paycalc {
 
 void RunHelpChoice() { ShowHelp(); }
 void RunNewPersonChoice() {}
-void RunLastResultChoice() {}
+void RunLastResultChoice() { ShowLastResult(); }
 
 }  // namespace paycalc

@@ -1,5 +1,6 @@
 #include "display/display.h"
 #include "pay/person_record.h"
+#include "pay/screen_save.h"
 #include "platform/platform.h"
 #include "shell/main_screen.h"
 #include "shell/shell_state.h"
@@ -18,7 +19,7 @@ void StartUp(const std::string& firstArgument) {
   InitDisplay();
   SetFullViewport();
   ClearScreen();
-  // SCREEN-SAVES-ALLOCATE
+  AllocateScreenSaves();
   if (CheckLogoFile() != LogoFileFine) {
     ShowDamagedPicture();
     EndProgram(0);
@@ -31,6 +32,6 @@ void StartUp(const std::string& firstArgument) {
   ResetPersonRecord();
 }
 
-void ShutDown() {}
+void ShutDown() { ReleaseScreenSaves(); }
 
 }  // namespace paycalc
