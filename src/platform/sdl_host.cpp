@@ -3,12 +3,16 @@
 #include <SDL.h>
 #include <sys/time.h>
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "platform/png_writer.h"
 #include "platform/posix_files.h"
+#include "platform/sdl_speaker.h"
+#include "platform/sdl_trace.h"
 
 namespace paycalc {
 
@@ -17,12 +21,15 @@ struct SdlHost::Impl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;
-  int sampleRate = 44100;
-  std::atomic<int> toneHz{0};
-  double phase = 0;
+  std::unique_ptr<SpeakerTimeline> speaker;
+  std::unique_ptr<FrameTrace> trace;
   std::uint64_t presented = ~0ULL;
   std::vector<std::uint32_t> argb;
   bool fullscreen = false;
+  Uint64 ticksPerSecond = 1;
+  // The end of the last wait. A call that follows it closely counts as made at that
+  // end, so that back-to-back waits and tone changes keep exact time between them.
+  Uint64 lastDeadline = 0;
 };
 
 namespace {
@@ -90,19 +97,20 @@ std::optional<PhysKey> PhysicalKey(SDL_Scancode code) {
   }
 }
 
-void SquareWave(void* user, Uint8* stream, int length) {
-  auto* impl = static_cast<SdlHost::Impl*>(user);
-  auto* samples = reinterpret_cast<Sint16*>(stream);
-  const int count = length / static_cast<int>(sizeof(Sint16));
-  const int hz = impl->toneHz.load();
-  for (int i = 0; i < count; ++i) {
-    if (hz <= 0) {
-      samples[i] = 0;
-      continue;
-    }
-    samples[i] = impl->phase < 0.5 ? 6000 : -6000;
-    impl->phase += static_cast<double>(hz) / impl->sampleRate;
-    if (impl->phase >= 1.0) impl->phase -= 1.0;
+void PlaySpeaker(void* user, Uint8* stream, int length) {
+  static_cast<SpeakerTimeline*>(user)->Render(reinterpret_cast<Sint16*>(stream),
+                                              length / static_cast<int>(sizeof(Sint16)),
+                                              SDL_GetPerformanceCounter());
+}
+
+const char* FormatName(SDL_AudioFormat format) {
+  switch (format) {
+    case AUDIO_S16LSB: return "s16le";
+    case AUDIO_S16MSB: return "s16be";
+    case AUDIO_F32LSB: return "f32le";
+    case AUDIO_S32LSB: return "s32le";
+    case AUDIO_U8: return "u8";
+    default: return "other";
   }
 }
 
@@ -133,20 +141,52 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_RenderSetIntegerScale(impl.renderer, SDL_TRUE);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = impl.sampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = SquareWave;
-    want.userdata = &impl;
-    SDL_AudioSpec have{};
-    impl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (impl.audio != 0) SDL_PauseAudioDevice(impl.audio, 0);
+  impl.ticksPerSecond = SDL_GetPerformanceFrequency();
+  impl.trace = FrameTrace::FromEnvironment();
+  if (impl.trace) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl.renderer, &info);
+    impl.trace->Note(std::string("renderer ") + (info.name ? info.name : "?"));
   }
+  host->OpenSpeaker();
   host->EnterGraphics(width, height);
   return host;
+}
+
+void SdlHost::OpenSpeaker() {
+  Impl& impl = *impl_;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  constexpr int SampleRate = 44100;
+  // 441 samples are 10 ms: short buffers, and a whole number of milliseconds for
+  // drivers that pace themselves by sleeping one buffer's time.
+  constexpr int BufferSamples = 441;
+  // Tone changes are played this long after they happen: longer than any pause
+  // between two buffers the device asks for, short enough not to be heard as lag.
+  constexpr Uint64 PlayDelayMs = 50;
+  impl.speaker = std::make_unique<SpeakerTimeline>(SampleRate, impl.ticksPerSecond,
+                                                   impl.ticksPerSecond * PlayDelayMs / 1000);
+  SDL_AudioSpec want{};
+  want.freq = SampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = BufferSamples;
+  want.callback = PlaySpeaker;
+  want.userdata = impl.speaker.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device plays, so the timeline
+  // always renders what it was built for.
+  impl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (impl.audio == 0) {
+    impl.speaker.reset();
+    return;
+  }
+  if (impl.trace) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    impl.trace->Note("audio " + std::to_string(have.freq) + " Hz " + FormatName(have.format) + " " +
+                     std::to_string(have.channels) + " channel " + std::to_string(have.samples) +
+                     " samples driver " + (driver ? driver : "?"));
+  }
+  SDL_PauseAudioDevice(impl.audio, 0);
 }
 
 SdlHost::~SdlHost() {
@@ -170,15 +210,17 @@ void SdlHost::EnterGraphics(int width, int height) {
 
 void SdlHost::Present() {
   if (impl_->presented == screen_.Generation()) return;
+  std::uint32_t colours[16];
+  for (std::uint8_t i = 0; i < 16; ++i) colours[i] = 0xFF000000u | ShownColour(screen_, options_.mono, i);
   const auto& pixels = screen_.Pixels();
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    impl_->argb[i] = 0xFF000000u | ShownColour(screen_, options_.mono, pixels[i]);
-  }
+  std::uint32_t* out = impl_->argb.data();
+  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = colours[pixels[i] & 15];
   SDL_UpdateTexture(impl_->texture, nullptr, impl_->argb.data(), screen_.Width() * 4);
   SDL_RenderClear(impl_->renderer);
   SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
   SDL_RenderPresent(impl_->renderer);
   impl_->presented = screen_.Generation();
+  if (impl_->trace) impl_->trace->FramePresented();
 }
 
 void SdlHost::HandleEvents(int waitMs) {
@@ -196,6 +238,7 @@ void SdlHost::HandleEvents(int waitMs) {
         SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         impl_->presented = ~0ULL;
       } else if (const auto key = PhysicalKey(event.key.keysym.scancode)) {
+        if (impl_->trace) impl_->trace->KeyArrived(SDL_GetScancodeName(event.key.keysym.scancode));
         Modifiers mods;
         mods.shift = (mod & KMOD_SHIFT) != 0;
         mods.ctrl = (mod & KMOD_CTRL) != 0;
@@ -215,18 +258,41 @@ void SdlHost::Pump(bool block, int timeoutMs) {
   Present();
 }
 
-void SdlHost::Tone(int hz) { impl_->toneHz.store(hz); }
-void SdlHost::Silence() { impl_->toneHz.store(0); }
+std::uint64_t SdlHost::Moment() {
+  // Closer than this to the end of the last wait counts as at its end.
+  const Uint64 slack = impl_->ticksPerSecond * 3 / 1000;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 last = impl_->lastDeadline;
+  if (last != 0 && now >= last && now - last <= slack) return last;
+  return now;
+}
+
+void SdlHost::Tone(int hz) {
+  if (impl_->speaker) impl_->speaker->Change(Moment(), hz);
+}
+
+void SdlHost::Silence() {
+  if (impl_->speaker) impl_->speaker->Change(Moment(), 0);
+}
 
 void SdlHost::Delay(int ms) {
+  const Uint64 perSecond = impl_->ticksPerSecond;
+  const Uint64 deadline = Moment() + static_cast<Uint64>(std::max(ms, 0)) * perSecond / 1000;
   Present();
-  const Uint64 start = SDL_GetTicks64();
   for (;;) {
-    const Uint64 elapsed = SDL_GetTicks64() - start;
-    if (elapsed >= static_cast<Uint64>(ms)) break;
-    HandleEvents(static_cast<int>(static_cast<Uint64>(ms) - elapsed));
-    Present();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) break;
+    const Uint64 leftMs = (deadline - now) * 1000 / perSecond;
+    if (leftMs >= 2) {
+      // Events are handled while waiting; the last millisecond or so is slept
+      // precisely, since an event wait only keeps whole milliseconds.
+      HandleEvents(static_cast<int>(leftMs - 1));
+      Present();
+    } else {
+      std::this_thread::sleep_for(std::chrono::nanoseconds((deadline - now) * 1000000000ULL / perSecond));
+    }
   }
+  impl_->lastDeadline = deadline;
 }
 
 TimeOfDay SdlHost::Clock() {

@@ -1,7 +1,10 @@
 // The window host: an SDL2 window with integer scaling, the speaker as a square
-// wave on the audio device, the PC keyboard from physical keys, real time.
+// wave on the audio device (each tone change at its exact sample, see
+// sdl_speaker.h), the PC keyboard from physical keys, real time. Setting
+// PAYCALC_LATENCY_TRACE=FILE records its frame timing (see sdl_trace.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,13 +37,14 @@ class SdlHost final : public Host {
   FileData ReadFile(const std::string& name) override;
   PrinterPort& Printer() override { return *printer_; }
 
-  // The picture last presented, as 0xRRGGBB per screen pixel (for tests).
-  struct Impl;
-
  private:
+  struct Impl;
   explicit SdlHost(const SdlOptions& options);
+  void OpenSpeaker();
   void Present();
   void HandleEvents(int waitMs);
+  // The host clock's present moment, in performance-counter ticks.
+  std::uint64_t Moment();
 
   SdlOptions options_;
   std::unique_ptr<Impl> impl_;

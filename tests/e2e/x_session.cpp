@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -24,24 +24,34 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
-std::vector<std::string> Environment(const std::string& display) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const bool replaced = std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "SDL_AUDIODRIVER=", 16) == 0 ||
-                          std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0;
-    if (!replaced) env.emplace_back(*e);
-  }
-  env.push_back("DISPLAY=" + display);
-  env.push_back("SDL_AUDIODRIVER=dummy");
+// The name part of a NAME=VALUE entry, with its '='.
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
+
+// This process's environment with DISPLAY set, silent audio and no leak check (see
+// below), and extra's NAME=VALUE entries in place of any of the same name.
+std::vector<std::string> Environment(const std::string& display, const std::vector<std::string>& extra) {
   // In a sanitizer build the window program's leak check would report what the
   // system's display and bus libraries keep until exit (some from modules already
   // unloaded, so no suppression can name them); the program's own code is
   // leak-checked by the in-process tests.
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");
+  std::vector<std::string> wanted = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  for (const std::string& entry : extra) {
+    std::erase_if(wanted, [&](const std::string& w) { return NameOf(w) == NameOf(entry); });
+    wanted.push_back(entry);
+  }
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string name = NameOf(*e);
+    if (std::none_of(wanted.begin(), wanted.end(), [&](const std::string& w) { return NameOf(w) == name; })) {
+      env.emplace_back(*e);
+    }
+  }
+  env.insert(env.end(), wanted.begin(), wanted.end());
   return env;
 }
 
-pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd, const std::string& dir) {
+pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd, const std::string& dir,
+            const std::vector<std::string>& extraEnv = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -51,7 +61,7 @@ pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::vector<std::string> env = Environment(display);
+  std::vector<std::string> env = Environment(display, extraEnv);
   auto args = Pointers(argv);
   auto envp = Pointers(env);
   pid_t pid = -1;
@@ -123,8 +133,9 @@ XSession::~XSession() {
   }
 }
 
-pid_t XSession::Start(const std::vector<std::string>& argv, const std::string& dir) {
-  return Spawn(argv, display_, -1, dir);
+pid_t XSession::Start(const std::vector<std::string>& argv, const std::string& dir,
+                      const std::vector<std::string>& extraEnv) {
+  return Spawn(argv, display_, -1, dir, extraEnv);
 }
 
 int XSession::Wait(pid_t pid, int timeoutMs) {

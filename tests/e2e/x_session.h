@@ -21,8 +21,11 @@ class XSession {
   bool Ok() const { return ok_; }
   const std::string& Display() const { return display_; }
 
-  // Starts a program in the background with DISPLAY set; returns its pid.
-  pid_t Start(const std::vector<std::string>& argv, const std::string& dir);
+  // Starts a program in the background with DISPLAY set (and silent audio, unless
+  // extraEnv says otherwise); extraEnv's NAME=VALUE entries are added to or replace
+  // this process's environment. Returns its pid.
+  pid_t Start(const std::vector<std::string>& argv, const std::string& dir,
+              const std::vector<std::string>& extraEnv = {});
   // Waits for the program to end; its exit status, or -1 after timeoutMs.
   static int Wait(pid_t pid, int timeoutMs);
 
