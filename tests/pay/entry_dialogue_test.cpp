@@ -59,6 +59,7 @@ TEST_F(EntryTest, TimedMessagesStandOnTheirPanels) {
     Restart(5000);  // stops during the message's wait
     EXPECT_EQ(Calculate(p.script), 0) << p.script;
     EXPECT_EQ(Pixel(p.inX, p.inY), 11) << p.script;
+    Shot("entry-message-" + std::to_string(&p - probes.data()));
     EXPECT_NE(Pixel(p.outX, p.outY), 11) << p.script;
   }
 }

@@ -35,6 +35,7 @@ TEST_F(EntryTest, EnterAtTheConfirmationShowsTheSheetInEveryEdition) {
 
 TEST_F(EntryTest, ConfirmationIgnoresOtherKeysSilently) {
   EXPECT_EQ(Calculate(std::string(SharedDeduction) + "a{Space}{F1}{Up}5"), 0);
+  Shot("entry-confirmation");
   EXPECT_EQ(Host().Tones().size(), 0u);
   EXPECT_EQ(Person.monthlyPay, Amount(6980));  // still waiting at the confirmation
   EXPECT_NE(Pixel(615, 95), 11);
@@ -54,6 +55,7 @@ TEST_F(EntryTest, EscAtTheConfirmationStartsAgainFromAnEmptyRecord) {
 
 TEST_F(EntryTest, LastResultBeforeAnyPersonShowsTheNoResultMessage) {
   EXPECT_EQ(LastResult("{Esc}{Space}a{F1}"), 0);  // only Enter leaves it
+  Shot("no-result-message");
   EXPECT_EQ(AlertBeeps(), 1);
   EXPECT_EQ(Pixel(200, 240), 13);  // the window's interior
   EXPECT_EQ(Pixel(185, 145), 14);  // the message bar
