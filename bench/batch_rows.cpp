@@ -1,0 +1,106 @@
+// Rows per second of the batch sheets: a generated staff list (every grade, about
+// one row in three refused) read from memory, the sheets and refusals written into
+// in-memory sinks.
+//
+//   bench_batch_rows                                  the measurements
+//   bench_batch_rows --write-sheet=big.csv [--rows=N] writes the sample sheet (1M rows
+//                                                     by default) for timing the program
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+#include "pay/batch.h"
+#include "pay/batch_sample.h"
+
+namespace paycalc {
+namespace {
+
+// Keeps what is written in a string whose storage is reused between runs, so the
+// sink costs about what a file's buffer would.
+class StringSink : public std::streambuf {
+ public:
+  void Clear() { text_.clear(); }
+  std::size_t Size() const { return text_.size(); }
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text_.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) text_.push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::string text_;
+};
+
+const std::string& SampleSheet(long rows) {
+  static std::map<long, std::string> sheets;
+  auto [it, added] = sheets.try_emplace(rows);
+  if (added) it->second = BatchSampleSheet(rows);
+  return it->second;
+}
+
+void BM_BatchRows(benchmark::State& state) {
+  const long rows = state.range(0);
+  const auto edition = static_cast<Edition>(state.range(1));
+  const std::string& sheet = SampleSheet(rows);
+  StringSink outSink, errSink;
+  std::ostream out(&outSink), err(&errSink);
+  for (auto _ : state) {
+    outSink.Clear();
+    errSink.Clear();
+    std::istringstream in(sheet);
+    benchmark::DoNotOptimize(RunBatch(in, out, err, edition));
+  }
+  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
+                                                benchmark::Counter::kIsRate);
+  state.counters["out_bytes"] = static_cast<double>(outSink.Size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(sheet.size()) * state.iterations());
+}
+BENCHMARK(BM_BatchRows)
+    ->ArgNames({"rows", "edition"})
+    ->Args({100000, 0})
+    ->Args({100000, 2})
+    ->Args({1000000, 0})
+    ->Args({1000000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// --write-sheet=PATH [--rows=N]: writes the sample sheet and ends.
+bool WriteSheetOption(int argc, char** argv, int& status) {
+  const char* path = nullptr;
+  long rows = 1000000;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--write-sheet=", 14) == 0) path = argv[i] + 14;
+    if (std::strncmp(argv[i], "--rows=", 7) == 0) rows = std::atol(argv[i] + 7);
+  }
+  if (path == nullptr) return false;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  const std::string sheet = BatchSampleSheet(rows);
+  file.write(sheet.data(), static_cast<std::streamsize>(sheet.size()));
+  file.close();
+  if (!file) std::fprintf(stderr, "cannot write %s\n", path);
+  status = file ? 0 : 1;
+  return true;
+}
+
+}  // namespace
+}  // namespace paycalc
+
+int main(int argc, char** argv) {
+  if (int status = 0; paycalc::WriteSheetOption(argc, argv, status)) return status;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
