@@ -92,3 +92,32 @@ TEST(Faults, ANormalRunEndsWithCodeZeroAndWritesItsRecords) {
 
 }  // namespace
 }  // namespace paycalc::e2e
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "e2e/x_session.h"
+
+namespace paycalc::e2e {
+namespace {
+
+class EndSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(EndSignal, EndsTheWindowProgramCleanly) {
+  if (!CommandExists("Xvfb") || !CommandExists("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  XSession x;
+  ASSERT_TRUE(x.Ok());
+  const pid_t pid = x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a", "--scale", "1"}, PAYCALC_APP_DIR);
+  ASSERT_FALSE(x.FindWindow("paycalc").empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the tune is playing
+  kill(pid, GetParam());
+  EXPECT_EQ(XSession::Wait(pid, 5000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return std::string(info.param == SIGTERM ? "TERM" : "INT"); });
+
+}  // namespace
+}  // namespace paycalc::e2e
