@@ -52,9 +52,8 @@ std::string AcceptedAnswer() {
   const int status = p.statusText.Text().empty() ? 0 : p.statusText.Text()[0] - '0';
   if (p.grade < 1 || p.grade > 11) return "0";
   if (p.payText.Text().empty()) {
-    std::string rung;
-    for (std::uint8_t c : FormatAmount(LadderRungs(p.grade)[0], 0, 0).view()) rung += static_cast<char>(c);
-    return rung;
+    const ShortText lowestRung = FormatAmount(LadderRungs(p.grade)[0], 0, 0);
+    return std::string(lowestRung.view().begin(), lowestRung.view().end());
   }
   if (p.grade > 5 && p.allowanceText.Text().empty()) return "0";
   if (status == 0) return "1";
