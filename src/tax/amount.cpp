@@ -20,10 +20,12 @@ std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
     ++i;
   }
 
-  AmountRaw whole = 0;
+  // Fifteen integer digits and eighteen decimals each fit 64 bits; 128-bit steps per
+  // digit would cost several times more.
+  std::uint64_t whole = 0;
   int integerDigits = 0;
-  AmountRaw fraction = 0;  // in units of 10^-18
-  AmountRaw place = Amount::Scale / 10;
+  std::uint64_t fraction = 0;  // in units of 10^-18
+  std::uint64_t place = static_cast<std::uint64_t>(Amount::Scale / 10);
   bool roundUp = false;  // the first digit past the 18th decimal was 5 or more
   bool pastLastPlace = false;
   bool seenPoint = false;
@@ -36,7 +38,7 @@ std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
       continue;
     }
     if (c < '0' || c > '9') return std::nullopt;
-    const int digit = c - '0';
+    const unsigned digit = c - '0';
     ++digits;
     if (!seenPoint) {
       if (whole == 0 && digit == 0) continue;  // leading zeros take no room
@@ -52,7 +54,7 @@ std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
   }
   if (digits == 0) return std::nullopt;
 
-  AmountRaw raw = whole * Amount::Scale + fraction + (roundUp ? 1 : 0);
+  const AmountRaw raw = static_cast<AmountRaw>(whole) * Amount::Scale + fraction + (roundUp ? 1 : 0);
   return Amount::FromRaw(negative ? -raw : raw);
 }
 

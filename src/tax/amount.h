@@ -12,6 +12,7 @@
 // away from zero, as decimal arithmetic says they should.
 #pragma once
 
+#include <array>
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -73,13 +74,6 @@ class Amount {
   // Divided by a whole number: exact whenever the quotient has at most 18 decimals
   // (halving any value of the form is); otherwise cut towards zero at the 18th.
   friend constexpr Amount operator/(Amount a, std::int64_t n) { return FromRaw(a.raw_ / n); }
-  // Times a rate: exact whenever the product has at most 18 decimals; otherwise
-  // rounded half away from zero at the 18th.
-  friend constexpr Amount operator*(Amount a, Rate r) {
-    AmountRaw divisor = 1;
-    for (int i = 0; i < r.decimals; ++i) divisor *= 10;
-    return FromRaw(DivideRounded(a.raw_ * r.numerator, divisor));
-  }
 
   // Quotient of two raw values rounded half away from zero (divisor > 0).
   static constexpr AmountRaw DivideRounded(AmountRaw value, AmountRaw divisor) {
@@ -103,17 +97,105 @@ inline constexpr Rate TwentyPercent{2, 1};    // 0.2
 inline constexpr Rate ThirtyPercent{3, 1};    // 0.3
 inline constexpr Rate ThirtySevenPercent{37, 2};  // 0.37
 
+namespace detail {
+
+__extension__ typedef unsigned __int128 AmountMagnitude;
+
+constexpr std::array<std::uint64_t, Amount::Decimals + 1> PowersOf(std::uint64_t base) {
+  std::array<std::uint64_t, Amount::Decimals + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * base;
+  return powers;
+}
+inline constexpr auto PowersOfTen = PowersOf(10);
+inline constexpr auto PowersOfFive = PowersOf(5);
+
+// The inverse of each 5^n modulo 2^128 (Newton's iteration doubles the correct low
+// bits each step, from the 3 that an odd number is of its own inverse mod 8).
+constexpr std::array<AmountMagnitude, Amount::Decimals + 1> InversesOfPowersOfFive() {
+  std::array<AmountMagnitude, Amount::Decimals + 1> inverses{};
+  for (std::size_t i = 0; i < inverses.size(); ++i) {
+    const AmountMagnitude d = PowersOfFive[i];
+    AmountMagnitude x = d;
+    for (int step = 0; step < 6; ++step) x *= 2 - d * x;
+    inverses[i] = x;
+  }
+  return inverses;
+}
+inline constexpr auto InversesOfFive = InversesOfPowersOfFive();
+static_assert(InversesOfFive[Amount::Decimals] * PowersOfFive[Amount::Decimals] == 1);
+
+// The largest quotient a division by each 5^n can give.
+constexpr std::array<AmountMagnitude, Amount::Decimals + 1> LargestQuotientsOfFive() {
+  std::array<AmountMagnitude, Amount::Decimals + 1> largest{};
+  for (std::size_t i = 0; i < largest.size(); ++i) largest[i] = ~AmountMagnitude{0} / PowersOfFive[i];
+  return largest;
+}
+inline constexpr auto LargestQuotientOfFive = LargestQuotientsOfFive();
+
+// m / 10^places (cut) for places 0..18. A 128-bit division is a slow library call,
+// and the sheet's values rarely need one. 10^n is 2^n x 5^n, so the quotient is
+// (m >> n) / 5^n: usually small enough for one 64-bit division (amounts below about
+// 1.2 million at 16 places, 4.8 million at 18). Above that, when 5^n divides m >> n
+// (always when 10^n divides m, as it does for a rate's product with 18 decimals or
+// fewer), multiplying by the inverse of 5^n gives the quotient, and it is at most
+// max / 5^n exactly when 5^n divides.
+constexpr AmountMagnitude MagnitudeByPowerOfTen(AmountMagnitude m, int places) {
+  const auto n = static_cast<std::size_t>(places);
+  const AmountMagnitude shifted = m >> n;
+  if (shifted <= UINT64_MAX) return static_cast<std::uint64_t>(shifted) / PowersOfFive[n];
+  const AmountMagnitude exact = shifted * InversesOfFive[n];
+  if (exact <= LargestQuotientOfFive[n]) return exact;
+  return m / PowersOfTen[n];
+}
+
+}  // namespace detail
+
+// value / 10^places (0..18) cut towards zero, and what is left over (with the sign
+// of value), as value / d and value % d give them, only faster.
+struct PowerOfTenDivision {
+  AmountRaw quotient;
+  AmountRaw remainder;
+};
+constexpr PowerOfTenDivision DivideByPowerOfTen(AmountRaw value, int places) {
+  using detail::AmountMagnitude;
+  const bool negative = value < 0;
+  const AmountMagnitude m = negative ? AmountMagnitude{0} - static_cast<AmountMagnitude>(value)
+                                     : static_cast<AmountMagnitude>(value);
+  const AmountMagnitude q = detail::MagnitudeByPowerOfTen(m, places);
+  const AmountMagnitude r = m - q * detail::PowersOfTen[static_cast<std::size_t>(places)];
+  if (negative) return {static_cast<AmountRaw>(AmountMagnitude{0} - q), static_cast<AmountRaw>(AmountMagnitude{0} - r)};
+  return {static_cast<AmountRaw>(q), static_cast<AmountRaw>(r)};
+}
+
+// value / 10^places (0..18) rounded half away from zero: DivideRounded(value, 10^places).
+constexpr AmountRaw RoundedByPowerOfTen(AmountRaw value, int places) {
+  const PowerOfTenDivision d = DivideByPowerOfTen(value, places);
+  const AmountRaw twice = (d.remainder < 0 ? -d.remainder : d.remainder) * 2;
+  if (twice >= static_cast<AmountRaw>(detail::PowersOfTen[static_cast<std::size_t>(places)]))
+    return value < 0 ? d.quotient - 1 : d.quotient + 1;
+  return d.quotient;
+}
+
+// Times a rate: exact whenever the product has at most 18 decimals; otherwise
+// rounded half away from zero at the 18th.
+constexpr Amount operator*(Amount a, Rate r) {
+  return Amount::FromRaw(RoundedByPowerOfTen(a.Raw() * r.numerator, r.decimals));
+}
+
 // The whole part, cut towards zero.
-constexpr Amount Int(Amount v) { return Amount::FromRaw(v.Raw() / Amount::Scale * Amount::Scale); }
+constexpr Amount Int(Amount v) {
+  return Amount::FromRaw(DivideByPowerOfTen(v.Raw(), Amount::Decimals).quotient * Amount::Scale);
+}
 
 // v rounded to `decimals` places (0..18), halves away from zero.
 constexpr Amount RoundToDecimals(Amount v, int decimals) {
-  AmountRaw unit = 1;
-  for (int i = decimals; i < Amount::Decimals; ++i) unit *= 10;
-  return Amount::FromRaw(Amount::DivideRounded(v.Raw(), unit) * unit);
+  const int places = Amount::Decimals - decimals;
+  return Amount::FromRaw(RoundedByPowerOfTen(v.Raw(), places) *
+                         static_cast<AmountRaw>(detail::PowersOfTen[static_cast<std::size_t>(places)]));
 }
 
-constexpr bool IsWhole(Amount v) { return v.Raw() % Amount::Scale == 0; }
+constexpr bool IsWhole(Amount v) { return DivideByPowerOfTen(v.Raw(), Amount::Decimals).remainder == 0; }
 
 // Converts a typed number: leading blanks, an optional minus sign, digits with at
 // most one point, and at least one digit ("12", "-5", "1000.5", ".5", "7."). Nothing
