@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <streambuf>
 #include <string>
 
@@ -21,25 +20,41 @@
 namespace paycalc {
 namespace {
 
-// Keeps what is written in a string whose storage is reused between runs, so the
-// sink costs about what a file's buffer would.
-class StringSink : public std::streambuf {
+// The sheet read in place, as a file's buffer would give it (an istringstream would
+// copy it first).
+class MemoryInput : public std::streambuf {
  public:
-  void Clear() { text_.clear(); }
-  std::size_t Size() const { return text_.size(); }
+  explicit MemoryInput(const std::string& text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+// Takes what is written into a string of at most about a megabyte that is emptied
+// when full, so the sink costs about what a file's buffer would and holds no more
+// memory for a million rows than for a thousand.
+class CountingSink : public std::streambuf {
+ public:
+  std::size_t Written() const { return written_; }
 
  protected:
   std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (text_.size() > Limit) text_.clear();
     text_.append(s, static_cast<std::size_t>(n));
+    written_ += static_cast<std::size_t>(n);
     return n;
   }
   int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) text_.push_back(static_cast<char>(c));
-    return traits_type::not_eof(c);
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char ch = static_cast<char>(c);
+    xsputn(&ch, 1);
+    return c;
   }
 
  private:
+  static constexpr std::size_t Limit = 1 << 20;
   std::string text_;
+  std::size_t written_ = 0;
 };
 
 const std::string& SampleSheet(long rows) {
@@ -53,17 +68,16 @@ void BM_BatchRows(benchmark::State& state) {
   const long rows = state.range(0);
   const auto edition = static_cast<Edition>(state.range(1));
   const std::string& sheet = SampleSheet(rows);
-  StringSink outSink, errSink;
+  CountingSink outSink, errSink;
   std::ostream out(&outSink), err(&errSink);
   for (auto _ : state) {
-    outSink.Clear();
-    errSink.Clear();
-    std::istringstream in(sheet);
+    MemoryInput input(sheet);
+    std::istream in(&input);
     benchmark::DoNotOptimize(RunBatch(in, out, err, edition));
   }
-  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
-  state.counters["out_bytes"] = static_cast<double>(outSink.Size());
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * runs, benchmark::Counter::kIsRate);
+  state.counters["out_bytes"] = static_cast<double>(outSink.Written()) / runs;
   state.SetBytesProcessed(static_cast<std::int64_t>(sheet.size()) * state.iterations());
 }
 BENCHMARK(BM_BatchRows)

@@ -1,9 +1,11 @@
 #include "pay/batch.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "font/unicode_text.h"
 #include "pay/batch_csv.h"
@@ -40,34 +42,90 @@ bool EditionShows(Edition edition, const OutputColumn& column) {
   return column.line == 0 ? HasFundLines(edition) : SheetShowsLine(edition, column.line);
 }
 
-void WriteHeader(std::ostream& out, Edition edition) {
-  out << "name";
-  for (const OutputColumn& column : OutputColumns)
-    if (EditionShows(edition, column)) out << ',' << column.name;
-  out << '\n';
+// Text gathered in memory and handed to the stream a block at a time: a stream call
+// per field cost a quarter of the run, and standard error writes each call at once.
+class BlockWriter {
+ public:
+  explicit BlockWriter(std::ostream& out) : out_(out) { text_.reserve(FlushAt + 1024); }
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+  ~BlockWriter() { Flush(); }
+
+  std::string& Text() { return text_; }
+  // Ends a line; the block goes out once it is full.
+  void EndLine() {
+    text_ += '\n';
+    if (text_.size() >= FlushAt) Flush();
+  }
+  void Flush() {
+    if (!text_.empty()) out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t FlushAt = 64 * 1024;
+  std::ostream& out_;
+  std::string text_;
+};
+
+void AppendNumber(std::string& out, long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
 }
 
-std::string_view AsciiView(const ShortText& text) {
-  return {reinterpret_cast<const char*>(text.codes.data()), text.size()};
-}
-
-void WriteSheetRow(std::ostream& out, Edition edition, const BatchRowResult& row) {
-  const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
-  WriteCsvField(out, CodesToUnicode(row.name));
+void WriteHeader(BlockWriter& out, Edition edition) {
+  out.Text() += "name";
   for (const OutputColumn& column : OutputColumns) {
     if (!EditionShows(edition, column)) continue;
-    out << ',';
-    const ShortText shown = column.line == 0 ? figures.fundTotalText : ShownAmount(figures, column.line);
-    out << AsciiView(shown);
+    out.Text() += ',';
+    out.Text() += column.name;
   }
-  out << '\n';
+  out.EndLine();
 }
 
-bool IsInputHeader(const std::vector<std::string>& fields) {
-  if (fields.size() != BatchInputColumns.size()) return false;
-  for (std::size_t i = 0; i < fields.size(); ++i)
-    if (fields[i] != BatchInputColumns[i]) return false;
-  return true;
+void AppendCodes(std::string& out, const ShortText& text) {
+  out.append(reinterpret_cast<const char*>(text.codes.data()), text.size());
+}
+
+// The name as UTF-8; a name of plain ASCII is its own UTF-8.
+void AppendName(std::string& out, const ShortText& name) {
+  const auto codes = name.view();
+  if (std::all_of(codes.begin(), codes.end(), IsPlainAsciiCode)) {
+    std::string_view text(reinterpret_cast<const char*>(codes.data()), codes.size());
+    AppendCsvField(out, text);
+  } else {
+    AppendCsvField(out, CodesToUnicode(name));
+  }
+}
+
+void WriteSheetRow(BlockWriter& out, Edition edition, const BatchRowResult& row) {
+  const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
+  std::string& text = out.Text();
+  AppendName(text, row.name);
+  for (const OutputColumn& column : OutputColumns) {
+    if (!EditionShows(edition, column)) continue;
+    text += ',';
+    if (column.line == 0) {
+      AppendCodes(text, figures.fundTotalText);
+    } else {
+      AppendCodes(text, ShownAmount(figures, column.line));
+    }
+  }
+  out.EndLine();
+}
+
+// Starts the report of a refused row: "line N: ".
+std::string& Report(BlockWriter& err, long line) {
+  std::string& text = err.Text();
+  text += "line ";
+  AppendNumber(text, line);
+  text += ": ";
+  return text;
+}
+
+bool IsInputHeader(std::span<const std::string_view> fields) {
+  return std::ranges::equal(fields, BatchInputColumns);
 }
 
 std::string ExpectedHeader() {
@@ -83,48 +141,64 @@ std::string ExpectedHeader() {
 
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition) {
   CsvReader reader(in);
-  std::vector<std::string> fields;
-  const CsvReader::Status headerStatus = reader.Next(fields);
+  BlockWriter sheets(out);
+  BlockWriter reports(err);
+  const CsvReader::Status headerStatus = reader.Next();
   if (reader.ReadFailed()) {
-    err << "cannot read the sheet\n";
+    reports.Text() += "cannot read the sheet";
+    reports.EndLine();
     return BatchUnreadable;
   }
-  if (headerStatus != CsvReader::Status::Record || !IsInputHeader(fields)) {
-    err << "line " << (headerStatus == CsvReader::Status::End ? 1 : reader.RecordLine())
-        << ": header: expected " << ExpectedHeader() << '\n';
+  if (headerStatus != CsvReader::Status::Record || !IsInputHeader(reader.Fields())) {
+    Report(reports, headerStatus == CsvReader::Status::End ? 1 : reader.RecordLine()) +=
+        "header: expected " + ExpectedHeader();
+    reports.EndLine();
     return BatchUnreadable;
   }
-  WriteHeader(out, edition);
+  WriteHeader(sheets, edition);
 
   bool refused = false;
   std::array<std::string_view, 10> row{};
+  BatchRowResult result;
   for (;;) {
-    const CsvReader::Status status = reader.Next(fields);
+    const CsvReader::Status status = reader.Next();
     if (reader.ReadFailed()) {
-      err << "line " << reader.RecordLine() << ": cannot read the sheet further\n";
+      Report(reports, reader.RecordLine()) += "cannot read the sheet further";
+      reports.EndLine();
       return BatchUnreadable;
     }
     if (status == CsvReader::Status::End) break;
     const long line = reader.RecordLine();
     if (status == CsvReader::Status::UnclosedQuote) {
-      err << "line " << line << ": row: a quoted field is not closed\n";
+      Report(reports, line) += "row: a quoted field is not closed";
+      reports.EndLine();
       refused = true;
       break;
     }
+    const std::span<const std::string_view> fields = reader.Fields();
     if (fields.size() != row.size()) {
-      err << "line " << line << ": row: has " << fields.size() << (fields.size() == 1 ? " field" : " fields")
-          << ", the header has " << row.size() << '\n';
+      std::string& text = Report(reports, line);
+      text += "row: has ";
+      AppendNumber(text, static_cast<long>(fields.size()));
+      text += fields.size() == 1 ? " field" : " fields";
+      text += ", the header has ";
+      AppendNumber(text, static_cast<long>(row.size()));
+      reports.EndLine();
       refused = true;
       continue;
     }
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = fields[i];
-    const BatchRowResult result = ReadBatchRow(row);
+    std::ranges::copy(fields, row.begin());
+    ReadBatchRow(row, result);
     if (!result.accepted) {
-      err << "line " << line << ": " << result.column << ": " << result.reason << '\n';
+      std::string& text = Report(reports, line);
+      text += result.column;
+      text += ": ";
+      text += result.reason;
+      reports.EndLine();
       refused = true;
       continue;
     }
-    WriteSheetRow(out, edition, result);
+    WriteSheetRow(sheets, edition, result);
   }
   return refused ? BatchRowsRefused : BatchAllComputed;
 }

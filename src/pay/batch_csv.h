@@ -4,7 +4,8 @@
 #pragma once
 
 #include <istream>
-#include <ostream>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,33 +14,64 @@ namespace paycalc {
 
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in);
+  // Reads `blockSize` characters at a time (more for a longer record).
+  static constexpr std::size_t DefaultBlockSize = 64 * 1024;
+  explicit CsvReader(std::istream& in, std::size_t blockSize = DefaultBlockSize);
 
   enum class Status {
-    Record,        // fields holds the next record
-    UnclosedQuote, // the input ended inside a quoted field; fields holds what was read
+    Record,        // Fields() holds the next record
+    UnclosedQuote, // the input ended inside a quoted field; Fields() holds what was read
     End,           // no more records
   };
   // Reads the next record. Lines that hold nothing at all are skipped.
-  Status Next(std::vector<std::string>& fields);
+  Status Next();
+  // The fields of the record last read, valid until the next call of Next.
+  std::span<const std::string_view> Fields() const { return fields_; }
   // The line (counted from 1) on which the record last read began.
   long RecordLine() const { return recordLine_; }
   // The stream failed while reading (not the normal end of input).
   bool ReadFailed() const;
 
  private:
-  int Get();
-  int Peek();
+  // Where a field's characters are: in the block as read, or (a quoted field, its
+  // doubled quotes made single) in text_.
+  struct FieldSpan {
+    bool inText;
+    std::size_t begin;
+    std::size_t size;
+  };
+
+  // Parses the record at pos_ from the characters in the block. Nothing is kept
+  // until the record is complete: when it runs past what was read (and the input
+  // has not ended) there is no status, and the record is parsed again once more
+  // has been read.
+  std::optional<Status> ParseRecord();
+  Status Finish(Status status, const char* next, long lines);
+  // Keeps the unparsed characters, moved to the block's start, and reads more after
+  // them (a longer block for a record longer than the block); at the end of the
+  // input or a failure, marks the input ended.
+  void ReadMore();
+  // Reads into the rest of the block; marks the input ended at its end or a failure.
+  void Fill();
 
   std::istream& in_;
   std::streambuf* buffer_;
+  // The input is taken from the stream a block at a time (a call per character cost
+  // more than the rest of the row), and unquoted fields are views into it.
+  std::vector<char> block_;
+  std::size_t pos_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool failed_ = false;
   long line_ = 1;
   long recordLine_ = 0;
-  bool failed_ = false;
+  std::string text_;
+  std::vector<FieldSpan> spans_;
+  std::vector<std::string_view> fields_;
 };
 
-// Writes a field, in quotes (with its quotes doubled) when it holds a comma, a quote
-// or a line break, or begins or ends with a blank.
-void WriteCsvField(std::ostream& out, std::string_view field);
+// Appends a field to `out`, in quotes (with its quotes doubled) when it holds a
+// comma, a quote or a line break, or begins or ends with a blank.
+void AppendCsvField(std::string& out, std::string_view field);
 
 }  // namespace paycalc

@@ -1,5 +1,6 @@
 #include "pay/batch_row.h"
 
+#include <algorithm>
 #include <span>
 
 #include "font/pair_rules.h"
@@ -18,11 +19,18 @@ std::string Quoted(std::string_view typed) { return " (" + std::string(typed) + 
 // leaves the row's refusal.
 class RowReader {
  public:
-  explicit RowReader(const std::array<std::string_view, 10>& fields) : fields_(fields) {}
+  RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result)
+      : fields_(fields), result_(result) {}
 
-  BatchRowResult Read() {
-    const NameReading name = ReadBatchName(fields_[0]);
-    if (!name.accepted) return Refused(0, std::string(name.reason));
+  BatchRowResult& Read() {
+    result_.accepted = false;
+    result_.person = PersonRecord{};
+    result_.name.clear();
+    result_.column = {};
+    result_.reason.clear();
+
+    NameReading name = ReadBatchName(fields_[0]);
+    if (!name.accepted) return Refused(0, std::move(name.reason));
     result_.name = name.name;
 
     if (!Typed(1, EntryField::Grade)) return result_;
@@ -126,55 +134,78 @@ class RowReader {
   }
 
   const std::array<std::string_view, 10>& fields_;
-  BatchRowResult result_;
+  BatchRowResult& result_;
   ShortText typed_;
 };
 
 }  // namespace
 
-NameReading ReadBatchName(std::string_view utf8) {
+namespace {
+
+std::string TooWideForTheName() {
+  return "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
+}
+
+// The checks of the name entry on the name's codes.
+NameReading CheckedName(const ShortText& codes) {
   NameReading reading;
-  if (utf8.size() > 4 * NameWorkCapacity) {
-    reading.reason = "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
-    return reading;
-  }
-  const detail::CaptionResult converted = detail::ConvertCaption(utf8);
-  switch (converted.fault) {
-    case detail::CaptionFault::None: break;
-    case detail::CaptionFault::InvalidUtf8:
-      reading.reason = "not valid UTF-8";
-      return reading;
-    case detail::CaptionFault::CharacterWithoutCode:
-      reading.reason = "holds a character the keyboard layout cannot type";
-      return reading;
-    case detail::CaptionFault::TooLong:
-      reading.reason = "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
-      return reading;
-    default:
-      reading.reason = "holds marks that cannot be typed in that order";
-      return reading;
-  }
-  const ShortText& codes = converted.text;
   if (!codes.empty() && IsNoStartCode(codes[0])) {
     reading.reason = "begins with a character no text may begin with";
-    return reading;
-  }
-  if (Cells(codes) > NameFieldCells || codes.size() > NameWorkCapacity) {
-    reading.reason = "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
-    return reading;
-  }
-  if (IsSingleZero(codes)) {
+  } else if (Cells(codes) > NameFieldCells || codes.size() > NameWorkCapacity) {
+    reading.reason = TooWideForTheName();
+  } else if (IsSingleZero(codes)) {
     reading.reason = std::string(RefusalWords(Refusal::Cancelled));
-    return reading;
+  } else {
+    reading.accepted = true;
+    reading.name = codes;
+    reading.name.truncate(StoredNameCodes);
   }
-  reading.accepted = true;
-  reading.name = codes;
-  reading.name.truncate(StoredNameCodes);
   return reading;
 }
 
+bool IsPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsPlainAsciiCode(static_cast<std::uint8_t>(c)); });
+}
+
+}  // namespace
+
+NameReading ReadBatchName(std::string_view utf8) {
+  NameReading refused;
+  if (utf8.size() > 4 * NameWorkCapacity) {
+    refused.reason = TooWideForTheName();
+    return refused;
+  }
+  // Most names are plain ASCII, which the caption converter would give back byte
+  // for byte; it is needed for the rest.
+  if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) return CheckedName(CodesOf(utf8));
+  const detail::CaptionResult converted = detail::ConvertCaption(utf8);
+  switch (converted.fault) {
+    case detail::CaptionFault::None:
+      return CheckedName(converted.text);
+    case detail::CaptionFault::InvalidUtf8:
+      refused.reason = "not valid UTF-8";
+      break;
+    case detail::CaptionFault::CharacterWithoutCode:
+      refused.reason = "holds a character the keyboard layout cannot type";
+      break;
+    case detail::CaptionFault::TooLong:
+      refused.reason = TooWideForTheName();
+      break;
+    default:
+      refused.reason = "holds marks that cannot be typed in that order";
+      break;
+  }
+  return refused;
+}
+
+void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result) {
+  RowReader(fields, result).Read();
+}
+
 BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields) {
-  return RowReader(fields).Read();
+  BatchRowResult result;
+  ReadBatchRow(fields, result);
+  return result;
 }
 
 }  // namespace paycalc

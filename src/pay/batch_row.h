@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ struct NameReading {
 };
 NameReading ReadBatchName(std::string_view utf8);
 
+// Printable ASCII other than the two characters the program code gives other
+// meanings (92 draws an underline, 96 nothing): each such character is its own code,
+// takes one cell, begins a text and follows any other of them without a refusal, and
+// comes back as itself.
+constexpr bool IsPlainAsciiCode(std::uint8_t c) { return c >= 0x20 && c <= 0x7E && c != '\\' && c != '`'; }
+
+// Reads one row into `result`, which is reset first: a caller reading many rows can
+// keep one result and its reason's storage.
+void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result);
 BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields);
 
 }  // namespace paycalc
