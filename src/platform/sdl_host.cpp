@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "platform/posix_files.h"
+#include "platform/sdl_picture.h"
 #include "platform/sdl_speaker.h"
 #include "platform/sdl_trace.h"
 
@@ -18,13 +18,15 @@ namespace paycalc {
 
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  SDL_AudioDeviceID audio = 0;
+  WindowPicture picture;
+  bool redraw = true;  // draw the whole window at the next chance
+  bool audioAvailable = false;  // the audio system started and a device opened
+  bool audioLogged = false;
+  SDL_AudioDeviceID audio = 0;  // open only while the speaker is in use
   std::unique_ptr<SpeakerTimeline> speaker;
+  Uint64 lastSound = 0;  // the last tone change
   std::unique_ptr<FrameTrace> trace;
   std::uint64_t presented = ~0ULL;
-  std::vector<std::uint32_t> argb;
   bool fullscreen = false;
   Uint64 ticksPerSecond = 1;
   // The end of the last wait. A call that follows it closely counts as made at that
@@ -119,6 +121,7 @@ const char* FormatName(SDL_AudioFormat format) {
 SdlHost::SdlHost(const SdlOptions& options) : options_(options), impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -133,29 +136,35 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  impl.renderer = SDL_CreateRenderer(impl.window, -1, 0);
-  if (!impl.renderer) impl.renderer = SDL_CreateRenderer(impl.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!impl.renderer) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return nullptr;
+  // The window's own pixels, drawn by the program where they change: cheaper than a
+  // renderer that redraws the whole window each frame (and, without a GPU, far
+  // cheaper than a software-emulated one). A video system with no window pixels
+  // of its own gets SDL's texture-backed ones instead.
+  const char* kind = "native";
+  if (!SDL_GetWindowSurface(impl.window)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    kind = "texture";
+    if (!SDL_GetWindowSurface(impl.window)) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return nullptr;
+    }
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_RenderSetIntegerScale(impl.renderer, SDL_TRUE);
   impl.ticksPerSecond = SDL_GetPerformanceFrequency();
   impl.trace = FrameTrace::FromEnvironment();
   if (impl.trace) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(impl.renderer, &info);
-    impl.trace->Note(std::string("renderer ") + (info.name ? info.name : "?"));
+    const char* video = SDL_GetCurrentVideoDriver();
+    impl.trace->Note(std::string("window ") + (video ? video : "?") + " " + kind + " framebuffer");
   }
+  impl.audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   host->OpenSpeaker();
   host->EnterGraphics(width, height);
   return host;
 }
 
-void SdlHost::OpenSpeaker() {
+bool SdlHost::OpenSpeaker() {
   Impl& impl = *impl_;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (impl.audio != 0) return true;
+  if (!impl.audioAvailable) return false;
   constexpr int SampleRate = 44100;
   // 441 samples are 10 ms: short buffers, and a whole number of milliseconds for
   // drivers that pace themselves by sleeping one buffer's time.
@@ -178,49 +187,56 @@ void SdlHost::OpenSpeaker() {
   impl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (impl.audio == 0) {
     impl.speaker.reset();
-    return;
+    impl.audioAvailable = false;  // not tried again at every tone
+    return false;
   }
-  if (impl.trace) {
+  if (impl.trace && !impl.audioLogged) {
+    impl.audioLogged = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     impl.trace->Note("audio " + std::to_string(have.freq) + " Hz " + FormatName(have.format) + " " +
                      std::to_string(have.channels) + " channel " + std::to_string(have.samples) +
                      " samples driver " + (driver ? driver : "?"));
   }
   SDL_PauseAudioDevice(impl.audio, 0);
+  impl.lastSound = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlHost::CloseIdleSpeaker() {
+  Impl& impl = *impl_;
+  // An open device wakes its thread for every buffer even when silent, paused or
+  // not; after this long without a tone change it is closed, and opened again
+  // (a few milliseconds) by the next tone.
+  constexpr Uint64 IdleSeconds = 2;
+  if (impl.audio == 0 || SDL_GetPerformanceCounter() - impl.lastSound < IdleSeconds * impl.ticksPerSecond) return;
+  if (!impl.speaker->Quiet()) return;
+  SDL_CloseAudioDevice(impl.audio);
+  impl.audio = 0;
+  impl.speaker.reset();
 }
 
 SdlHost::~SdlHost() {
   if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
-  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  SDL_Window* window = impl_->window;
+  impl_.reset();  // the picture's surfaces and the speaker go before the window and SDL
+  if (window) SDL_DestroyWindow(window);
   SDL_Quit();
 }
 
 void SdlHost::EnterGraphics(int width, int height) {
   Host::EnterGraphics(width, height);
-  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-  impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height);
-  SDL_RenderSetLogicalSize(impl_->renderer, width, height);
-  impl_->argb.assign(static_cast<std::size_t>(width) * height, 0);
-  impl_->presented = ~0ULL;
+  impl_->redraw = true;
   Present();
 }
 
 void SdlHost::Present() {
-  if (impl_->presented == screen_.Generation()) return;
-  std::uint32_t colours[16];
-  for (std::uint8_t i = 0; i < 16; ++i) colours[i] = 0xFF000000u | ShownColour(screen_, options_.mono, i);
-  const auto& pixels = screen_.Pixels();
-  std::uint32_t* out = impl_->argb.data();
-  for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = colours[pixels[i] & 15];
-  SDL_UpdateTexture(impl_->texture, nullptr, impl_->argb.data(), screen_.Width() * 4);
-  SDL_RenderClear(impl_->renderer);
-  SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-  SDL_RenderPresent(impl_->renderer);
-  impl_->presented = screen_.Generation();
-  if (impl_->trace) impl_->trace->FramePresented();
+  Impl& impl = *impl_;
+  if (impl.presented == screen_.Generation() && !impl.redraw) return;
+  if (impl.redraw) impl.picture.Invalidate();
+  const bool shown = impl.picture.Show(impl.window, screen_, options_.mono);
+  impl.presented = screen_.Generation();
+  impl.redraw = false;
+  if (shown && impl.trace) impl.trace->FramePresented();
 }
 
 void SdlHost::HandleEvents(int waitMs) {
@@ -228,15 +244,16 @@ void SdlHost::HandleEvents(int waitMs) {
   bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
   while (have) {
     if (event.type == SDL_QUIT) throw ProgramEnd{0};
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      impl_->presented = ~0ULL;
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      impl_->redraw = true;
     }
     if (event.type == SDL_KEYDOWN) {
       const SDL_Keymod mod = SDL_GetModState();
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
         impl_->fullscreen = !impl_->fullscreen;
         SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        impl_->presented = ~0ULL;
+        impl_->redraw = true;
       } else if (const auto key = PhysicalKey(event.key.keysym.scancode)) {
         if (impl_->trace) impl_->trace->KeyArrived(SDL_GetScancodeName(event.key.keysym.scancode));
         Modifiers mods;
@@ -253,6 +270,7 @@ void SdlHost::HandleEvents(int waitMs) {
 }
 
 void SdlHost::Pump(bool block, int timeoutMs) {
+  CloseIdleSpeaker();
   Present();
   HandleEvents(block && keys_.Empty() ? std::max(timeoutMs, 1) : 0);
   Present();
@@ -268,11 +286,17 @@ std::uint64_t SdlHost::Moment() {
 }
 
 void SdlHost::Tone(int hz) {
-  if (impl_->speaker) impl_->speaker->Change(Moment(), hz);
+  // The moment is taken after the device is (re)opened, so a tone after a quiet
+  // spell starts a little late rather than losing its first milliseconds.
+  if (!OpenSpeaker()) return;
+  impl_->lastSound = SDL_GetPerformanceCounter();
+  impl_->speaker->Change(Moment(), hz);
 }
 
 void SdlHost::Silence() {
-  if (impl_->speaker) impl_->speaker->Change(Moment(), 0);
+  if (impl_->audio == 0) return;
+  impl_->lastSound = SDL_GetPerformanceCounter();
+  impl_->speaker->Change(Moment(), 0);
 }
 
 void SdlHost::Delay(int ms) {

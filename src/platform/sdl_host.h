@@ -40,7 +40,9 @@ class SdlHost final : public Host {
  private:
   struct Impl;
   explicit SdlHost(const SdlOptions& options);
-  void OpenSpeaker();
+  // Opens the audio device for the speaker if it is not open; false without one.
+  bool OpenSpeaker();
+  void CloseIdleSpeaker();
   void Present();
   void HandleEvents(int waitMs);
   // The host clock's present moment, in performance-counter ticks.
