@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "font/unicode_text.h"
 #include "pay/batch_csv.h"
@@ -74,10 +75,17 @@ void AppendNumber(std::string& out, long value) {
   out.append(digits, end);
 }
 
-void WriteHeader(BlockWriter& out, Edition edition) {
+// The columns of the edition, looked up once for the whole sheet.
+std::vector<OutputColumn> ShownColumns(Edition edition) {
+  std::vector<OutputColumn> shown;
+  for (const OutputColumn& column : OutputColumns)
+    if (EditionShows(edition, column)) shown.push_back(column);
+  return shown;
+}
+
+void WriteHeader(BlockWriter& out, std::span<const OutputColumn> columns) {
   out.Text() += "name";
-  for (const OutputColumn& column : OutputColumns) {
-    if (!EditionShows(edition, column)) continue;
+  for (const OutputColumn& column : columns) {
     out.Text() += ',';
     out.Text() += column.name;
   }
@@ -99,12 +107,12 @@ void AppendName(std::string& out, const ShortText& name) {
   }
 }
 
-void WriteSheetRow(BlockWriter& out, Edition edition, const BatchRowResult& row) {
+void WriteSheetRow(BlockWriter& out, Edition edition, std::span<const OutputColumn> columns,
+                   const BatchRowResult& row) {
   const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
   std::string& text = out.Text();
   AppendName(text, row.name);
-  for (const OutputColumn& column : OutputColumns) {
-    if (!EditionShows(edition, column)) continue;
+  for (const OutputColumn& column : columns) {
     text += ',';
     if (column.line == 0) {
       AppendCodes(text, figures.fundTotalText);
@@ -155,7 +163,8 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
     reports.EndLine();
     return BatchUnreadable;
   }
-  WriteHeader(sheets, edition);
+  const std::vector<OutputColumn> columns = ShownColumns(edition);
+  WriteHeader(sheets, columns);
 
   bool refused = false;
   std::array<std::string_view, 10> row{};
@@ -198,7 +207,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
       refused = true;
       continue;
     }
-    WriteSheetRow(sheets, edition, result);
+    WriteSheetRow(sheets, edition, columns, result);
   }
   return refused ? BatchRowsRefused : BatchAllComputed;
 }

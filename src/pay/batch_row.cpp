@@ -1,6 +1,7 @@
 #include "pay/batch_row.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 
 #include "font/pair_rules.h"
@@ -9,11 +10,13 @@
 namespace paycalc {
 namespace {
 
-ShortText CodesOf(std::string_view field) {
-  return ShortText(std::span(reinterpret_cast<const std::uint8_t*>(field.data()), field.size()));
+// The field's bytes as codes, written over `text` in place (a new text would be
+// zeroed first, and copied again): a row sets ten of them.
+void AssignCodes(ShortText& text, std::string_view field) {
+  text.length = static_cast<std::uint8_t>(std::min(field.size(), ShortTextCapacity));
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(field.data()), text.length, text.codes.begin());
 }
 
-std::string Quoted(std::string_view typed) { return " (" + std::string(typed) + ")"; }
 
 // Walks the fields in the dialogue's order; each step either stores its answer or
 // leaves the row's refusal.
@@ -29,19 +32,17 @@ class RowReader {
     result_.column = {};
     result_.reason.clear();
 
-    NameReading name = ReadBatchName(fields_[0]);
-    if (!name.accepted) return Refused(0, std::move(name.reason));
-    result_.name = name.name;
+    if (!ReadBatchName(fields_[0], result_.name, result_.reason)) return Refused(0, {});
 
     if (!Typed(1, EntryField::Grade)) return result_;
-    if (IsSingleZero(typed_)) return Refused(1, std::string(RefusalWords(Refusal::Cancelled)));
+    if (IsSingleZero(typed_)) return Refused(1, {RefusalWords(Refusal::Cancelled)});
     if (!Take(1, EntryField::Grade, CheckGradeAnswer(typed_))) return result_;
     const std::int16_t grade = person().grade;
 
     if (!Typed(2, EntryField::Pay)) return result_;
     const Answer pay = CheckPayAnswer(grade, typed_);
     if (pay.refusal == Refusal::PayNotOnLadder) {
-      return Refused(2, "not a pay on grade " + std::to_string(grade) + "'s ladder" + Quoted(fields_[2]));
+      return Refused(2, {"not a pay on grade ", std::to_string(grade), "'s ladder"}, fields_[2]);
     }
     if (!Take(2, EntryField::Pay, pay)) return result_;
 
@@ -94,10 +95,14 @@ class RowReader {
  private:
   PersonRecord& person() { return result_.person; }
 
-  BatchRowResult& Refused(std::size_t column, std::string reason) {
+  // The reason is built in the result's own string, which keeps its storage from
+  // row to row; the field as typed follows in brackets, when there is one.
+  BatchRowResult& Refused(std::size_t column, std::initializer_list<std::string_view> words,
+                          std::string_view typed = {}) {
     result_.accepted = false;
     result_.column = BatchInputColumns[column];
-    result_.reason = std::move(reason);
+    for (std::string_view w : words) result_.reason += w;
+    if (!typed.empty()) result_.reason.append(" (").append(typed).append(")");
     return result_;
   }
 
@@ -106,13 +111,14 @@ class RowReader {
     const std::string_view raw = fields_[column];
     const std::size_t characters = LayoutOf(field).characters;
     if (raw.size() > characters) {
-      Refused(column, "longer than the entry field's " + std::to_string(characters) +
-                          (characters == 1 ? " character" : " characters") + Quoted(raw));
+      Refused(column, {"longer than the entry field's ", std::to_string(characters),
+                       characters == 1 ? " character" : " characters"},
+              raw);
       return false;
     }
-    typed_ = CodesOf(raw);
+    AssignCodes(typed_, raw);
     if (const Refusal shape = CheckTypedShape(field, typed_); shape != Refusal::None) {
-      Refused(column, std::string(RefusalWords(shape)) + (raw.empty() ? "" : Quoted(raw)));
+      Refused(column, {RefusalWords(shape)}, raw);
       return false;
     }
     return true;
@@ -120,7 +126,7 @@ class RowReader {
 
   bool Take(std::size_t column, EntryField field, const Answer& answer, std::string_view words = {}) {
     if (!answer.Accepted()) {
-      Refused(column, std::string(words.empty() ? RefusalWords(answer.refusal) : words) + Quoted(fields_[column]));
+      Refused(column, {words.empty() ? RefusalWords(answer.refusal) : words}, fields_[column]);
       return false;
     }
     StoreAnswer(person(), field, typed_, answer.value);
@@ -129,7 +135,7 @@ class RowReader {
 
   bool Unasked(std::size_t column, std::string_view why) {
     if (fields_[column].empty()) return true;
-    Refused(column, "must be empty: " + std::string(why) + Quoted(fields_[column]));
+    Refused(column, {"must be empty: ", why}, fields_[column]);
     return false;
   }
 
@@ -138,29 +144,23 @@ class RowReader {
   ShortText typed_;
 };
 
-}  // namespace
-
-namespace {
-
 std::string TooWideForTheName() {
   return "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
 }
 
 // The checks of the name entry on the name's codes.
-NameReading CheckedName(const ShortText& codes) {
-  NameReading reading;
-  if (!codes.empty() && IsNoStartCode(codes[0])) {
-    reading.reason = "begins with a character no text may begin with";
-  } else if (Cells(codes) > NameFieldCells || codes.size() > NameWorkCapacity) {
-    reading.reason = TooWideForTheName();
-  } else if (IsSingleZero(codes)) {
-    reading.reason = std::string(RefusalWords(Refusal::Cancelled));
+bool CheckName(ShortText& name, std::string& reason) {
+  if (!name.empty() && IsNoStartCode(name[0])) {
+    reason = "begins with a character no text may begin with";
+  } else if (Cells(name) > NameFieldCells || name.size() > NameWorkCapacity) {
+    reason = TooWideForTheName();
+  } else if (IsSingleZero(name)) {
+    reason = RefusalWords(Refusal::Cancelled);
   } else {
-    reading.accepted = true;
-    reading.name = codes;
-    reading.name.truncate(StoredNameCodes);
+    name.truncate(StoredNameCodes);
+    return true;
   }
-  return reading;
+  return false;
 }
 
 bool IsPlainAscii(std::string_view text) {
@@ -169,33 +169,36 @@ bool IsPlainAscii(std::string_view text) {
 
 }  // namespace
 
-NameReading ReadBatchName(std::string_view utf8) {
-  NameReading refused;
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason) {
   if (utf8.size() > 4 * NameWorkCapacity) {
-    refused.reason = TooWideForTheName();
-    return refused;
+    reason = TooWideForTheName();
+    return false;
   }
   // Most names are plain ASCII, which the caption converter would give back byte
   // for byte; it is needed for the rest.
-  if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) return CheckedName(CodesOf(utf8));
+  if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) {
+    AssignCodes(name, utf8);
+    return CheckName(name, reason);
+  }
   const detail::CaptionResult converted = detail::ConvertCaption(utf8);
   switch (converted.fault) {
     case detail::CaptionFault::None:
-      return CheckedName(converted.text);
+      name = converted.text;
+      return CheckName(name, reason);
     case detail::CaptionFault::InvalidUtf8:
-      refused.reason = "not valid UTF-8";
+      reason = "not valid UTF-8";
       break;
     case detail::CaptionFault::CharacterWithoutCode:
-      refused.reason = "holds a character the keyboard layout cannot type";
+      reason = "holds a character the keyboard layout cannot type";
       break;
     case detail::CaptionFault::TooLong:
-      refused.reason = TooWideForTheName();
+      reason = TooWideForTheName();
       break;
     default:
-      refused.reason = "holds marks that cannot be typed in that order";
+      reason = "holds marks that cannot be typed in that order";
       break;
   }
-  return refused;
+  return false;
 }
 
 void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result) {

@@ -28,13 +28,9 @@ struct BatchRowResult {
   std::string reason;      // in words
 };
 
-// The name as the name entry would take it, or a reason it could not be typed.
-struct NameReading {
-  bool accepted = false;
-  ShortText name;
-  std::string reason;
-};
-NameReading ReadBatchName(std::string_view utf8);
+// The name as the name entry would take it, into `name` (as PersonName stores it);
+// false, with the reason in `reason`, when it could not be typed.
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason);
 
 // Printable ASCII other than the two characters the program code gives other
 // meanings (92 draws an underline, 96 nothing): each such character is its own code,
