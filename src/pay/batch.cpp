@@ -117,7 +117,8 @@ void WriteSheetRow(BlockWriter& out, Edition edition, std::span<const OutputColu
     if (column.line == 0) {
       AppendCodes(text, figures.fundTotalText);
     } else {
-      AppendCodes(text, ShownAmount(figures, column.line));
+      char amount[FormattedAmountCapacity];
+      text.append(amount, ShownAmountTo(amount, figures, column.line));
     }
   }
   out.EndLine();

@@ -116,9 +116,15 @@ Amount LineValue(const TaxSheetFigures& f, int line) {
 }  // namespace
 
 ShortText ShownAmount(const TaxSheetFigures& figures, int line) {
-  if (line < 1 || line > SheetLineCount) return {};
+  char text[FormattedAmountCapacity];
+  const std::size_t length = ShownAmountTo(text, figures, line);
+  return ShortText(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text), length));
+}
+
+std::size_t ShownAmountTo(char* out, const TaxSheetFigures& figures, int line) {
+  if (line < 1 || line > SheetLineCount) return 0;
   const LineFormat format = LineFormats[line - 1];
-  return FormatAmount(LineValue(figures, line), format.width, format.decimals);
+  return FormatAmountTo(out, LineValue(figures, line), format.width, format.decimals);
 }
 
 }  // namespace paycalc

@@ -83,6 +83,9 @@ bool SheetShowsLine(Edition edition, int line);
 
 // The amount of line 1..13 exactly as the sheet writes it (line 1 without its "=").
 ShortText ShownAmount(const TaxSheetFigures& figures, int line);
+// The same written into out (room for FormattedAmountCapacity characters); returns
+// how many were written.
+std::size_t ShownAmountTo(char* out, const TaxSheetFigures& figures, int line);
 
 // What the sheet keeps after it is drawn: the fund total and its text (for the
 // printout's fund note) and the monthly tax.

@@ -141,7 +141,8 @@ std::vector<Block> Parse(const std::string& path) {
   std::string raw;
   int lineNo = 0;
   int rulerStart = -1, rulerZero = -1, rulerLength = 0;
-  std::optional<int> lastRow;
+  constexpr int NoRow = -1000;  // before the first picture row of a block
+  int lastRow = NoRow;
   while (std::getline(in, raw)) {
     ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -171,7 +172,7 @@ std::vector<Block> Parse(const std::string& path) {
       }
       blocks.push_back(b);
       rulerStart = -1;
-      lastRow.reset();
+      lastRow = NoRow;
       continue;
     }
     if (blocks.empty()) Fail(lineNo, "text before the first block header");
@@ -206,8 +207,8 @@ std::vector<Block> Parse(const std::string& path) {
     const auto row = ParseInt(first);
     if (!row) Fail(lineNo, "unrecognised line");
     if (rulerStart < 0) Fail(lineNo, "picture row before its ruler");
-    if (lastRow && *row != *lastRow + 1) Fail(lineNo, "picture rows must follow each other");
-    lastRow = row;
+    if (lastRow != NoRow && *row != lastRow + 1) Fail(lineNo, "picture rows must follow each other");
+    lastRow = *row;
     const auto patStart = raw.find_first_not_of(" \t", raw.find(first) + first.size());
     if (patStart == std::string::npos) Fail(lineNo, "picture row without pixels");
     std::string pattern = Trim(raw.substr(patStart));
