@@ -10,7 +10,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
-#include "editor/code_rules.h"
+#include "font/pair_rules.h"
 #include "editor/edit_line.h"
 #include "platform/headless_host.h"
 #include "platform/platform.h"
