@@ -62,5 +62,17 @@ TEST_F(Program, OnlyEscInTheExitQuestionEnds) {
   EXPECT_EQ(AlertBeeps(), 2);
 }
 
+TEST_F(Program, EnterDuringTheTunesLastPhraseSelectsTheHighlightedItem) {
+  // Phrases A, B and A take 54754 ms; at 60 s the last phrase is playing.
+  Run("{wait 60000}{Enter}");
+  EXPECT_EQ(MenuChoice, '1');
+  EXPECT_EQ(MenuItem, 1);
+}
+
+TEST_F(Program, EnterDuringAnEarlierPhraseIsTakenByTheTune) {
+  Run("{wait 20000}{Enter}");
+  EXPECT_EQ(MenuChoice, 0);  // the menu is still waiting for its first key
+}
+
 }  // namespace
 }  // namespace paycalc
