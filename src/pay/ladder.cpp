@@ -99,15 +99,15 @@ void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& on
     oneRungUp = 0;
     return;
   }
+  // The rungs rise strictly, so the pay is found by halving (a batch looks up two
+  // rungs for every row).
   const std::span<const Amount> rungs = LadderRungs(grade);
+  const auto found = std::lower_bound(rungs.begin(), rungs.end(), pay);
+  if (found == rungs.end() || *found != pay) return;
+  const std::size_t i = static_cast<std::size_t>(found - rungs.begin());
   const std::size_t top = rungs.size() - 1;
-  for (std::size_t i = 0; i < rungs.size(); ++i) {
-    if (rungs[i] == pay) {
-      oneRungUp = rungs[std::min(i + 1, top)];
-      twoRungsUp = rungs[std::min(i + 2, top)];
-      return;
-    }
-  }
+  oneRungUp = rungs[std::min(i + 1, top)];
+  twoRungsUp = rungs[std::min(i + 2, top)];
 }
 
 }  // namespace paycalc
