@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <csignal>
-
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "pay/batch.h"
 #include "platform/headless_host.h"
@@ -295,39 +298,36 @@ int Launch(Edition edition, int argc, char** argv) {
   SetEdition(edition);
   const char* program = argc > 0 ? argv[0] : "paycalc";
   Options options;
+  std::optional<std::string> printer, scale;
+  const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
+      {"--keys", &options.keys},   {"--screenshot", &options.screenshot}, {"--at", &options.at},
+      {"--record", &options.record}, {"--printer", &printer},           {"--scale", &scale},
+      {"--batch", &options.batch}, {"--out", &options.out}};
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= argc) return std::nullopt;
-      (void)name;
-      return std::string(argv[++i]);
-    };
-    if (arg == "--help" || arg == "-h") {
+    const std::string_view arg = argv[i];
+    const auto valued = std::find_if(std::begin(valueOptions), std::end(valueOptions),
+                                     [&](const auto& option) { return option.first == arg; });
+    if (valued != std::end(valueOptions)) {
+      if (i + 1 >= argc) return Usage(program, std::string(arg) + " needs a value");
+      *valued->second = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--mono") {
       options.mono = true;
-    } else if (arg == "--keys" || arg == "--screenshot" || arg == "--at" || arg == "--record" ||
-               arg == "--scale" || arg == "--printer" || arg == "--batch" || arg == "--out") {
-      const auto v = value(arg.c_str());
-      if (!v) return Usage(program, arg + " needs a value");
-      if (arg == "--keys") options.keys = v;
-      if (arg == "--screenshot") options.screenshot = v;
-      if (arg == "--at") options.at = v;
-      if (arg == "--record") options.record = v;
-      if (arg == "--printer") options.printer = *v;
-      if (arg == "--batch") options.batch = v;
-      if (arg == "--out") options.out = v;
-      if (arg == "--scale") {
-        options.scale = std::atoi(v->c_str());
-        if (options.scale < 1 || options.scale > 8) return Usage(program, "--scale takes 1 to 8");
-      }
-    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-      return Usage(program, "unknown option " + arg);
+    } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+      return Usage(program, "unknown option " + std::string(arg));
     } else if (!options.haveFirstArgument) {
       options.firstArgument = arg;
       options.haveFirstArgument = true;
+    }
+  }
+  if (printer) options.printer = *printer;
+  if (scale) {
+    const auto [end, error] = std::from_chars(scale->data(), scale->data() + scale->size(), options.scale);
+    if (error != std::errc() || end != scale->data() + scale->size() || options.scale < 1 || options.scale > 8) {
+      return Usage(program, "--scale takes a whole number from 1 to 8");
     }
   }
   if (options.help) {
