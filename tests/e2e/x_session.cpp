@@ -1,6 +1,7 @@
 #include "e2e/x_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -60,6 +61,9 @@ pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   }
+  // Not the test's own standard error: a program left behind by a failed test
+  // would hold CTest's output pipe open, and CTest would wait for it for ever.
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<std::string> env = Environment(display, extraEnv);
   auto args = Pointers(argv);
@@ -108,25 +112,31 @@ bool CommandExists(const std::string& name) {
   return false;
 }
 
+// Xvfb picks a free display itself and writes its number to a pipe once it
+// accepts connections, so tests running side by side never share a server.
 XSession::XSession() {
-  for (int number = 90 + getpid() % 400; number < 1000; number += 7) {
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    if (access(socket.c_str(), F_OK) == 0 || access(lock.c_str(), F_OK) == 0) continue;
-    display_ = ":" + std::to_string(number);
-    server_ = Spawn({"Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "", -1, "");
-    for (int i = 0; i < 100 && server_ > 0; ++i) {
-      if (access(socket.c_str(), F_OK) == 0) {
-        ok_ = true;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return;
-  }
+  int ready[2] = {-1, -1};
+  if (pipe(ready) != 0) return;
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                  "", -1, "");
+  close(ready[1]);
+  std::string number;
+  pollfd wait{ready[0], POLLIN, 0};
+  char c = 0;
+  while (server_ > 0 && poll(&wait, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  if (number.empty()) return;
+  display_ = ":" + number;
+  ok_ = true;
 }
 
 XSession::~XSession() {
+  for (pid_t pid : started_) {
+    if (waitpid(pid, nullptr, WNOHANG) == 0) {  // still running (a reaped one is no longer ours)
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
   if (server_ > 0) {
     kill(server_, SIGTERM);
     Wait(server_, 5000);
@@ -135,7 +145,9 @@ XSession::~XSession() {
 
 pid_t XSession::Start(const std::vector<std::string>& argv, const std::string& dir,
                       const std::vector<std::string>& extraEnv) {
-  return Spawn(argv, display_, -1, dir, extraEnv);
+  const pid_t pid = Spawn(argv, display_, -1, dir, extraEnv);
+  if (pid > 0) started_.push_back(pid);
+  return pid;
 }
 
 int XSession::Wait(pid_t pid, int timeoutMs) {

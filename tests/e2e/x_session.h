@@ -37,6 +37,7 @@ class XSession {
 
  private:
   pid_t server_ = -1;
+  std::vector<pid_t> started_;  // killed at the end if still running
   std::string display_;
   bool ok_ = false;
 };
