@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -124,6 +126,14 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display to reach, SDL falls back to drawing nowhere; the program would
+  // then run unseen. Only a driver asked for by name may be one of those.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    error = "cannot open a window: no display found (is DISPLAY set?); --headless runs without one";
     return nullptr;
   }
   std::unique_ptr<SdlHost> host(new SdlHost(options));

@@ -121,3 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT),
 
 }  // namespace
 }  // namespace paycalc::e2e
+
+namespace paycalc::e2e {
+namespace {
+
+TEST(Faults, NoDisplayIsReportedInsteadOfRunningUnseen) {
+  const std::string dir = FreshFolder("no-display");
+  std::filesystem::copy_file(std::string(PAYCALC_APP_DIR) + "/LOGO.PIC", dir + "/LOGO.PIC");
+  ::setenv("DISPLAY", ":987654", 1);  // no server answers there
+  ::unsetenv("SDL_VIDEODRIVER");
+  const ProgramResult r = RunProgramFile("paycalc_a", {}, dir, 10000);
+  ::unsetenv("DISPLAY");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace paycalc::e2e
