@@ -148,7 +148,7 @@ TEST_P(WindowHost, ShowsTheHeadlessPixelsForTheSameKeys) {
   const pid_t pid = x.Start({program, "--scale", "1", "--printer", "file:" + stream}, PAYCALC_APP_DIR);
   ASSERT_GT(pid, 0);
   const std::string window = x.FindWindow("paycalc");
-  ASSERT_FALSE(window.empty()) << "the window did not open";
+  ASSERT_FALSE(window.empty()) << "the window did not open; the program said: " << ReadText(x.ErrorLog());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (std::size_t i = 0; i < steps.size(); ++i) {
     x.Keys(window, steps[i].xKeys);

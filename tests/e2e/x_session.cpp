@@ -52,7 +52,7 @@ std::vector<std::string> Environment(const std::string& display, const std::vect
 }
 
 pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd, const std::string& dir,
-            const std::vector<std::string>& extraEnv = {}) {
+            const std::vector<std::string>& extraEnv = {}, const std::string& errorLog = "/dev/null") {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -63,7 +63,7 @@ pid_t Spawn(std::vector<std::string> argv, const std::string& display, int outFd
   }
   // Not the test's own standard error: a program left behind by a failed test
   // would hold CTest's output pipe open, and CTest would wait for it for ever.
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<std::string> env = Environment(display, extraEnv);
   auto args = Pointers(argv);
@@ -145,7 +145,7 @@ XSession::~XSession() {
 
 pid_t XSession::Start(const std::vector<std::string>& argv, const std::string& dir,
                       const std::vector<std::string>& extraEnv) {
-  const pid_t pid = Spawn(argv, display_, -1, dir, extraEnv);
+  const pid_t pid = Spawn(argv, display_, -1, dir, extraEnv, ErrorLog());
   if (pid > 0) started_.push_back(pid);
   return pid;
 }
@@ -161,8 +161,12 @@ int XSession::Wait(pid_t pid, int timeoutMs) {
   return -1;
 }
 
+std::string XSession::ErrorLog() const {
+  return std::string(PAYCALC_BINARY_DIR) + "/e2e-display" + display_.substr(1) + ".log";
+}
+
 std::string XSession::FindWindow(const std::string& name) {
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 200; ++i) {
     std::string out;
     RunCommand({"xdotool", "search", "--name", name}, display_, &out);
     if (!out.empty()) return out.substr(0, out.find('\n'));

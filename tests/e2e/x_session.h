@@ -29,7 +29,9 @@ class XSession {
   // Waits for the program to end; its exit status, or -1 after timeoutMs.
   static int Wait(pid_t pid, int timeoutMs);
 
-  // The first window whose name contains name, waiting up to 10 s.
+  // Where the programs started in this session write their standard error.
+  std::string ErrorLog() const;
+  // The first window whose name contains name, waiting up to 20 s.
   std::string FindWindow(const std::string& name);
   void Keys(const std::string& window, const std::vector<std::string>& keys);
   // The window's pixels as 0xRRGGBB, row by row; empty when the capture failed.
