@@ -130,8 +130,13 @@ TEST(Faults, NoDisplayIsReportedInsteadOfRunningUnseen) {
   std::filesystem::copy_file(std::string(PAYCALC_APP_DIR) + "/LOGO.PIC", dir + "/LOGO.PIC");
   ::setenv("DISPLAY", ":987654", 1);  // no server answers there
   ::unsetenv("SDL_VIDEODRIVER");
+  // The display libraries keep a little memory until exit; in a sanitizer build
+  // that report would change the exit code (the program's own code is leak-checked
+  // by the in-process tests).
+  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const ProgramResult r = RunProgramFile("paycalc_a", {}, dir, 10000);
   ::unsetenv("DISPLAY");
+  ::unsetenv("ASAN_OPTIONS");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("cannot open a window"), std::string::npos) << r.err;
 }
