@@ -6,15 +6,10 @@
 
 #include "display/text.h"
 #include "shell/main_texts.h"
+#include "support/codes.h"
 
 namespace paycalc {
 namespace {
-
-ShortText Codes(std::initializer_list<std::uint8_t> codes) {
-  ShortText text;
-  for (std::uint8_t c : codes) text.push_back(c);
-  return text;
-}
 
 TEST(CentredX, CentresCellsOnTheFullWidth) {
   struct Case {

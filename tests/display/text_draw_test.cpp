@@ -13,15 +13,10 @@
 #include "font/glyph_table.h"
 #include "platform/headless_host.h"
 #include "platform/platform.h"
+#include "support/codes.h"
 
 namespace paycalc {
 namespace {
-
-ShortText Codes(std::initializer_list<std::uint8_t> codes) {
-  ShortText text;
-  for (std::uint8_t c : codes) text.push_back(c);
-  return text;
-}
 
 struct Placed {
   std::uint8_t code;

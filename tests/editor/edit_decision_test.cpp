@@ -4,18 +4,13 @@
 #include <vector>
 
 #include "editor/edit_decision.h"
+#include "support/codes.h"
 
 namespace paycalc {
 namespace {
 
 constexpr auto Program = KeyboardState::ProgramCodeKeyboard;
 constexpr auto Plain = KeyboardState::PlainKeyboard;
-
-ShortText Codes(std::initializer_list<std::uint8_t> codes) {
-  ShortText text;
-  for (auto c : codes) text.push_back(c);
-  return text;
-}
 
 struct KeyCase {
   int byte;

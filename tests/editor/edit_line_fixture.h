@@ -16,6 +16,7 @@
 #include "platform/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
+#include "support/codes.h"
 
 namespace paycalc {
 
@@ -38,12 +39,6 @@ struct FieldSpec {
 inline constexpr FieldSpec NameField{EditMode::FreeText, 193, 219, 393, 135, 14};
 inline constexpr FieldSpec GradeField{EditMode::Number, 140, 79, 156, ShortTextCapacity, 15};
 inline constexpr FieldSpec OneCellField{EditMode::Number, 140, 100, 148, ShortTextCapacity, 15};
-
-inline ShortText Codes(std::initializer_list<std::uint8_t> codes) {
-  ShortText text;
-  for (auto c : codes) text.push_back(c);
-  return text;
-}
 
 class EditLineTest : public testing::Test {
  protected:
