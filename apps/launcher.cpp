@@ -19,14 +19,14 @@
 #include <string_view>
 #include <utility>
 
-#include "pay/batch.h"
-#include "platform/headless_host.h"
+#include "batch/batch.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "platform/printer_destination.h"
+#include "platform/printer/printer_destination.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 #endif
 
 namespace paycalc {

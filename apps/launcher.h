@@ -1,7 +1,7 @@
 // Command line, host choice and the run of one program.
 #pragma once
 
-#include "platform/edition.h"
+#include "common/edition.h"
 
 namespace paycalc {
 

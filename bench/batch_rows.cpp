@@ -14,8 +14,8 @@
 #include <streambuf>
 #include <string>
 
-#include "pay/batch.h"
-#include "pay/batch_sample.h"
+#include "batch/batch.h"
+#include "support/batch_sample.h"
 
 namespace paycalc {
 namespace {

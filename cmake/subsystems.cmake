@@ -1,37 +1,49 @@
 # One static library per subsystem folder under src/. Sources are globbed so that a
 # new file joins its subsystem without touching the build. Dependencies point
-# downwards only (shell -> pay/tax -> editor/widgets/sound -> display/font -> platform);
-# pay and tax call each other (the calculation flow shows the sheet, the sheet reads
-# the record), which CMake allows for static libraries.
+# downwards only, with no loop between folders:
+#   shell, batch -> tax -> pay -> editor, widgets, sound -> display, font -> platform
+# and common (Amount, Edition, ShortText) under all of them. The allowed includes
+# between folders are listed in cmake/layering.cmake and checked by a test.
 
 function(paycalc_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
-  foreach(pattern IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${pattern}")
-  endforeach()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(paycalc_${name} STATIC ${sources})
-  target_include_directories(paycalc_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(paycalc_${name} PUBLIC ${ARG_DEPS})
+  string(REPLACE "/" "_" target ${name})
+  add_library(paycalc_${target} STATIC ${sources})
+  target_include_directories(paycalc_${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(paycalc_${target} PUBLIC ${ARG_DEPS})
+  # Code above the platform is compiled with the names it must not call poisoned.
+  if(NOT name MATCHES "^platform")
+    target_compile_options(paycalc_${target} PRIVATE
+      -include ${PROJECT_SOURCE_DIR}/cmake/seam_guard.h)
+  endif()
 endfunction()
 
-paycalc_subsystem(platform EXCLUDE "sdl_[^/]*\\.cpp$" DEPS PkgConfig::CAIRO ZLIB::ZLIB)
-paycalc_subsystem(font DEPS paycalc_platform)
+paycalc_subsystem(common)
+# The platform interface (host, framebuffer, keys, civil time, files) and its hosts
+# and printers, one library per service.
+paycalc_subsystem(platform DEPS paycalc_common ZLIB::ZLIB)
+paycalc_subsystem(platform/headless DEPS paycalc_platform)
+paycalc_subsystem(platform/printer DEPS paycalc_platform PkgConfig::CAIRO)
+paycalc_subsystem(font DEPS paycalc_platform paycalc_common)
 paycalc_subsystem(display DEPS paycalc_font paycalc_platform)
 paycalc_subsystem(sound DEPS paycalc_platform)
 paycalc_subsystem(widgets DEPS paycalc_display paycalc_sound)
 paycalc_subsystem(editor DEPS paycalc_display paycalc_sound paycalc_widgets)
 paycalc_subsystem(pay DEPS paycalc_editor paycalc_widgets paycalc_display paycalc_sound)
 paycalc_subsystem(tax DEPS paycalc_pay paycalc_display paycalc_widgets)
-target_link_libraries(paycalc_pay PUBLIC paycalc_tax)
 paycalc_subsystem(shell DEPS paycalc_pay paycalc_tax paycalc_widgets paycalc_sound paycalc_editor)
+paycalc_subsystem(batch DEPS paycalc_pay paycalc_tax)
 
-# The SDL window host: the only code that includes SDL headers.
+# The window host: the only code that includes SDL headers.
 if(PAYCALC_SDL)
-  file(GLOB sdl_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/sdl_*.cpp)
-  add_library(paycalc_sdl STATIC ${sdl_sources})
-  target_link_libraries(paycalc_sdl PUBLIC paycalc_platform PkgConfig::SDL2)
+  paycalc_subsystem(platform/sdl DEPS paycalc_platform PkgConfig::SDL2)
 endif()
+
+# Everything but the window host, for the tools, benchmarks, fuzzers and tests.
+add_library(paycalc_all INTERFACE)
+target_link_libraries(paycalc_all INTERFACE paycalc_shell paycalc_batch
+  paycalc_platform_headless paycalc_platform_printer)

@@ -12,7 +12,7 @@
 #include "display/text.h"
 #include "font/pair_rules.h"
 #include "editor/edit_line.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
 namespace {

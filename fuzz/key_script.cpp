@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless_host.h"
-#include "platform/key_script.h"
+#include "platform/headless/headless_host.h"
+#include "platform/headless/key_script.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -15,3 +15,9 @@ add_custom_command(
 add_custom_target(font_glyphs DEPENDS ${glyph_output})
 add_dependencies(paycalc_font font_glyphs)
 target_include_directories(paycalc_font PRIVATE ${PROJECT_BINARY_DIR}/generated)
+
+# The picture file's encoder: used by make_logo and by the picture file's tests.
+add_library(paycalc_picture_encode STATIC ${CMAKE_CURRENT_SOURCE_DIR}/picture_encode/picture_encode.cpp)
+target_include_directories(paycalc_picture_encode PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(paycalc_picture_encode PUBLIC paycalc_widgets)
+target_link_libraries(make_logo PRIVATE paycalc_picture_encode)

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "widgets/picture.h"
-#include "widgets/picture_encode.h"
+#include "picture_encode/picture_encode.h"
 
 namespace {
 

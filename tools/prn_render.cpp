@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/escp_files.h"
-#include "platform/escp_page.h"
-#include "platform/escp_render.h"
+#include "platform/printer/escp_files.h"
+#include "platform/printer/escp_page.h"
+#include "platform/printer/escp_render.h"
 #include "platform/posix_files.h"
 
 namespace {

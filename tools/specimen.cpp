@@ -14,8 +14,8 @@
 #include "display/text.h"
 #include "font/glyph_table.h"
 #include "font/program_text.h"
-#include "font/short_text.h"
-#include "platform/headless_host.h"
+#include "common/short_text.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
 namespace paycalc {

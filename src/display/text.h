@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "font/pair_rules.h"
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "font/pair_rules.h"
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

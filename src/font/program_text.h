@@ -23,7 +23,7 @@
 
 #include "font/charset_table.h"
 #include "font/pair_rules.h"
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

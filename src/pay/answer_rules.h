@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 #include "pay/person_record.h"
-#include "tax/amount.h"
+#include "common/amount.h"
 
 namespace paycalc {
 

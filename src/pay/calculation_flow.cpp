@@ -8,7 +8,6 @@
 #include "pay/person_form.h"
 #include "pay/person_record.h"
 #include "sound/beeps.h"
-#include "tax/tax_sheet_screen.h"
 #include "widgets/message_box.h"
 
 namespace paycalc {
@@ -33,7 +32,7 @@ void DrawPrompt(int x, const ShortText& prompt) {
 
 }  // namespace
 
-void RunPayCalculation() {
+void RunPayCalculation(SheetScreen showSheet) {
   for (;;) {
     ResetPersonRecord();
     const ShortText grade = EnterGrade();
@@ -43,10 +42,10 @@ void RunPayCalculation() {
     DrawPrompt(24, texts::ConfirmPrompt);
     if (WaitForEnterOrEsc() == EnterKey) break;
   }
-  ShowTaxSheet();
+  showSheet();
 }
 
-void ShowLastResult() {
+void ShowLastResult(SheetScreen showSheet) {
   if (Person.monthlyPay == 0) {
     ShowNoResultMessage();
     return;
@@ -55,7 +54,7 @@ void ShowLastResult() {
   ShowFilledForm(Person);
   // The last showing may have halved or capped it.
   Person.deductionB = Person.deductionBEntered;
-  ShowTaxSheet();
+  showSheet();
 }
 
 void ShowNoResultMessage() {

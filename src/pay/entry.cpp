@@ -11,7 +11,7 @@
 #include "pay/person_form.h"
 #include "pay/person_record.h"
 #include "pay/screen_save.h"
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "platform/platform.h"
 #include "sound/beeps.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "font/short_text.h"
-#include "tax/amount.h"
+#include "common/short_text.h"
+#include "common/amount.h"
 
 namespace paycalc {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "tax/amount.h"
+#include "common/amount.h"
 
 namespace paycalc {
 

@@ -6,7 +6,7 @@
 #include "display/text.h"
 #include "pay/ladder.h"
 #include "pay/pay_texts.h"
-#include "tax/amount_format.h"
+#include "common/amount_format.h"
 
 namespace paycalc {
 

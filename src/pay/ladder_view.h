@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tax/amount.h"
+#include "common/amount.h"
 
 namespace paycalc {
 

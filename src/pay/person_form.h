@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 #include "pay/person_record.h"
 
 namespace paycalc {

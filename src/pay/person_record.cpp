@@ -1,7 +1,5 @@
 #include "pay/person_record.h"
 
-#include "tax/tax_figures.h"
-
 namespace paycalc {
 
 PersonRecord Person;
@@ -9,7 +7,6 @@ ShortText PersonName;
 
 void ResetPersonRecord() {
   Person = PersonRecord{};
-  ClearKeptSheetFigures();
 }
 
 }  // namespace paycalc

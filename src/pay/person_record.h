@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "font/short_text.h"
-#include "tax/amount.h"
+#include "common/short_text.h"
+#include "common/amount.h"
 
 namespace paycalc {
 
@@ -61,6 +61,12 @@ struct PersonRecord {
   Amount deductionA;              // yearly, at most 10000
   Amount deductionB;              // yearly, at most 50000; the tax sheet may halve it
   Amount deductionBEntered;       // deductionB as accepted; restored before each sheet
+
+  // What the tax sheet keeps after it is drawn: the fund total and its text (for the
+  // printout's fund note) and the monthly tax.
+  Amount fundTotal;
+  ShortText fundTotalText;
+  Amount monthlyTax;
 };
 
 extern PersonRecord Person;
@@ -71,8 +77,8 @@ extern PersonRecord Person;
 inline constexpr std::size_t PersonNameCapacity = 35;
 extern ShortText PersonName;
 
-// Empties every text, sets every number and code to 0, and clears the figures the
-// tax sheet keeps between showings (the fund total and the monthly tax).
+// Empties every text and sets every number and code to 0, the figures the tax sheet
+// keeps between showings (the fund total and the monthly tax) included.
 void ResetPersonRecord();
 
 }  // namespace paycalc

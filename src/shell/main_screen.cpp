@@ -4,7 +4,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "platform/platform.h"
 #include "shell/main_texts.h"
 #include "widgets/clock.h"

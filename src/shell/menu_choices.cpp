@@ -2,6 +2,7 @@
 #include "shell/help.h"
 #include "shell/name_entry.h"
 #include "shell/shell_state.h"
+#include "tax/tax_sheet_screen.h"
 
 namespace paycalc {
 
@@ -9,8 +10,8 @@ void RunHelpChoice() { ShowHelp(); }
 // An empty name is not a cancel: the calculation runs with it.
 void RunNewPersonChoice() {
   EnterPersonName();
-  if (PersonName != AsciiText("0")) RunPayCalculation();
+  if (PersonName != AsciiText("0")) RunPayCalculation(ShowTaxSheet);
 }
-void RunLastResultChoice() { ShowLastResult(); }
+void RunLastResultChoice() { ShowLastResult(ShowTaxSheet); }
 
 }  // namespace paycalc

@@ -2,7 +2,7 @@
 // be confirmed, retyped any number of times, or the calculation cancelled with 0.
 #pragma once
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "font/program_text.h"
-#include "pay/pay_texts.h"
 
 namespace paycalc {
 

@@ -4,10 +4,6 @@
 
 namespace paycalc {
 
-KeptSheetFigures TaxSheetKept;
-
-void ClearKeptSheetFigures() { TaxSheetKept = KeptSheetFigures{}; }
-
 Amount TaxForIncome(Amount taxableIncome) {
   for (const TaxBracket& bracket : TaxBrackets) {
     if (!bracket.upTo || taxableIncome <= *bracket.upTo) {

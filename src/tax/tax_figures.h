@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 #include "pay/person_record.h"
-#include "platform/edition.h"
-#include "tax/amount.h"
-#include "tax/amount_format.h"
+#include "common/edition.h"
+#include "common/amount.h"
+#include "common/amount_format.h"
 
 namespace paycalc {
 
@@ -86,15 +86,5 @@ ShortText ShownAmount(const TaxSheetFigures& figures, int line);
 // The same written into out (room for FormattedAmountCapacity characters); returns
 // how many were written.
 std::size_t ShownAmountTo(char* out, const TaxSheetFigures& figures, int line);
-
-// What the sheet keeps after it is drawn: the fund total and its text (for the
-// printout's fund note) and the monthly tax.
-struct KeptSheetFigures {
-  Amount fundTotal;
-  ShortText fundTotalText;
-  Amount monthlyTax;
-};
-extern KeptSheetFigures TaxSheetKept;
-void ClearKeptSheetFigures();
 
 }  // namespace paycalc

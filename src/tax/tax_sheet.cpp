@@ -3,6 +3,7 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "platform/platform.h"
+#include "pay/pay_texts.h"
 #include "tax/sheet_texts.h"
 
 namespace paycalc {
@@ -75,10 +76,10 @@ void DrawTaxSheet(SheetLook look) {
   // record; the callers restore the amount entered before the next sheet.
   Person.deductionB = figures.deductionB;
   if (HasFundLines(edition)) {
-    TaxSheetKept.fundTotal = figures.fundTotal;
-    TaxSheetKept.fundTotalText = figures.fundTotalText;
+    Person.fundTotal = figures.fundTotal;
+    Person.fundTotalText = figures.fundTotalText;
   }
-  TaxSheetKept.monthlyTax = figures.monthlyTax;
+  Person.monthlyTax = figures.monthlyTax;
 
   for (int line = 1; line <= SheetLineCount; ++line) {
     if (!SheetShowsLine(edition, line)) continue;

@@ -2,7 +2,7 @@
 // the printout layout. Its figures come from ComputeTaxSheet (tax_figures.h).
 #pragma once
 
-#include "tax/amount_format.h"
+#include "common/amount_format.h"
 #include "tax/tax_figures.h"
 
 namespace paycalc {
@@ -15,7 +15,7 @@ inline constexpr SheetLook PrintLook = SheetLook::PrintLook;
 // title, then each line's caption at x 268, amount at x 510 (line 1: "=" and the
 // amount at x 524) and money unit at x 595. Writes the shared deduction B back into
 // Person.deductionB, so the caller must restore it from deductionBEntered before the
-// next call; leaves the fund total, its text and the monthly tax in TaxSheetKept.
+// next call; leaves the fund total, its text and the monthly tax in Person.
 // ScreenLook draws its window; PrintLook draws frames in the colour current at the
 // call, for the printout.
 void DrawTaxSheet(SheetLook look);

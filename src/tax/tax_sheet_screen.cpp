@@ -4,7 +4,7 @@
 #include "display/text.h"
 #include "pay/person_form.h"
 #include "pay/person_record.h"
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "platform/platform.h"
 #include "tax/hardcopy.h"
 #include "tax/print_texts.h"
@@ -53,7 +53,7 @@ void DrawPrintLayout() {
   const int noteX = FundNoteX[EditionIndex()];
   if (noteX != 0) {
     DrawText(noteX, 48,
-             texts::FundNoteLead[EditionIndex()] + TaxSheetKept.fundTotalText + texts::FundNoteUnit);
+             texts::FundNoteLead[EditionIndex()] + Person.fundTotalText + texts::FundNoteUnit);
   }
   ShowFilledForm(Person);
   DrawPlainLabels();

@@ -1,7 +1,7 @@
 // The centred message text of dialogues: one line on a filled bar.
 #pragma once
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

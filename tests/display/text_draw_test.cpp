@@ -11,7 +11,7 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "font/glyph_table.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "support/codes.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "e2e/x_session.h"
-#include "platform/edition.h"
-#include "platform/headless_host.h"
+#include "common/edition.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "shell/program.h"
 

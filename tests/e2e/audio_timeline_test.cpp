@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl_speaker.h"
+#include "platform/sdl/sdl_speaker.h"
 
 namespace paycalc {
 namespace {

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "e2e/x_session.h"
-#include "platform/edition.h"
-#include "platform/headless_host.h"
+#include "common/edition.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
-#include "platform/printer_scripted.h"
+#include "platform/printer/printer_scripted.h"
 #include "e2e/program_run.h"
 #include "shell/program.h"
 

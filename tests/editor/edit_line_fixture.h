@@ -13,7 +13,7 @@
 #include "display/text.h"
 #include "editor/edit_cursor.h"
 #include "editor/edit_line.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "support/codes.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "font/glyph_table.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
 namespace paycalc {

@@ -12,7 +12,8 @@
 #include "pay/calculation_flow.h"
 #include "pay/person_record.h"
 #include "pay/screen_save.h"
-#include "platform/edition.h"
+#include "tax/tax_sheet_screen.h"
+#include "common/edition.h"
 #include "support/headless_fixture.h"
 
 namespace paycalc::testing {
@@ -42,11 +43,11 @@ class EntryTest : public HeadlessTest {
   // script ran out while the program waited for a key.
   int Calculate(const std::string& script) {
     Host().QueueScript(script);
-    return RunUntilEnd([] { RunPayCalculation(); });
+    return RunUntilEnd([] { RunPayCalculation(ShowTaxSheet); });
   }
   int LastResult(const std::string& script) {
     Host().QueueScript(script);
-    return RunUntilEnd([] { ShowLastResult(); });
+    return RunUntilEnd([] { ShowLastResult(ShowTaxSheet); });
   }
 
   int Tones(int hz) {

@@ -25,7 +25,7 @@ TEST_F(EntryTest, EnterAtTheConfirmationShowsTheSheetInEveryEdition) {
     SetEdition(e.edition);
     // Enter confirms; the second Enter leaves the tax sheet.
     EXPECT_EQ(Calculate(std::string(GradeEleven) + "{Enter}{Enter}"), -1);
-    EXPECT_EQ(TaxSheetKept.monthlyTax, e.monthlyTax);
+    EXPECT_EQ(Person.monthlyTax, e.monthlyTax);
     EXPECT_EQ(Person.deductionB, Amount(25000));  // halved by the sheet
     EXPECT_EQ(Person.deductionBEntered, Amount(50000));
     EXPECT_EQ(Pixel(615, 95), 11);  // the sheet's title bar
@@ -50,7 +50,7 @@ TEST_F(EntryTest, EscAtTheConfirmationStartsAgainFromAnEmptyRecord) {
   Restart();
   EXPECT_EQ(Calculate(std::string(SharedDeduction) + "{Esc}" + GradeEleven + "{Enter}{Enter}"), -1);
   EXPECT_EQ(Person.grade, 11);
-  EXPECT_EQ(TaxSheetKept.monthlyTax, Amount(3026));
+  EXPECT_EQ(Person.monthlyTax, Amount(3026));
 }
 
 TEST_F(EntryTest, LastResultBeforeAnyPersonShowsTheNoResultMessage) {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/escp_page.h"
+#include "platform/printer/escp_page.h"
 
 namespace paycalc {
 namespace {

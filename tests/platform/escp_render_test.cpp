@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/escp_render.h"
+#include "platform/printer/escp_render.h"
 
 namespace paycalc {
 namespace {

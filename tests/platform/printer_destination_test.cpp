@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_cups.h"
-#include "platform/printer_destination.h"
-#include "platform/printer_device.h"
-#include "platform/printer_pdf.h"
+#include "platform/printer/printer_cups.h"
+#include "platform/printer/printer_destination.h"
+#include "platform/printer/printer_device.h"
+#include "platform/printer/printer_pdf.h"
 
 namespace paycalc {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/edition.h"
-#include "platform/printer_pdf.h"
+#include "common/edition.h"
+#include "platform/printer/printer_pdf.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"
 

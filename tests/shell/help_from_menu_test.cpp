@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"

@@ -7,7 +7,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "shell/help.h"
 #include "shell/help_texts.h"

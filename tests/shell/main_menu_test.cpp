@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "shell/main_screen.h"
 #include "shell/main_texts.h"
 #include "support/headless_fixture.h"

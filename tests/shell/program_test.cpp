@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"

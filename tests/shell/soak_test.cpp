@@ -10,11 +10,11 @@
 #include "display/display.h"
 #include "pay/ladder.h"
 #include "pay/person_record.h"
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"
-#include "tax/amount_format.h"
+#include "common/amount_format.h"
 
 namespace paycalc {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "sound/beeps.h"
 

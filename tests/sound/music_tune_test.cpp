@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "sound/music.h"
 #include "sound/start_tune.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "font/short_text.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

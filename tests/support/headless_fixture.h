@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
 namespace paycalc::testing {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/printer_scripted.h"
+#include "platform/printer/printer_scripted.h"
 #include "tax/hardcopy.h"
 #include "tax/printer_channel.h"
 

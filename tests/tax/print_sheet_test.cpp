@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/edition.h"
-#include "platform/escp_page.h"
-#include "platform/printer_scripted.h"
+#include "common/edition.h"
+#include "platform/printer/escp_page.h"
+#include "platform/printer/printer_scripted.h"
 #include "shell/shell_state.h"
 #include "support/headless_fixture.h"
 #include "tax/printer_channel.h"

@@ -9,7 +9,8 @@
 
 #include "display/display.h"
 #include "display/text.h"
-#include "platform/edition.h"
+#include "pay/pay_texts.h"
+#include "common/edition.h"
 #include "support/headless_fixture.h"
 #include "tax/sheet_persons.h"
 #include "tax/sheet_texts.h"
@@ -198,9 +199,9 @@ TEST_F(TaxSheetDrawing, SharedDeductionBIsWrittenBackOnce) {
   Person = MakePerson(GradeElevenPerson);
   DrawTaxSheet(ScreenLook);
   EXPECT_EQ(Person.deductionB, Amount(25000));
-  EXPECT_EQ(TaxSheetKept.fundTotal, Amount(15828));
-  EXPECT_EQ(TaxSheetKept.fundTotalText, AsciiText("15828"));
-  EXPECT_EQ(TaxSheetKept.monthlyTax, Amount(3026));
+  EXPECT_EQ(Person.fundTotal, Amount(15828));
+  EXPECT_EQ(Person.fundTotalText, AsciiText("15828"));
+  EXPECT_EQ(Person.monthlyTax, Amount(3026));
 
   // Restored as the callers do: the same sheet again.
   Person.deductionB = Person.deductionBEntered;
@@ -217,9 +218,9 @@ TEST_F(TaxSheetDrawing, EditionCKeepsNoFundTotal) {
   SetEdition(Edition::C);
   Person = MakePerson(GradeElevenPerson);
   DrawTaxSheet(ScreenLook);
-  EXPECT_EQ(TaxSheetKept.fundTotal, Amount(0));
-  EXPECT_TRUE(TaxSheetKept.fundTotalText.empty());
-  EXPECT_EQ(TaxSheetKept.monthlyTax, Amount(3158));
+  EXPECT_EQ(Person.fundTotal, Amount(0));
+  EXPECT_TRUE(Person.fundTotalText.empty());
+  EXPECT_EQ(Person.monthlyTax, Amount(3158));
 }
 
 }  // namespace

@@ -238,14 +238,14 @@ TEST(TaxSheetFigures, HalfCentTiesRoundAwayFromZero) {
 }
 
 TEST(KeptSheetFigures, ClearedByTheRecordReset) {
-  TaxSheetKept.fundTotal = 2556;
-  TaxSheetKept.fundTotalText = AsciiText("2556");
-  TaxSheetKept.monthlyTax = 3026;
+  Person.fundTotal = 2556;
+  Person.fundTotalText = AsciiText("2556");
+  Person.monthlyTax = 3026;
   Person.monthlyPay = 6980;
   ResetPersonRecord();
-  EXPECT_EQ(TaxSheetKept.fundTotal, Amount(0));
-  EXPECT_EQ(TaxSheetKept.monthlyTax, Amount(0));
-  EXPECT_TRUE(TaxSheetKept.fundTotalText.empty());
+  EXPECT_EQ(Person.fundTotal, Amount(0));
+  EXPECT_EQ(Person.monthlyTax, Amount(0));
+  EXPECT_TRUE(Person.fundTotalText.empty());
   EXPECT_EQ(Person.monthlyPay, Amount(0));
 }
 

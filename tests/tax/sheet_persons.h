@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pay/person_record.h"
-#include "tax/amount.h"
+#include "common/amount.h"
 
 namespace paycalc::testing {
 

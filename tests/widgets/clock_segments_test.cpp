@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "widgets/segment.h"
 

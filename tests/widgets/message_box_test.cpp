@@ -8,7 +8,7 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "font/program_text.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "widgets/message_box.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "display/display.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "widgets/picture.h"
-#include "widgets/picture_encode.h"
+#include "picture_encode/picture_encode.h"
 
 namespace paycalc {
 namespace {

@@ -1,0 +1,172 @@
+#include "batch/batch_csv.h"
+
+#include <algorithm>
+
+namespace paycalc {
+namespace {
+
+// The first of a, b or c in [p, end), or end.
+const char* FindAny(const char* p, const char* end, char a, char b, char c) {
+  while (p < end && *p != a && *p != b && *p != c) ++p;
+  return p;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+CsvReader::CsvReader(std::istream& in, std::size_t blockSize)
+    : in_(in), buffer_(in.rdbuf()), block_(std::max(blockSize, ByteOrderMark.size())) {
+  if (buffer_ == nullptr) {
+    failed_ = true;
+    atEnd_ = true;
+    return;
+  }
+  // A UTF-8 byte-order mark at the very start is not part of the first field; a
+  // partial mark is ordinary text.
+  Fill();
+  if (std::string_view(block_.data(), end_).starts_with(ByteOrderMark)) pos_ = ByteOrderMark.size();
+}
+
+void CsvReader::Fill() {
+  // Until the block is full: a stream that hands out a little at a time would
+  // otherwise have a long record parsed again after every read.
+  while (end_ < block_.size() && !atEnd_) {
+    std::streamsize got = 0;
+    try {
+      got = buffer_->sgetn(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
+    } catch (...) {
+      failed_ = true;
+    }
+    if (got <= 0) {
+      atEnd_ = true;
+    } else {
+      end_ += static_cast<std::size_t>(got);
+    }
+  }
+}
+
+void CsvReader::ReadMore() {
+  std::copy(block_.begin() + static_cast<std::ptrdiff_t>(pos_), block_.begin() + static_cast<std::ptrdiff_t>(end_),
+            block_.begin());
+  end_ -= pos_;
+  pos_ = 0;
+  if (end_ == block_.size()) block_.resize(2 * block_.size());
+  Fill();
+}
+
+bool CsvReader::ReadFailed() const { return failed_ || in_.bad(); }
+
+CsvReader::Status CsvReader::Next() {
+  for (;;) {
+    if (const std::optional<Status> status = ParseRecord()) return *status;
+    ReadMore();
+  }
+}
+
+std::optional<CsvReader::Status> CsvReader::ParseRecord() {
+  const char* p = block_.data() + pos_;
+  const char* const end = block_.data() + end_;
+  // A character after p is needed to decide, and more may yet be read.
+  const auto undecided = [&](const char* q) { return q + 1 == end && !atEnd_; };
+  const auto lineFeedAfter = [&](const char* q) { return q + 1 < end && q[1] == '\n'; };
+  long lines = 0;
+  text_.clear();
+  spans_.clear();
+  fields_.clear();
+
+  // Skip lines that hold nothing.
+  for (;;) {
+    if (p == end) {
+      if (!atEnd_) return std::nullopt;
+      return Finish(Status::End, p, lines);
+    }
+    if (*p != '\n' && *p != '\r') break;
+    if (undecided(p)) return std::nullopt;
+    if (*p == '\r' && lineFeedAfter(p)) ++p;
+    ++p;
+    ++lines;
+  }
+
+  recordLine_ = line_ + lines;
+  for (;;) {
+    if (p < end && *p == '"') {
+      ++p;
+      const std::size_t begin = text_.size();
+      for (;;) {
+        const char* run = FindAny(p, end, '"', '\n', '\r');
+        text_.append(p, run);
+        p = run;
+        if (p == end) {
+          if (!atEnd_) return std::nullopt;
+          spans_.push_back({true, begin, text_.size() - begin});
+          return Finish(Status::UnclosedQuote, p, lines);
+        }
+        if (undecided(p)) return std::nullopt;
+        if (*p == '"') {
+          if (p + 1 == end || p[1] != '"') {
+            ++p;
+            break;
+          }
+          text_.push_back('"');
+          p += 2;
+          continue;
+        }
+        // A line break inside the quotes is part of the field.
+        if (*p == '\n' || !lineFeedAfter(p)) ++lines;
+        text_.push_back(*p++);
+      }
+      // What follows the closing quote up to the field's end belongs to it as written.
+      const char* run = FindAny(p, end, ',', '\n', '\r');
+      text_.append(p, run);
+      p = run;
+      spans_.push_back({true, begin, text_.size() - begin});
+    } else {
+      const char* run = FindAny(p, end, ',', '\n', '\r');
+      spans_.push_back({false, static_cast<std::size_t>(p - block_.data()), static_cast<std::size_t>(run - p)});
+      p = run;
+    }
+
+    if (p == end) {
+      if (!atEnd_) return std::nullopt;
+      return Finish(Status::Record, p, lines);
+    }
+    if (*p == ',') {
+      ++p;
+      continue;
+    }
+    if (undecided(p)) return std::nullopt;
+    if (*p == '\r' && lineFeedAfter(p)) ++p;
+    return Finish(Status::Record, p + 1, lines + 1);
+  }
+}
+
+CsvReader::Status CsvReader::Finish(Status status, const char* next, long lines) {
+  pos_ = static_cast<std::size_t>(next - block_.data());
+  line_ += lines;
+  for (const FieldSpan& span : spans_)
+    fields_.emplace_back((span.inText ? text_.data() : block_.data()) + span.begin, span.size);
+  return status;
+}
+
+void AppendCsvField(std::string& out, std::string_view field) {
+  const bool needsQuotes = std::any_of(field.begin(), field.end(),
+                                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
+                           (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+  if (!needsQuotes) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace paycalc

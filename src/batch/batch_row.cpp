@@ -1,0 +1,214 @@
+#include "batch/batch_row.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+
+#include "font/pair_rules.h"
+#include "font/program_text.h"
+
+namespace paycalc {
+namespace {
+
+// The field's bytes as codes, written over `text` in place (a new text would be
+// zeroed first, and copied again): a row sets ten of them.
+void AssignCodes(ShortText& text, std::string_view field) {
+  text.length = static_cast<std::uint8_t>(std::min(field.size(), ShortTextCapacity));
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(field.data()), text.length, text.codes.begin());
+}
+
+
+// Walks the fields in the dialogue's order; each step either stores its answer or
+// leaves the row's refusal.
+class RowReader {
+ public:
+  RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result)
+      : fields_(fields), result_(result) {}
+
+  BatchRowResult& Read() {
+    result_.accepted = false;
+    result_.person = PersonRecord{};
+    result_.name.clear();
+    result_.column = {};
+    result_.reason.clear();
+
+    if (!ReadBatchName(fields_[0], result_.name, result_.reason)) return Refused(0, {});
+
+    if (!Typed(1, EntryField::Grade)) return result_;
+    if (IsSingleZero(typed_)) return Refused(1, {RefusalWords(Refusal::Cancelled)});
+    if (!Take(1, EntryField::Grade, CheckGradeAnswer(typed_))) return result_;
+    const std::int16_t grade = person().grade;
+
+    if (!Typed(2, EntryField::Pay)) return result_;
+    const Answer pay = CheckPayAnswer(grade, typed_);
+    if (pay.refusal == Refusal::PayNotOnLadder) {
+      return Refused(2, {"not a pay on grade ", std::to_string(grade), "'s ladder"}, fields_[2]);
+    }
+    if (!Take(2, EntryField::Pay, pay)) return result_;
+
+    if (AsksAllowance(grade)) {
+      if (!Typed(3, EntryField::Allowance) || !Take(3, EntryField::Allowance, CheckAllowanceAnswer(typed_)))
+        return result_;
+    } else if (!Unasked(3, "the form asks for it only above grade 5")) {
+      return result_;
+    }
+
+    if (!Typed(4, EntryField::FamilyStatus)) return result_;
+    if (!Take(4, EntryField::FamilyStatus, CheckChoiceAnswer(typed_, FamilyStatusChoices), "must be 1, 2 or 3"))
+      return result_;
+    const std::int16_t status = person().familyStatus;
+
+    if (AsksSpouseCode(status)) {
+      if (!Typed(5, EntryField::SpouseCode) ||
+          !Take(5, EntryField::SpouseCode, CheckChoiceAnswer(typed_, SpouseCodeChoices), "must be 1 or 2"))
+        return result_;
+    } else if (!Unasked(5, "the form asks for it only for family status 2")) {
+      return result_;
+    }
+
+    if (AsksDependants(status)) {
+      if (!Typed(6, EntryField::Dependants) || !Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_)))
+        return result_;
+    } else if (!Unasked(6, "the form does not ask for it for family status 1")) {
+      return result_;
+    }
+
+    if (AsksDependants(status) && AsksHigherRate(person().dependantsText)) {
+      if (!Typed(7, EntryField::HigherRate) ||
+          !Take(7, EntryField::HigherRate, CheckHigherRateAnswer(typed_, person().dependants)))
+        return result_;
+    } else if (!Unasked(7, AsksDependants(status) ? "the form does not ask for it when the dependants are 0"
+                                                  : "the form does not ask for it for family status 1")) {
+      return result_;
+    }
+
+    if (!Typed(8, EntryField::DeductionA) ||
+        !Take(8, EntryField::DeductionA, CheckDeductionAnswer(typed_, DeductionACap)))
+      return result_;
+    if (!Typed(9, EntryField::DeductionB) ||
+        !Take(9, EntryField::DeductionB, CheckDeductionAnswer(typed_, DeductionBCap)))
+      return result_;
+    result_.accepted = true;
+    return result_;
+  }
+
+ private:
+  PersonRecord& person() { return result_.person; }
+
+  // The reason is built in the result's own string, which keeps its storage from
+  // row to row; the field as typed follows in brackets, when there is one.
+  BatchRowResult& Refused(std::size_t column, std::initializer_list<std::string_view> words,
+                          std::string_view typed = {}) {
+    result_.accepted = false;
+    result_.column = BatchInputColumns[column];
+    for (std::string_view w : words) result_.reason += w;
+    if (!typed.empty()) result_.reason.append(" (").append(typed).append(")");
+    return result_;
+  }
+
+  // The field has the shape of something the entry field lets through.
+  bool Typed(std::size_t column, EntryField field) {
+    const std::string_view raw = fields_[column];
+    const std::size_t characters = LayoutOf(field).characters;
+    if (raw.size() > characters) {
+      Refused(column, {"longer than the entry field's ", std::to_string(characters),
+                       characters == 1 ? " character" : " characters"},
+              raw);
+      return false;
+    }
+    AssignCodes(typed_, raw);
+    if (const Refusal shape = CheckTypedShape(field, typed_); shape != Refusal::None) {
+      Refused(column, {RefusalWords(shape)}, raw);
+      return false;
+    }
+    return true;
+  }
+
+  bool Take(std::size_t column, EntryField field, const Answer& answer, std::string_view words = {}) {
+    if (!answer.Accepted()) {
+      Refused(column, {words.empty() ? RefusalWords(answer.refusal) : words}, fields_[column]);
+      return false;
+    }
+    StoreAnswer(person(), field, typed_, answer.value);
+    return true;
+  }
+
+  bool Unasked(std::size_t column, std::string_view why) {
+    if (fields_[column].empty()) return true;
+    Refused(column, {"must be empty: ", why}, fields_[column]);
+    return false;
+  }
+
+  const std::array<std::string_view, 10>& fields_;
+  BatchRowResult& result_;
+  ShortText typed_;
+};
+
+std::string TooWideForTheName() {
+  return "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
+}
+
+// The checks of the name entry on the name's codes.
+bool CheckName(ShortText& name, std::string& reason) {
+  if (!name.empty() && IsNoStartCode(name[0])) {
+    reason = "begins with a character no text may begin with";
+  } else if (Cells(name) > NameFieldCells || name.size() > NameWorkCapacity) {
+    reason = TooWideForTheName();
+  } else if (IsSingleZero(name)) {
+    reason = RefusalWords(Refusal::Cancelled);
+  } else {
+    name.truncate(StoredNameCodes);
+    return true;
+  }
+  return false;
+}
+
+bool IsPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsPlainAsciiCode(static_cast<std::uint8_t>(c)); });
+}
+
+}  // namespace
+
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason) {
+  if (utf8.size() > 4 * NameWorkCapacity) {
+    reason = TooWideForTheName();
+    return false;
+  }
+  // Most names are plain ASCII, which the caption converter would give back byte
+  // for byte; it is needed for the rest.
+  if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) {
+    AssignCodes(name, utf8);
+    return CheckName(name, reason);
+  }
+  const detail::CaptionResult converted = detail::ConvertCaption(utf8);
+  switch (converted.fault) {
+    case detail::CaptionFault::None:
+      name = converted.text;
+      return CheckName(name, reason);
+    case detail::CaptionFault::InvalidUtf8:
+      reason = "not valid UTF-8";
+      break;
+    case detail::CaptionFault::CharacterWithoutCode:
+      reason = "holds a character the keyboard layout cannot type";
+      break;
+    case detail::CaptionFault::TooLong:
+      reason = TooWideForTheName();
+      break;
+    default:
+      reason = "holds marks that cannot be typed in that order";
+      break;
+  }
+  return false;
+}
+
+void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result) {
+  RowReader(fields, result).Read();
+}
+
+BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields) {
+  BatchRowResult result;
+  ReadBatchRow(fields, result);
+  return result;
+}
+
+}  // namespace paycalc

@@ -1,0 +1,46 @@
+// One row of a batch sheet: the ten fields as a user would type them into the name
+// entry and the person's form, put through the same decisions as the dialogue, in
+// the dialogue's order. The first refusal stops the row, as the dialogue would stop
+// at that field.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/short_text.h"
+#include "pay/answer_rules.h"
+#include "pay/person_record.h"
+
+namespace paycalc {
+
+inline constexpr std::array<std::string_view, 10> BatchInputColumns{
+    "name", "grade", "pay", "allowance", "status",
+    "spouse", "dependants", "higher_rate", "deduction_a", "deduction_b",
+};
+
+struct BatchRowResult {
+  bool accepted = false;
+  PersonRecord person;
+  ShortText name;          // as it would be stored in PersonName (35 codes at most)
+  std::string_view column; // the field refused
+  std::string reason;      // in words
+};
+
+// The name as the name entry would take it, into `name` (as PersonName stores it);
+// false, with the reason in `reason`, when it could not be typed.
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason);
+
+// Printable ASCII other than the two characters the program code gives other
+// meanings (92 draws an underline, 96 nothing): each such character is its own code,
+// takes one cell, begins a text and follows any other of them without a refusal, and
+// comes back as itself.
+constexpr bool IsPlainAsciiCode(std::uint8_t c) { return c >= 0x20 && c <= 0x7E && c != '\\' && c != '`'; }
+
+// Reads one row into `result`, which is reset first: a caller reading many rows can
+// keep one result and its reason's storage.
+void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result);
+BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields);
+
+}  // namespace paycalc

@@ -1,0 +1,108 @@
+#include "common/amount_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace paycalc {
+namespace {
+
+using detail::AmountMagnitude;
+
+constexpr std::uint64_t TenToThe19 = 10000000000000000000ULL;
+
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The text is written backwards from its end: the last decimal first.
+
+// Exactly `count` digits of value, with leading zeros.
+char* WriteFixedDigitsBefore(char* end, std::uint64_t value, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::copy_n(&DigitPairs[2 * (value % 100)], 2, end);
+    value /= 100;
+  }
+  if (count == 1) *--end = static_cast<char>('0' + value % 10);
+  return end;
+}
+
+// A whole number, at least one digit: two digits per step, in 64 bits for every
+// amount a sheet holds; a larger one is split at the 19th place (a magnitude below
+// 2^127 leaves at most 20 digits above it, which fit 64 bits).
+char* WriteWholeBefore(char* end, AmountMagnitude whole) {
+  if (whole > UINT64_MAX) {
+    end = WriteFixedDigitsBefore(end, static_cast<std::uint64_t>(whole % TenToThe19), 19);
+    whole /= TenToThe19;
+  }
+  auto value = static_cast<std::uint64_t>(whole);
+  while (value >= 100) {
+    end -= 2;
+    std::copy_n(&DigitPairs[2 * (value % 100)], 2, end);
+    value /= 100;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::copy_n(&DigitPairs[2 * value], 2, end);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// The sign and digits ending at `end`; returns where they begin. Inlined into the
+// sheet's cases so that every division by a power of ten is by a constant.
+[[gnu::always_inline]] inline char* WriteRoundedBefore(char* end, Amount v, int decimals) {
+  // The count of the last shown place, in one rounding division.
+  const AmountRaw units = RoundedByPowerOfTen(v.Raw(), Amount::Decimals - decimals);
+  const AmountMagnitude magnitude = units < 0 ? AmountMagnitude{0} - static_cast<AmountMagnitude>(units)
+                                              : static_cast<AmountMagnitude>(units);
+  const AmountMagnitude whole = detail::MagnitudeByPowerOfTen(magnitude, decimals);
+  if (decimals > 0) {
+    const auto fraction =
+        static_cast<std::uint64_t>(magnitude - whole * detail::PowersOfTen[static_cast<std::size_t>(decimals)]);
+    end = WriteFixedDigitsBefore(end, fraction, decimals);
+    *--end = '.';
+  }
+  end = WriteWholeBefore(end, whole);
+  if (units < 0) *--end = '-';
+  return end;
+}
+
+}  // namespace
+
+std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals) {
+  decimals = std::clamp(decimals, 0, Amount::Decimals);
+  char digits[64];
+  char* const end = digits + sizeof digits;
+  const char* begin = nullptr;
+  switch (decimals) {
+    case 0: begin = WriteRoundedBefore(end, v, 0); break;
+    case 2: begin = WriteRoundedBefore(end, v, 2); break;
+    default: begin = WriteRoundedBefore(end, v, decimals); break;
+  }
+  const auto length = static_cast<std::size_t>(end - begin);
+
+  // Blanks first, and no more than a ShortText holds in all.
+  const std::size_t blanks =
+      std::min(width > 0 && static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0,
+               FormattedAmountCapacity);
+  std::fill_n(out, blanks, ' ');
+  const std::size_t kept = std::min(length, FormattedAmountCapacity - blanks);
+  std::copy_n(begin, kept, out + blanks);
+  return blanks + kept;
+}
+
+ShortText FormatAmount(Amount v, int width, int decimals) {
+  ShortText text;
+  text.length = static_cast<std::uint8_t>(FormatAmountTo(reinterpret_cast<char*>(text.codes.data()), v, width, decimals));
+  return text;
+}
+
+}  // namespace paycalc

@@ -1,0 +1,149 @@
+#include "platform/headless/headless_host.h"
+
+#include "platform/civil_time.h"
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+
+namespace paycalc {
+
+namespace {
+// A run whose program keeps looking at the keyboard without ever waiting would
+// never move the virtual clock; after this many fruitless looks in a row it ends.
+constexpr long FruitlessLookLimit = 50'000'000;
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::QueueScript(const std::string& script) { QueueItems(ParseKeyScript(script)); }
+
+void HeadlessHost::QueueItems(const std::vector<ScriptItem>& items) {
+  script_.insert(script_.end(), items.begin(), items.end());
+}
+
+void HeadlessHost::QueueKey(KeyStroke key) {
+  script_.push_back(KeyItem(key));
+}
+
+void HeadlessHost::PressNow(KeyStroke key) { keys_.Push(key); }
+
+bool HeadlessHost::ScriptDone() const { return next_ >= script_.size(); }
+
+void HeadlessHost::AddFile(const std::string& name, std::vector<std::uint8_t> bytes) {
+  files_.emplace_back(name, std::move(bytes));
+}
+
+// Hands the script's next keys to the keyboard buffer: snaps and waits as they come,
+// then one key (or one burst) when the buffer is empty and the wait is over.
+void HeadlessHost::Deliver() {
+  while (next_ < script_.size()) {
+    ScriptItem& item = script_[next_];
+    switch (item.kind) {
+      case ScriptItem::Kind::Snap:
+        if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
+        if (onSnap_) onSnap_(item.name);
+        ++next_;
+        continue;
+      case ScriptItem::Kind::Wait:
+        readyAtMs_ = std::max(readyAtMs_, nowMs_ + item.waitMs);
+        ++next_;
+        continue;
+      case ScriptItem::Kind::BurstEnd:
+        ++next_;
+        continue;
+      case ScriptItem::Kind::Close:
+        if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
+        ++next_;
+        throw ProgramEnd{0};
+      case ScriptItem::Kind::Key:
+      case ScriptItem::Kind::BurstBegin:
+        break;
+    }
+    if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
+    if (item.kind == ScriptItem::Kind::Key) {
+      keys_.Push(item.key);
+      ++next_;
+      return;
+    }
+    for (++next_; next_ < script_.size() && script_[next_].kind != ScriptItem::Kind::BurstEnd; ++next_) {
+      if (script_[next_].kind == ScriptItem::Kind::Key) keys_.Push(script_[next_].key);
+    }
+    return;
+  }
+}
+
+void HeadlessHost::Pump(bool block, int timeoutMs) {
+  long& fruitless = fruitlessLooks_;
+  if (ProgramEndRequested()) throw ProgramEnd{0};
+  Deliver();
+  if (!keys_.Empty()) {
+    fruitless = 0;
+    return;
+  }
+  if (!block) {
+    if (++fruitless > FruitlessLookLimit) throw ProgramEnd{0};
+    return;
+  }
+  fruitless = 0;
+  if (ScriptDone()) throw ProgramEnd{0};
+  // Something is still to come: only a {wait N} can be holding it back.
+  const std::int64_t step = std::min<std::int64_t>(std::max(timeoutMs, 1), std::max<std::int64_t>(readyAtMs_ - nowMs_, 1));
+  Advance(step);
+  Deliver();
+}
+
+void HeadlessHost::Advance(std::int64_t ms) {
+  if (ProgramEndRequested()) throw ProgramEnd{0};
+  nowMs_ += ms;
+  if (nowMs_ > options_.virtualTimeLimitMs) throw ProgramEnd{0};
+}
+
+void HeadlessHost::Tone(int hz) {
+  Silence();
+  toneHz_ = hz;
+  toneStartMs_ = nowMs_;
+}
+
+void HeadlessHost::Silence() {
+  if (toneHz_ != 0 && nowMs_ > toneStartMs_) {
+    tones_.push_back(ToneRecord{toneStartMs_, toneHz_, nowMs_ - toneStartMs_});
+  }
+  toneHz_ = 0;
+}
+
+const std::vector<ToneRecord>& HeadlessHost::Tones() {
+  if (toneHz_ != 0) {
+    const int hz = toneHz_;
+    Silence();
+    Tone(hz);
+  }
+  return tones_;
+}
+
+void HeadlessHost::Delay(int ms) {
+  if (ms > 0) Advance(ms);
+}
+
+TimeOfDay HeadlessHost::Clock() {
+  CalendarDate date;
+  TimeOfDay time;
+  AddMilliseconds(options_.startDate, options_.startTime, nowMs_, date, time);
+  return time;
+}
+
+CalendarDate HeadlessHost::Today() {
+  CalendarDate date;
+  TimeOfDay time;
+  AddMilliseconds(options_.startDate, options_.startTime, nowMs_, date, time);
+  return date;
+}
+
+FileData HeadlessHost::ReadFile(const std::string& name) {
+  for (const auto& [fileName, bytes] : files_) {
+    if (fileName == name) return FileData{0, bytes};
+  }
+  return ReadFileFromDisk(options_.fileDir.empty() ? name : options_.fileDir + "/" + name);
+}
+
+}  // namespace paycalc

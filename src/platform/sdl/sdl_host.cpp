@@ -1,0 +1,350 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/posix_files.h"
+#include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/sdl/sdl_trace.h"
+
+namespace paycalc {
+
+struct SdlHost::Impl {
+  SDL_Window* window = nullptr;
+  WindowPicture picture;
+  bool redraw = true;  // draw the whole window at the next chance
+  bool audioAvailable = false;  // the audio system started and a device opened
+  bool audioLogged = false;
+  SDL_AudioDeviceID audio = 0;  // open only while the speaker is in use
+  std::unique_ptr<SpeakerTimeline> speaker;
+  Uint64 lastSound = 0;  // the last tone change
+  std::unique_ptr<FrameTrace> trace;
+  std::uint64_t presented = ~0ULL;
+  bool fullscreen = false;
+  Uint64 ticksPerSecond = 1;
+  // The end of the last wait. A call that follows it closely counts as made at that
+  // end, so that back-to-back waits and tone changes keep exact time between them.
+  Uint64 lastDeadline = 0;
+};
+
+namespace {
+
+// The PC key each SDL scan code stands for (US layout, physical position).
+std::optional<PhysKey> PhysicalKey(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    static constexpr PhysKey Letters[26] = {
+        PhysKey::A, PhysKey::B, PhysKey::C, PhysKey::D, PhysKey::E, PhysKey::F, PhysKey::G,
+        PhysKey::H, PhysKey::I, PhysKey::J, PhysKey::K, PhysKey::L, PhysKey::M, PhysKey::N,
+        PhysKey::O, PhysKey::P, PhysKey::Q, PhysKey::R, PhysKey::S, PhysKey::T, PhysKey::U,
+        PhysKey::V, PhysKey::W, PhysKey::X, PhysKey::Y, PhysKey::Z};
+    return Letters[code - SDL_SCANCODE_A];
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) {
+    return static_cast<PhysKey>(static_cast<int>(PhysKey::D1) + (code - SDL_SCANCODE_1));
+  }
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
+    return static_cast<PhysKey>(static_cast<int>(PhysKey::F1) + (code - SDL_SCANCODE_F1));
+  }
+  switch (code) {
+    case SDL_SCANCODE_ESCAPE: return PhysKey::Esc;
+    case SDL_SCANCODE_MINUS: return PhysKey::Minus;
+    case SDL_SCANCODE_EQUALS: return PhysKey::Equals;
+    case SDL_SCANCODE_BACKSPACE: return PhysKey::Backspace;
+    case SDL_SCANCODE_TAB: return PhysKey::Tab;
+    case SDL_SCANCODE_LEFTBRACKET: return PhysKey::LBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return PhysKey::RBracket;
+    case SDL_SCANCODE_RETURN: return PhysKey::Enter;
+    case SDL_SCANCODE_SEMICOLON: return PhysKey::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return PhysKey::Quote;
+    case SDL_SCANCODE_GRAVE: return PhysKey::Grave;
+    case SDL_SCANCODE_BACKSLASH: return PhysKey::Backslash;
+    case SDL_SCANCODE_COMMA: return PhysKey::Comma;
+    case SDL_SCANCODE_PERIOD: return PhysKey::Period;
+    case SDL_SCANCODE_SLASH: return PhysKey::Slash;
+    case SDL_SCANCODE_SPACE: return PhysKey::Space;
+    case SDL_SCANCODE_KP_MULTIPLY: return PhysKey::KpStar;
+    case SDL_SCANCODE_KP_MINUS: return PhysKey::KpMinus;
+    case SDL_SCANCODE_KP_PLUS: return PhysKey::KpPlus;
+    case SDL_SCANCODE_KP_DIVIDE: return PhysKey::KpSlash;
+    case SDL_SCANCODE_KP_ENTER: return PhysKey::KpEnter;
+    case SDL_SCANCODE_KP_PERIOD: return PhysKey::KpPeriod;
+    case SDL_SCANCODE_KP_0: return PhysKey::Kp0;
+    case SDL_SCANCODE_KP_1: return PhysKey::Kp1;
+    case SDL_SCANCODE_KP_2: return PhysKey::Kp2;
+    case SDL_SCANCODE_KP_3: return PhysKey::Kp3;
+    case SDL_SCANCODE_KP_4: return PhysKey::Kp4;
+    case SDL_SCANCODE_KP_5: return PhysKey::Kp5;
+    case SDL_SCANCODE_KP_6: return PhysKey::Kp6;
+    case SDL_SCANCODE_KP_7: return PhysKey::Kp7;
+    case SDL_SCANCODE_KP_8: return PhysKey::Kp8;
+    case SDL_SCANCODE_KP_9: return PhysKey::Kp9;
+    case SDL_SCANCODE_UP: return PhysKey::Up;
+    case SDL_SCANCODE_DOWN: return PhysKey::Down;
+    case SDL_SCANCODE_LEFT: return PhysKey::Left;
+    case SDL_SCANCODE_RIGHT: return PhysKey::Right;
+    case SDL_SCANCODE_HOME: return PhysKey::Home;
+    case SDL_SCANCODE_END: return PhysKey::End;
+    case SDL_SCANCODE_PAGEUP: return PhysKey::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return PhysKey::PageDown;
+    case SDL_SCANCODE_INSERT: return PhysKey::Insert;
+    case SDL_SCANCODE_DELETE: return PhysKey::Delete;
+    default: return std::nullopt;
+  }
+}
+
+void PlaySpeaker(void* user, Uint8* stream, int length) {
+  static_cast<SpeakerTimeline*>(user)->Render(reinterpret_cast<Sint16*>(stream),
+                                              length / static_cast<int>(sizeof(Sint16)),
+                                              SDL_GetPerformanceCounter());
+}
+
+const char* FormatName(SDL_AudioFormat format) {
+  switch (format) {
+    case AUDIO_S16LSB: return "s16le";
+    case AUDIO_S16MSB: return "s16be";
+    case AUDIO_F32LSB: return "f32le";
+    case AUDIO_S32LSB: return "s32le";
+    case AUDIO_U8: return "u8";
+    default: return "other";
+  }
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const SdlOptions& options) : options_(options), impl_(std::make_unique<Impl>()) {}
+
+std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display to reach, SDL falls back to drawing nowhere; the program would
+  // then run unseen. Only a driver asked for by name may be one of those.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_Quit();
+    error = "cannot open a window: no display found (is DISPLAY set?); --headless runs without one";
+    return nullptr;
+  }
+  std::unique_ptr<SdlHost> host(new SdlHost(options));
+  Impl& impl = *host->impl_;
+  const int width = options.mono ? 720 : 640;
+  const int height = options.mono ? 348 : 480;
+  impl.window = SDL_CreateWindow("paycalc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width * options.scale, height * options.scale, SDL_WINDOW_SHOWN);
+  if (!impl.window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // The window's own pixels, drawn by the program where they change: cheaper than a
+  // renderer that redraws the whole window each frame (and, without a GPU, far
+  // cheaper than a software-emulated one). A video system with no window pixels
+  // of its own gets SDL's texture-backed ones instead.
+  const char* kind = "native";
+  if (!SDL_GetWindowSurface(impl.window)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    kind = "texture";
+    if (!SDL_GetWindowSurface(impl.window)) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  impl.ticksPerSecond = SDL_GetPerformanceFrequency();
+  impl.trace = FrameTrace::FromEnvironment();
+  if (impl.trace) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    impl.trace->Note(std::string("window ") + (video ? video : "?") + " " + kind + " framebuffer");
+  }
+  impl.audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  host->OpenSpeaker();
+  host->EnterGraphics(width, height);
+  return host;
+}
+
+bool SdlHost::OpenSpeaker() {
+  Impl& impl = *impl_;
+  if (impl.audio != 0) return true;
+  if (!impl.audioAvailable) return false;
+  constexpr int SampleRate = 44100;
+  // 441 samples are 10 ms: short buffers, and a whole number of milliseconds for
+  // drivers that pace themselves by sleeping one buffer's time.
+  constexpr int BufferSamples = 441;
+  // Tone changes are played this long after they happen: longer than any pause
+  // between two buffers the device asks for, short enough not to be heard as lag.
+  constexpr Uint64 PlayDelayMs = 50;
+  impl.speaker = std::make_unique<SpeakerTimeline>(SampleRate, impl.ticksPerSecond,
+                                                   impl.ticksPerSecond * PlayDelayMs / 1000);
+  SDL_AudioSpec want{};
+  want.freq = SampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = BufferSamples;
+  want.callback = PlaySpeaker;
+  want.userdata = impl.speaker.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the device plays, so the timeline
+  // always renders what it was built for.
+  impl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (impl.audio == 0) {
+    impl.speaker.reset();
+    impl.audioAvailable = false;  // not tried again at every tone
+    return false;
+  }
+  if (impl.trace && !impl.audioLogged) {
+    impl.audioLogged = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    impl.trace->Note("audio " + std::to_string(have.freq) + " Hz " + FormatName(have.format) + " " +
+                     std::to_string(have.channels) + " channel " + std::to_string(have.samples) +
+                     " samples driver " + (driver ? driver : "?"));
+  }
+  SDL_PauseAudioDevice(impl.audio, 0);
+  impl.lastSound = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlHost::CloseIdleSpeaker() {
+  Impl& impl = *impl_;
+  // An open device wakes its thread for every buffer even when silent, paused or
+  // not; after this long without a tone change it is closed, and opened again
+  // (a few milliseconds) by the next tone.
+  constexpr Uint64 IdleSeconds = 2;
+  if (impl.audio == 0 || SDL_GetPerformanceCounter() - impl.lastSound < IdleSeconds * impl.ticksPerSecond) return;
+  if (!impl.speaker->Quiet()) return;
+  SDL_CloseAudioDevice(impl.audio);
+  impl.audio = 0;
+  impl.speaker.reset();
+}
+
+SdlHost::~SdlHost() {
+  if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+  SDL_Window* window = impl_->window;
+  impl_.reset();  // the picture's surfaces and the speaker go before the window and SDL
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+void SdlHost::EnterGraphics(int width, int height) {
+  Host::EnterGraphics(width, height);
+  impl_->redraw = true;
+  Present();
+}
+
+void SdlHost::Present() {
+  Impl& impl = *impl_;
+  if (impl.presented == screen_.Generation() && !impl.redraw) return;
+  if (impl.redraw) impl.picture.Invalidate();
+  const bool shown = impl.picture.Show(impl.window, screen_, options_.mono);
+  impl.presented = screen_.Generation();
+  impl.redraw = false;
+  if (shown && impl.trace) impl.trace->FramePresented();
+}
+
+void SdlHost::HandleEvents(int waitMs) {
+  SDL_Event event;
+  bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+  while (have) {
+    if (event.type == SDL_QUIT) throw ProgramEnd{0};
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      impl_->redraw = true;
+    }
+    if (event.type == SDL_KEYDOWN) {
+      const SDL_Keymod mod = SDL_GetModState();
+      if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
+        impl_->fullscreen = !impl_->fullscreen;
+        SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        impl_->redraw = true;
+      } else if (const auto key = PhysicalKey(event.key.keysym.scancode)) {
+        if (impl_->trace) impl_->trace->KeyArrived(SDL_GetScancodeName(event.key.keysym.scancode));
+        Modifiers mods;
+        mods.shift = (mod & KMOD_SHIFT) != 0;
+        mods.ctrl = (mod & KMOD_CTRL) != 0;
+        mods.alt = (mod & KMOD_ALT) != 0;
+        mods.capsLock = (mod & KMOD_CAPS) != 0;
+        mods.numLock = (mod & KMOD_NUM) != 0;
+        if (const auto stroke = TranslatePhysical(*key, mods)) keys_.Push(*stroke);
+      }
+    }
+    have = SDL_PollEvent(&event) != 0;
+  }
+}
+
+void SdlHost::Pump(bool block, int timeoutMs) {
+  CloseIdleSpeaker();
+  Present();
+  HandleEvents(block && keys_.Empty() ? std::max(timeoutMs, 1) : 0);
+  Present();
+}
+
+std::uint64_t SdlHost::Moment() {
+  // Closer than this to the end of the last wait counts as at its end.
+  const Uint64 slack = impl_->ticksPerSecond * 3 / 1000;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 last = impl_->lastDeadline;
+  if (last != 0 && now >= last && now - last <= slack) return last;
+  return now;
+}
+
+void SdlHost::Tone(int hz) {
+  // The moment is taken after the device is (re)opened, so a tone after a quiet
+  // spell starts a little late rather than losing its first milliseconds.
+  if (!OpenSpeaker()) return;
+  impl_->lastSound = SDL_GetPerformanceCounter();
+  impl_->speaker->Change(Moment(), hz);
+}
+
+void SdlHost::Silence() {
+  if (impl_->audio == 0) return;
+  impl_->lastSound = SDL_GetPerformanceCounter();
+  impl_->speaker->Change(Moment(), 0);
+}
+
+void SdlHost::Delay(int ms) {
+  const Uint64 perSecond = impl_->ticksPerSecond;
+  const Uint64 deadline = Moment() + static_cast<Uint64>(std::max(ms, 0)) * perSecond / 1000;
+  Present();
+  for (;;) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) break;
+    const Uint64 leftMs = (deadline - now) * 1000 / perSecond;
+    if (leftMs >= 2) {
+      // Events are handled while waiting; the last millisecond or so is slept
+      // precisely, since an event wait only keeps whole milliseconds.
+      HandleEvents(static_cast<int>(leftMs - 1));
+      Present();
+    } else {
+      std::this_thread::sleep_for(std::chrono::nanoseconds((deadline - now) * 1000000000ULL / perSecond));
+    }
+  }
+  impl_->lastDeadline = deadline;
+}
+
+TimeOfDay SdlHost::Clock() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  std::tm local{};
+  const std::time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 10000)};
+}
+
+CalendarDate SdlHost::Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
+}
+
+FileData SdlHost::ReadFile(const std::string& name) { return ReadFileFromDisk(name); }
+
+}  // namespace paycalc

@@ -1,0 +1,243 @@
+// Batch sheets: the sheet's amounts for accepted rows, one line per refused row, and
+// the exit statuses.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+
+namespace paycalc {
+namespace {
+
+constexpr const char* Header =
+    "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
+
+struct BatchRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+BatchRun RunSheet(const std::string& sheet, Edition edition = Edition::A) {
+  std::istringstream in(sheet);
+  std::ostringstream out, err;
+  BatchRun run;
+  run.status = RunBatch(in, out, err, edition);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(BatchSheet, WorkedExamplesOfTheSheetInEveryEdition) {
+  const std::string sheet = std::string(Header) +
+                            "Somchai,1,6980,,1,,,,0,0\n"
+                            "Malee,11,43050,5600,2,1,2,1,10000,50000\n";
+  const BatchRun a = RunSheet(sheet, Edition::A);
+  EXPECT_EQ(a.status, BatchAllComputed);
+  EXPECT_EQ(a.err, "");
+  EXPECT_EQ(Lines(a.out), (std::vector<std::string>{
+      "name,yearly_pay,income_after_fund,yearly_allowance,total_income,expense_deduction,"
+      "income_after_expenses,family_allowance,deduction_a,deduction_b,taxable_income,yearly_tax,"
+      "monthly_tax,net_monthly_pay,fund_total",
+      "Somchai,85440,82884,0,82884,33153.60,49730.40,30000,0.00,0.00,19730.40,0.00,0,6980,2556",
+      "Malee,527760,511932,67200,579132,60000.00,519132.00,46000,10000.00,25000.00,438132.00,"
+      "36313.20,3026,45624,15828",
+  }));
+
+  const BatchRun b = RunSheet(sheet, Edition::B);
+  EXPECT_EQ(b.out, a.out);  // B differs from A in wording only
+
+  const BatchRun c = RunSheet(sheet, Edition::C);
+  EXPECT_EQ(c.status, BatchAllComputed);
+  EXPECT_EQ(Lines(c.out), (std::vector<std::string>{
+      "name,yearly_pay,yearly_allowance,total_income,expense_deduction,income_after_expenses,"
+      "family_allowance,deduction_a,deduction_b,taxable_income,yearly_tax,monthly_tax,net_monthly_pay",
+      "Somchai,85440,0,85440,34176.00,51264.00,30000,0.00,0.00,21264.00,0.00,0,6980",
+      "Malee,527760,67200,594960,60000.00,534960.00,46000,10000.00,25000.00,453960.00,37896.00,3158,"
+      "45492",
+  }));
+}
+
+TEST(BatchSheet, AmountsAreTheShownOnesAfterCapsAndHalving) {
+  // Deductions typed above their caps are capped; with spouse code 1, deduction B
+  // 30000 shows halved; an allowance with decimals counts twelve times as typed.
+  const BatchRun run = RunSheet(std::string(Header) + "A,6,11120,100.5,2,1,0,,15000,30000\n");
+  ASSERT_EQ(run.status, BatchAllComputed) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  std::vector<std::string> cells;
+  std::istringstream row(lines[1]);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  ASSERT_EQ(cells.size(), 15u);
+  EXPECT_EQ(cells[3], "1206");      // yearly allowance
+  EXPECT_EQ(cells[8], "10000.00");  // deduction A, capped
+  EXPECT_EQ(cells[9], "15000.00");  // deduction B, halved
+}
+
+struct Refused {
+  const char* row;
+  const char* report;  // after "line 2: "
+};
+
+TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
+  const std::vector<Refused> cases = {
+      {"0,1,6980,,1,,,,0,0", "name: 0 is the cancel answer"},
+      {"\xff,1,6980,,1,,,,0,0", "name: not valid UTF-8"},
+      {"\xe2\x82\xac,1,6980,,1,,,,0,0", "name: holds a character the keyboard layout cannot type"},
+      {"abcdefghijklmnopqrstuvwxyz,1,6980,,1,,,,0,0", "name: longer than the name field's 25 cells"},
+      {"N,0,6980,,1,,,,0,0", "grade: 0 is the cancel answer"},
+      {"N,00,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (00)"},
+      {"N,12,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (12)"},
+      {"N,-1,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (-1)"},
+      {"N,1.,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (1.)"},
+      {"N,,6980,,1,,,,0,0", "grade: empty, but the form asks for it"},
+      {"N,100,6980,,1,,,,0,0", "grade: longer than the entry field's 2 characters (100)"},
+      {"N,1,0,,1,,,,0,0", "pay: not a pay on grade 1's ladder (0)"},
+      {"N,1,4150,,1,,,,0,0", "pay: not a pay on grade 1's ladder (4150)"},
+      {"N,1,7380,,1,,,,0,0", "pay: not a pay on grade 1's ladder (7380)"},
+      {"N,1,-5,,1,,,,0,0", "pay: not a number, or negative (-5)"},
+      {"N,1,.,,1,,,,0,0", "pay: not a number, or negative (.)"},
+      {"N,1,069800,,1,,,,0,0", "pay: longer than the entry field's 5 characters (069800)"},
+      {"N,1,6 980,,1,,,,0,0", "pay: holds a character other than digits, '-' and '.' (6 980)"},
+      {"N,5,9040,100,1,,,,0,0",
+       "allowance: must be empty: the form asks for it only above grade 5 (100)"},
+      {"N,6,11120,,1,,,,0,0", "allowance: empty, but the form asks for it"},
+      {"N,6,11120,-5,1,,,,0,0", "allowance: not a number, or negative (-5)"},
+      {"N,1,6980,,4,,,,0,0", "status: must be 1, 2 or 3 (4)"},
+      {"N,1,6980,,0,,,,0,0", "status: must be 1, 2 or 3 (0)"},
+      {"N,1,6980,,2,3,0,,0,0", "spouse: must be 1 or 2 (3)"},
+      {"N,1,6980,,3,1,0,,0,0",
+       "spouse: must be empty: the form asks for it only for family status 2 (1)"},
+      {"N,1,6980,,1,,1,,0,0",
+       "dependants: must be empty: the form does not ask for it for family status 1 (1)"},
+      {"N,1,6980,,3,,4,,0,0", "dependants: more than 3 dependants (4)"},
+      {"N,1,6980,,3,,-,,0,0", "dependants: not a number, or negative (-)"},
+      {"N,1,6980,,3,,2,3,0,0", "higher_rate: more higher-rate dependants than dependants (3)"},
+      {"N,1,6980,,3,,0,0,0,0",
+       "higher_rate: must be empty: the form does not ask for it when the dependants are 0 (0)"},
+      {"N,1,6980,,3,,2,,0,0", "higher_rate: empty, but the form asks for it"},
+      {"N,1,6980,,1,,,,-5,0", "deduction_a: not a number, or negative (-5)"},
+      {"N,1,6980,,1,,,,1234567890,0",
+       "deduction_a: longer than the entry field's 9 characters (1234567890)"},
+      {"N,1,6980,,1,,,,0,.", "deduction_b: not a number, or negative (.)"},
+      {"N,1,6980,,1,,,,0,", "deduction_b: empty, but the form asks for it"},
+      {"N,1,6980,,1,,,,0", "row: has 9 fields, the header has 10"},
+  };
+  for (const Refused& c : cases) {
+    const BatchRun run = RunSheet(std::string(Header) + c.row + "\n");
+    EXPECT_EQ(run.status, BatchRowsRefused) << c.row;
+    EXPECT_EQ(run.err, std::string("line 2: ") + c.report + "\n") << c.row;
+    EXPECT_EQ(Lines(run.out).size(), 1u) << c.row;  // the header only
+  }
+}
+
+TEST(BatchSheet, RefusedRowsAreSkippedAndTheRestComputed) {
+  const BatchRun run = RunSheet(std::string(Header) +
+                           "First,1,6980,,1,,,,0,0\n"
+                           "Second,1,4150,,1,,,,0,0\n"
+                           "\n"
+                           "Third,1,7260,,1,,,,0,0\n");
+  EXPECT_EQ(run.status, BatchRowsRefused);
+  EXPECT_EQ(run.err, "line 3: pay: not a pay on grade 1's ladder (4150)\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].substr(0, 6), "First,");
+  EXPECT_EQ(lines[2].substr(0, 6), "Third,");
+}
+
+TEST(BatchSheet, AcceptsWhatDialogueAccepts) {
+  // Pay 07260 and 00, grade 05, status 3 with no dependants: all as the form takes them.
+  const BatchRun run = RunSheet(std::string(Header) +
+                           "P,1,07260,,1,,,,0,0\n"
+                           "Q,05,00,,3,,0,,0,0\n"
+                           "R,1,0.0,,2,2,3,3,9999,49999\n");
+  EXPECT_EQ(run.status, BatchAllComputed) << run.err;
+  EXPECT_EQ(Lines(run.out).size(), 4u);
+}
+
+TEST(BatchSheet, QuotesCrlfAndByteOrderMark) {
+  const std::string sheet = "\xEF\xBB\xBF" + std::string(Header).replace(std::string(Header).size() - 1, 1, "\r\n") +
+                            "\"Doe, \"\"J\"\"\",\"1\",6980,,1,,,,0,0\r\n"
+                            "\"Two\nLines\",1,6980,,1,,,,0,0\r\n"
+                            "After,1,x,,1,,,,0,0\r\n";
+  const BatchRun run = RunSheet(sheet);
+  EXPECT_EQ(run.status, BatchRowsRefused);
+  // The quoted name with a line break does not type (a line break has no key), and
+  // line numbers count the break inside it.
+  EXPECT_EQ(run.err,
+            "line 3: name: holds a character the keyboard layout cannot type\n"
+            "line 5: pay: holds a character other than digits, '-' and '.' (x)\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 12), "\"Doe, \"\"J\"\"\"");
+}
+
+TEST(BatchSheet, ThaiNamesComeOutAsTheyWereTypedAndCutTo35Codes) {
+  const std::string thai = "สมชาย ใจดี";
+  const BatchRun run = RunSheet(std::string(Header) + thai + ",1,6980,,1,,,,0,0\n");
+  ASSERT_EQ(run.status, BatchAllComputed) << run.err;
+  EXPECT_EQ(Lines(run.out)[1].substr(0, thai.size() + 1), thai + ",");
+  // 25 cells with a mark on most of them: more than 35 codes, of which 35 are kept.
+  std::string marked;
+  for (int i = 0; i < 20; ++i) marked += "กิ";
+  const BatchRun cut = RunSheet(std::string(Header) + marked + ",1,6980,,1,,,,0,0\n");
+  ASSERT_EQ(cut.status, BatchAllComputed) << cut.err;
+  std::string kept;
+  for (int i = 0; i < 17; ++i) kept += "กิ";
+  kept += "ก";
+  EXPECT_EQ(Lines(cut.out)[1].substr(0, kept.size() + 1), kept + ",");
+}
+
+TEST(BatchSheet, UnreadableSheetsExitWithTwo) {
+  const std::vector<std::string> sheets = {
+      "",
+      "name,grade,pay\n",
+      "Name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n",
+      "Somchai,1,6980,,1,,,,0,0\n",
+  };
+  for (const std::string& sheet : sheets) {
+    const BatchRun run = RunSheet(sheet);
+    EXPECT_EQ(run.status, BatchUnreadable) << sheet;
+    EXPECT_EQ(run.out, "") << sheet;
+    EXPECT_NE(run.err.find("header: expected name,grade,pay,"), std::string::npos) << run.err;
+  }
+  std::istringstream broken;
+  broken.setstate(std::ios::badbit);
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch(broken, out, err, Edition::A), BatchUnreadable);
+}
+
+TEST(BatchSheet, AnUnclosedQuoteEndsTheSheet) {
+  const BatchRun run = RunSheet(std::string(Header) + "First,1,6980,,1,,,,0,0\n\"Open,1,6980\n");
+  EXPECT_EQ(run.status, BatchRowsRefused);
+  EXPECT_EQ(run.err, "line 3: row: a quoted field is not closed\n");
+  EXPECT_EQ(Lines(run.out).size(), 2u);
+}
+
+TEST(BatchSheet, HundredThousandRows) {
+  std::string sheet = Header;
+  sheet.reserve(100000 * 48);
+  for (int i = 0; i < 100000; ++i) {
+    sheet += "Person " + std::to_string(i) + (i % 2 ? ",11,43050,5600,2,1,2,1,10000,50000\n" : ",1,6980,,1,,,,0,0\n");
+  }
+  const BatchRun run = RunSheet(sheet);
+  EXPECT_EQ(run.status, BatchAllComputed);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 100001u);
+  EXPECT_EQ(lines[100000],
+            "Person 99999,527760,511932,67200,579132,60000.00,519132.00,46000,10000.00,25000.00,"
+            "438132.00,36313.20,3026,45624,15828");
+}
+
+}  // namespace
+}  // namespace paycalc

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <filesystem>
+bool HasLogo() { return std::filesystem::exists("LOGO.PIC"); }

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <cstdio>
+bool Open() { return std::fopen("LOGO.PIC", "rb") != nullptr; }

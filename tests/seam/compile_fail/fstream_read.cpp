@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <fstream>
+bool Read() { std::ifstream in("LOGO.PIC"); return in.good(); }

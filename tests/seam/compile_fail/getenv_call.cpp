@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <cstdlib>
+const char* Home() { return std::getenv("HOME"); }
