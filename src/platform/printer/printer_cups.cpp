@@ -54,24 +54,6 @@ std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const s
   return std::unique_ptr<CupsPrinter>(new CupsPrinter(queue, client));
 }
 
-void CupsPrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) { Take(bytes, count); }
-
-int CupsPrinter::Write(const std::uint8_t* bytes, std::size_t count) { return Take(bytes, count); }
-
-int CupsPrinter::Take(const std::uint8_t* bytes, std::size_t count) {
-  stream_.insert(stream_.end(), bytes, bytes + count);
-  paper_.Feed(bytes, count);
-  int error = 0;
-  for (const EscpPage& page : paper_.TakeEjected()) {
-    const std::size_t length = page.streamEnd - streamStart_;
-    const int jobError = SubmitJob(stream_.data(), length);
-    if (error == 0) error = jobError;
-    stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(length));
-    streamStart_ = page.streamEnd;
-  }
-  return error;
-}
-
 // Runs the client without a shell, the page on its standard input and the queue
 // as a single argument; EIO when the spooler refuses the job.
 int CupsPrinter::SubmitJob(const std::uint8_t* bytes, std::size_t count) const {

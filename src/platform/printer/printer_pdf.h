@@ -7,31 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/escp_page.h"
-#include "platform/printer_port.h"
+#include "platform/printer/page_keeping_printer.h"
 
 namespace paycalc {
 
-class PdfPagePrinter final : public PrinterPort {
+class PdfPagePrinter final : public PageKeepingPrinter {
  public:
   explicit PdfPagePrinter(std::string prefix = "paycalc-page");
-
-  std::uint8_t Status() override { return PrinterStatus::Ready; }
-  std::uint8_t Initialise() override { return PrinterStatus::Ready; }
-  void PrintBytes(const std::uint8_t* bytes, std::size_t count) override;
-  int Write(const std::uint8_t* bytes, std::size_t count) override;
 
   // The files of the pages kept so far (PREFIX-NNN, without extension).
   const std::vector<std::string>& PagesWritten() const { return pagesWritten_; }
 
  private:
-  // Feeds bytes to the page; 0, or the error number of a page that could not be kept.
-  int Take(const std::uint8_t* bytes, std::size_t count);
+  int KeepPage(const EscpPage& page, std::span<const std::uint8_t> stream) override;
 
   std::string prefix_;
-  EscpInterpreter paper_;
-  std::vector<std::uint8_t> stream_;  // the bytes since the last page was ejected
-  std::size_t streamStart_ = 0;       // their offset in the whole stream
   std::vector<std::string> pagesWritten_;
 };
 

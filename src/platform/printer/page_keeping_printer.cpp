@@ -1,0 +1,19 @@
+#include "platform/printer/page_keeping_printer.h"
+
+namespace paycalc {
+
+int PageKeepingPrinter::Take(const std::uint8_t* bytes, std::size_t count) {
+  stream_.insert(stream_.end(), bytes, bytes + count);
+  paper_.Feed(bytes, count);
+  int error = 0;
+  for (const EscpPage& page : paper_.TakeEjected()) {
+    const std::size_t length = page.streamEnd - streamStart_;
+    const int pageError = KeepPage(page, std::span<const std::uint8_t>(stream_.data(), length));
+    if (error == 0) error = pageError;
+    stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(length));
+    streamStart_ = page.streamEnd;
+  }
+  return error;
+}
+
+}  // namespace paycalc
