@@ -13,12 +13,12 @@ std::optional<std::uint8_t> FreeTextKeyCode(std::uint8_t byte, std::uint8_t scan
     if (programCode) return std::nullopt;
     return AltLetterCode(scan);  // extra glyphs come only from the plain state
   }
-  if (byte != BackspaceCode && byte != EnterCode && byte < 32) return std::nullopt;
+  if (byte != KeyChar::Backspace && byte != KeyChar::Enter && byte < 32) return std::nullopt;
   return programCode ? TranslateKey(byte) : byte;
 }
 
 bool NumberFieldTakes(std::uint8_t byte) {
-  return byte == BackspaceCode || byte == EnterCode || byte == '-' || byte == '.' ||
+  return byte == KeyChar::Backspace || byte == KeyChar::Enter || byte == '-' || byte == '.' ||
          (byte >= '0' && byte <= '9');
 }
 
@@ -40,16 +40,16 @@ EditAction AppendIfRoom(const ShortText& text, std::size_t capacity) {
 EditAction DecideFreeTextCode(std::uint8_t code, const ShortText& text, std::size_t capacity,
                               KeyboardState state) {
   if (code == ToggleCode) return EditAction::ToggleKeyboard;
-  if (code == BackspaceCode) return EraseOrRefuse(text);
+  if (code == KeyChar::Backspace) return EraseOrRefuse(text);
   if (text.empty() && NoStartCodes.Contains(code)) return EditAction::RefuseStart;
-  if (code == EnterCode) return EditAction::Finish;
+  if (code == KeyChar::Enter) return EditAction::Finish;
   if (RefusingPairRule(code, PreviousCode(text), state) != 0) return EditAction::RefusePair;
   return AppendIfRoom(text, capacity);
 }
 
 EditAction DecideNumberCode(std::uint8_t code, const ShortText& text, std::size_t capacity) {
-  if (code == BackspaceCode) return EraseOrRefuse(text);
-  if (code == EnterCode) return EditAction::Finish;
+  if (code == KeyChar::Backspace) return EraseOrRefuse(text);
+  if (code == KeyChar::Enter) return EditAction::Finish;
   return AppendIfRoom(text, capacity);
 }
 

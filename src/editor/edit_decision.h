@@ -8,11 +8,10 @@
 
 #include "font/pair_rules.h"
 #include "common/short_text.h"
+#include "platform/keys.h"
 
 namespace paycalc {
 
-inline constexpr std::uint8_t BackspaceCode = 8;
-inline constexpr std::uint8_t EnterCode = 13;
 inline constexpr std::uint8_t ToggleCode = 96;  // the grave accent key
 inline constexpr std::uint8_t NoPreviousCode = 32;
 

@@ -1,4 +1,5 @@
 #include "pay/calculation_flow.h"
+#include "platform/keys.h"
 
 #include "display/display.h"
 #include "display/text.h"
@@ -13,14 +14,11 @@
 namespace paycalc {
 namespace {
 
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t EscKey = 27;
-
 // Waits for Enter or Esc; every other key is ignored without a sound.
 std::uint8_t WaitForEnterOrEsc() {
   for (;;) {
     ReadKeyCodes();
-    if (LastKeyChar == EnterKey || LastKeyChar == EscKey) return LastKeyChar;
+    if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Esc) return LastKeyChar;
   }
 }
 
@@ -40,7 +38,7 @@ void RunPayCalculation(SheetScreen showSheet) {
     DrawPrompt(60, texts::EntryPrompt);
     EnterPersonData(grade);
     DrawPrompt(24, texts::ConfirmPrompt);
-    if (WaitForEnterOrEsc() == EnterKey) break;
+    if (WaitForEnterOrEsc() == KeyChar::Enter) break;
   }
   showSheet();
 }
@@ -68,7 +66,7 @@ void ShowNoResultMessage() {
   DrawText(283, 195, texts::NoResultEnterHint);
   do {
     ReadKeyCodes();
-  } while (LastKeyChar != EnterKey);
+  } while (LastKeyChar != KeyChar::Enter);
 }
 
 }  // namespace paycalc

@@ -30,6 +30,15 @@ inline constexpr std::uint8_t Right = 77;
 inline constexpr std::uint8_t Down = 80;
 }  // namespace Scan
 
+// Character codes of the keys the system reads by their character.
+namespace KeyChar {
+inline constexpr std::uint8_t Backspace = 8;
+inline constexpr std::uint8_t Enter = 13;
+inline constexpr std::uint8_t CtrlP = 16;
+inline constexpr std::uint8_t Esc = 27;
+inline constexpr std::uint8_t Space = 32;
+}  // namespace KeyChar
+
 // Physical keys of a US PC keyboard, named by their unshifted legend. Their values
 // are the PC scan codes.
 enum class PhysKey : std::uint8_t {

@@ -1,4 +1,5 @@
 #include "shell/help.h"
+#include "platform/keys.h"
 
 #include "display/display.h"
 #include "display/text.h"
@@ -11,7 +12,6 @@ namespace {
 constexpr int LineX = 10;
 constexpr int FirstLineY = 110;
 constexpr int LineSpacing = 28;
-constexpr std::uint8_t EnterChar = 13;
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void ShowHelp() {
 
   do {
     ReadKeyCodes();
-  } while (LastKeyChar != EnterChar);
+  } while (LastKeyChar != KeyChar::Enter);
 }
 
 }  // namespace paycalc

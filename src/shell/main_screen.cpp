@@ -111,17 +111,17 @@ void ShowMainMenu() {
     } else if (LastKeyScan == Scan::Right) {
       MoveHighlight(current, +1);
     }
-    if (LastKeyChar == 13 || LastKeyChar == 27 || LastKeyScan == Scan::F1) break;
+    if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Esc || LastKeyScan == Scan::F1) break;
   }
   DrawFilledFrame(4, 2, 635, 33);
   SetColor(0);
   DrawText(15, 14, texts::ShortCaption);
   DrawText(445, 14, texts::Title);
   DrawText(446, 14, texts::Title);
-  if (LastKeyChar == 27) {
+  if (LastKeyChar == KeyChar::Esc) {
     MenuItem = current;
     MenuChoice = '3';
-  } else if (LastKeyChar == 13) {
+  } else if (LastKeyChar == KeyChar::Enter) {
     MenuItem = current;
     MenuChoice = static_cast<std::uint8_t>('0' + current);
   }

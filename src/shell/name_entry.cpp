@@ -1,4 +1,5 @@
 #include "shell/name_entry.h"
+#include "platform/keys.h"
 
 #include "display/display.h"
 #include "display/text.h"
@@ -14,8 +15,6 @@ namespace {
 
 static_assert(StoredNameCodes == PersonNameCapacity);
 
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t SpaceKey = 32;
 constexpr int NameY = 219;
 constexpr int PointerX = 185;
 
@@ -29,7 +28,7 @@ void DrawHint(int cells, const ShortText& hint) {
 std::uint8_t WaitForEnterOrSpace() {
   for (;;) {
     ReadKeyCodes();
-    if (LastKeyChar == EnterKey || LastKeyChar == SpaceKey) return LastKeyChar;
+    if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Space) return LastKeyChar;
   }
 }
 
@@ -61,7 +60,7 @@ void OfferNameEdit(ShortText& name) {
   SetBlack();
   DrawEditCursor(PointerX, NameY, true);
   SetWhite();
-  if (key == SpaceKey) RetypePersonName(name);
+  if (key == KeyChar::Space) RetypePersonName(name);
 }
 
 void RetypePersonName(ShortText& name) {
@@ -85,7 +84,7 @@ void EnterPersonName() {
   if (!name.empty() && !IsSingleZero(name)) {
     for (;;) {
       DrawHint(44, texts::NameConfirmHint);
-      if (WaitForEnterOrSpace() == EnterKey) break;
+      if (WaitForEnterOrSpace() == KeyChar::Enter) break;
       OfferNameEdit(name);
     }
   }

@@ -50,11 +50,11 @@ void AskToExit() {
   SetWhite();
   for (;;) {
     const KeyStroke key = WaitKey();
-    if (key.ch == 13) {
+    if (key.ch == KeyChar::Enter) {
       MenuChoice = '1';
       return;
     }
-    if (key.ch == 27) return;
+    if (key.ch == KeyChar::Esc) return;
   }
 }
 
@@ -67,7 +67,7 @@ void ShowDamagedPicture() {
   DrawText(CentredTextX(texts::DamagedPictureLine1), 110, texts::DamagedPictureLine1);
   DrawText(CentredTextX(texts::DamagedPictureLine2), 135, texts::DamagedPictureLine2);
   DrawKeyButton(245, 171, AsciiText("Enter"), 10, texts::DamagedPictureHint);
-  WaitForKeyChar(13, 13);
+  WaitForKeyChar(KeyChar::Enter, KeyChar::Enter);
 }
 
 void RunMainLoop() {
@@ -75,7 +75,7 @@ void RunMainLoop() {
     ShowMainMenu();
     ClearToBlack(538, 420, 630, 445);
     switch (MenuChoice) {
-      case 59: RunHelpChoice(); break;
+      case Scan::F1: RunHelpChoice(); break;
       case '1': RunNewPersonChoice(); break;
       case '2': RunLastResultChoice(); break;
       case '3': AskToExit(); break;

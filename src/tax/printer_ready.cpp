@@ -21,8 +21,8 @@ void ShowPrinterPrompt(int cells, const ShortText& prompt) {
 bool UserGivesUp() {
   for (;;) {
     const std::uint8_t key = ReadKeyByte();
-    if (key == 13) return false;
-    if (key == 27 && !KeyWaiting()) return true;
+    if (key == KeyChar::Enter) return false;
+    if (key == KeyChar::Esc && !KeyWaiting()) return true;
   }
 }
 

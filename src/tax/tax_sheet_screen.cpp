@@ -15,8 +15,6 @@
 namespace paycalc {
 namespace {
 
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t CtrlPKey = 16;
 constexpr int HintX = 340;
 constexpr int HintY = 453;
 constexpr int HintPhaseMs = 5000;
@@ -38,7 +36,7 @@ std::uint8_t WaitForSheetKey() {
     WaitMs(HintPhaseMs);
     if (!KeyWaiting()) continue;
     const std::uint8_t key = ReadKeyByte();
-    if (key == EnterKey || key == CtrlPKey) return key;
+    if (key == KeyChar::Enter || key == KeyChar::CtrlP) return key;
   }
 }
 
@@ -74,7 +72,7 @@ void ShowTaxSheet() {
   DrawFilledFrame(262, 445, 623, 470);
   const std::uint8_t key = WaitForSheetKey();
   SetWhite();
-  if (key == EnterKey) return;
+  if (key == KeyChar::Enter) return;
   if (!PrinterReady(1)) return;
   DrawPrintLayout();
   SendTaxSheetPage();
