@@ -70,15 +70,21 @@ std::uint32_t ShownColour(const Framebuffer& screen, bool mono, std::uint8_t pix
   return VgaPalette[pixel & 15];
 }
 
-int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono) {
+IndexedPicture ScreenPicture(const Framebuffer& screen, bool mono) {
+  IndexedPicture picture{screen.Width(), screen.Height(), screen.Pixels(), {}};
   if (mono) {
-    std::vector<std::uint8_t> bits(screen.Pixels().size());
-    for (std::size_t i = 0; i < bits.size(); ++i) bits[i] = screen.Pixels()[i] ? 1 : 0;
-    return WriteIndexedPng(path, screen.Width(), screen.Height(), bits, {0x000000, 0xFFFFFF});
+    for (std::uint8_t& pixel : picture.pixels) pixel = pixel ? 1 : 0;
+    picture.palette = {0x000000, 0xFFFFFF};
+  } else {
+    picture.palette.assign(VgaPalette.begin(), VgaPalette.end());
+    picture.palette[0] = VgaPalette[screen.Background() & 15];
   }
-  std::vector<std::uint32_t> palette(VgaPalette.begin(), VgaPalette.end());
-  palette[0] = VgaPalette[screen.Background() & 15];
-  return WriteIndexedPng(path, screen.Width(), screen.Height(), screen.Pixels(), palette);
+  return picture;
+}
+
+int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono) {
+  const IndexedPicture picture = ScreenPicture(screen, mono);
+  return WriteIndexedPng(path, picture.width, picture.height, picture.pixels, picture.palette);
 }
 
 }  // namespace paycalc

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/headless_fixture.h"
 
 namespace paycalc {
@@ -75,10 +77,23 @@ TEST_F(Toolkit, MonoPanelIsOutlinesAndCornersOverAnUnpaintedFace) {
   SetColor(15);
   Fb().PutPixel(60, 50, 15);  // something already on the face stays
   DrawPanel(0, 37, 125, 65, 7, 15, 8);
-  ExpectProbes(*this,
-               {{60, 37, 15}, {60, 41, 15}, {60, 61, 15}, {4, 50, 15}, {121, 50, 15}, {2, 39, 15},
-                {123, 39, 15}, {60, 38, 0}, {60, 50, 15}, {61, 50, 0}},
-               "mono panel");
+  // Every pixel of the panel: the outline, the outline inset by 4, the four corner
+  // diagonals, and the pixel that was there before; nothing else is drawn.
+  const int x1 = 0, y1 = 37, x2 = 125, y2 = 65;
+  auto onOutline = [](int x, int y, int left, int top, int right, int bottom) {
+    const bool inX = x >= left && x <= right, inY = y >= top && y <= bottom;
+    return (inX && (y == top || y == bottom)) || (inY && (x == left || x == right));
+  };
+  for (int y = y1 - 1; y <= y2 + 1; ++y) {
+    for (int x = std::max(0, x1 - 1); x <= x2 + 1; ++x) {
+      const int dx = x - x1, dy = y - y1, rx = x2 - x, by = y2 - y;
+      const bool diagonal = (dx >= 0 && dx <= 4 && dx == dy) || (rx >= 0 && rx <= 4 && rx == dy) ||
+                            (rx >= 0 && rx <= 4 && rx == by) || (dx >= 0 && dx <= 4 && dx == by);
+      const bool ink = onOutline(x, y, x1, y1, x2, y2) || onOutline(x, y, x1 + 4, y1 + 4, x2 - 4, y2 - 4) ||
+                       diagonal || (x == 60 && y == 50);
+      ASSERT_EQ(Pixel(x, y), ink ? 15 : 0) << "mono panel at " << x << ", " << y;
+    }
+  }
   EXPECT_EQ(CurrentColour(), 15);
 }
 

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/text.h"
 #include "common/edition.h"
 #include "platform/printer/escp_page.h"
 #include "platform/printer/printer_scripted.h"
 #include "shell/shell_state.h"
 #include "support/headless_fixture.h"
+#include "tax/print_texts.h"
 #include "tax/printer_channel.h"
 #include "sheet_persons.h"
 #include "tax/tax_sheet_screen.h"
@@ -237,7 +239,7 @@ TEST_F(TaxSheetScreen, FailedWriteEndsTheRunWithItsErrorNumber) {
 TEST_F(TaxSheetScreen, FundNoteByEdition) {
   struct Case {
     Edition edition;
-    int firstInkX;  // where the top line's second text starts, 0: none
+    int noteX;  // where the note's text starts, 0: no note
   } cases[] = {{Edition::A, 405}, {Edition::B, 396}, {Edition::C, 0}};
   for (const Case& c : cases) {
     Start(HeadlessOptions{});
@@ -249,20 +251,20 @@ TEST_F(TaxSheetScreen, FundNoteByEdition) {
     PersonName = AsciiText("A");
     Host().QueueKey(CtrlP);
     ASSERT_EQ(Show(), -1);
-    int first = 0;
-    for (int x = 200; x < 640 && first == 0; ++x)
-      for (int y = 40; y < 66; ++y)
-        if (Pixel(x, y) != 0) {
-          first = x;
-          break;
-        }
-    // The note's first cell is an asterisk, a few pixels into its cell.
-    if (c.firstInkX == 0) {
-      EXPECT_EQ(first, 0) << EditionLetter(c.edition);
-    } else {
-      EXPECT_GE(first, c.firstInkX) << EditionLetter(c.edition);
-      EXPECT_LT(first, c.firstInkX + 8) << EditionLetter(c.edition);
-    }
+    // The band of the name and the note, right of the name: exactly the note's text
+    // (lead, the fund total's text, unit) drawn in white at its x, and nothing else.
+    HeadlessHost reference;
+    InstallHost(&reference);
+    InitDisplay();
+    ClearScreen();
+    SetWhite();
+    if (c.noteX != 0)
+      DrawText(c.noteX, 48, texts::FundNoteLead[EditionIndex(c.edition)] + Person.fundTotalText + texts::FundNoteUnit);
+    InstallHost(&Host());
+    int differing = 0;
+    for (int y = 30; y < 66; ++y)
+      for (int x = 200; x < 640; ++x) differing += Pixel(x, y) != reference.Screen().GetPixel(x, y);
+    EXPECT_EQ(differing, 0) << EditionLetter(c.edition);
   }
 }
 
