@@ -1,6 +1,7 @@
 # The program font is compiled from its pictures at build time: font_compile checks
 # the cell rules and writes the step table that src/font/glyph_table.cpp includes.
 add_executable(font_compile ${CMAKE_CURRENT_SOURCE_DIR}/font_compile/font_compile.cpp)
+target_include_directories(font_compile PRIVATE ${PROJECT_SOURCE_DIR}/src)  # the cell rules
 
 set(glyph_source ${PROJECT_SOURCE_DIR}/assets/font/glyphs.txt)
 set(glyph_dir ${PROJECT_BINARY_DIR}/generated/font)

@@ -35,7 +35,6 @@ enum class EditAction : std::uint8_t {
   RefuseNoRoom,       // the caller's text has no room for another code
 };
 
-constexpr bool IsRefusal(EditAction action) { return action >= EditAction::RefuseEmptyErase; }
 
 // What a code (already translated) does in a free-text field holding text, whose
 // caller's text holds at most capacity codes.

@@ -11,9 +11,9 @@
 #include <span>
 #include <string_view>
 
-namespace paycalc {
+#include "font/cell_rules.h"
 
-enum class GlyphClass : std::uint8_t { NoGlyph, Advancing, Mark, StackableMark };
+namespace paycalc {
 
 enum class StepKind : std::uint8_t { Pixel, HRun, VRun, Include };
 

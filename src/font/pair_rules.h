@@ -80,7 +80,6 @@ constexpr int RefusingPairRule(std::uint8_t typed, std::uint8_t previous, Keyboa
 
 
 // The same decisions in the form the caption converter and the batch reader use.
-constexpr bool IsDigitPunct(std::uint8_t c) { return DigitPunct.Contains(c); }
 constexpr bool IsNoStartCode(std::uint8_t c) { return NoStartCodes.Contains(c); }
 constexpr int RefusingPairRule(std::uint8_t typed, std::uint8_t previous, bool plainState) {
   return RefusingPairRule(typed, previous,

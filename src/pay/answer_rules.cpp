@@ -124,47 +124,41 @@ Refusal CheckTypedShape(EntryField field, const ShortText& typed) {
   return Refusal::None;
 }
 
+namespace {
+
+template <auto TextField>
+void StoreText(PersonRecord& person, const ShortText& typed) {
+  person.*TextField = typed;
+}
+
+// Where each field's answer is kept: its text as typed, and the number taken from it,
+// either as an amount or as a code.
+struct AnswerSlot {
+  void (*storeText)(PersonRecord&, const ShortText&);
+  Amount PersonRecord::*amount;
+  std::int16_t PersonRecord::*code;
+};
+constexpr AnswerSlot AnswerSlots[] = {
+    {StoreText<&PersonRecord::gradeText>, nullptr, &PersonRecord::grade},
+    {StoreText<&PersonRecord::payText>, &PersonRecord::monthlyPay, nullptr},
+    {StoreText<&PersonRecord::allowanceText>, &PersonRecord::monthlyAllowance, nullptr},
+    {StoreText<&PersonRecord::statusText>, nullptr, &PersonRecord::familyStatus},
+    {StoreText<&PersonRecord::spouseText>, nullptr, &PersonRecord::spouseCode},
+    {StoreText<&PersonRecord::dependantsText>, &PersonRecord::dependants, nullptr},
+    {StoreText<&PersonRecord::higherRateText>, &PersonRecord::higherRateDependants, nullptr},
+    {StoreText<&PersonRecord::deductionAText>, &PersonRecord::deductionA, nullptr},
+    {StoreText<&PersonRecord::deductionBText>, &PersonRecord::deductionB, nullptr},
+};
+
+}  // namespace
+
 void StoreAnswer(PersonRecord& person, EntryField field, const ShortText& typed, Amount value) {
-  const auto code = [&] { return static_cast<std::int16_t>(Int(value).Raw() / Amount::Scale); };
-  switch (field) {
-    case EntryField::Grade:
-      person.gradeText = typed;
-      person.grade = code();
-      break;
-    case EntryField::Pay:
-      person.payText = typed;
-      person.monthlyPay = value;
-      break;
-    case EntryField::Allowance:
-      person.allowanceText = typed;
-      person.monthlyAllowance = value;
-      break;
-    case EntryField::FamilyStatus:
-      person.statusText = typed;
-      person.familyStatus = code();
-      break;
-    case EntryField::SpouseCode:
-      person.spouseText = typed;
-      person.spouseCode = code();
-      break;
-    case EntryField::Dependants:
-      person.dependantsText = typed;
-      person.dependants = value;
-      break;
-    case EntryField::HigherRate:
-      person.higherRateText = typed;
-      person.higherRateDependants = value;
-      break;
-    case EntryField::DeductionA:
-      person.deductionAText = typed;
-      person.deductionA = value;
-      break;
-    case EntryField::DeductionB:
-      person.deductionBText = typed;
-      person.deductionB = value;
-      person.deductionBEntered = value;
-      break;
-  }
+  const AnswerSlot& slot = AnswerSlots[static_cast<int>(field) - static_cast<int>(EntryField::Grade)];
+  slot.storeText(person, typed);
+  if (slot.amount) person.*slot.amount = value;
+  if (slot.code) person.*slot.code = static_cast<std::int16_t>(Int(value).Raw() / Amount::Scale);
+  // The amount entered is kept apart: the tax sheet may halve the working one.
+  if (field == EntryField::DeductionB) person.deductionBEntered = value;
 }
 
 std::string_view RefusalWords(Refusal refusal) {

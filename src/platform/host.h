@@ -74,9 +74,9 @@ class Host {
 
   // True when the display is the 720x348 monochrome adapter.
   virtual bool MonochromeAdapter() const = 0;
-  // Enter/leave graphics mode: InitDisplay sizes the screen; leaving shows nothing.
+  // Enter graphics mode: InitDisplay sizes the screen. Leaving it at the end of the
+  // run is the host's own business (the window closes as the process ends).
   virtual void EnterGraphics(int width, int height);
-  virtual void LeaveGraphics() {}
 
   // Handles outside events and fills the key buffer. block: wait up to timeoutMs
   // for something to happen (a key, or the time running out); otherwise just look.

@@ -77,40 +77,6 @@ bool SheetShowsLine(Edition edition, int line) {
   return line != 2 || HasFundLines(edition);
 }
 
-namespace {
-
-struct LineFormat {
-  int width;
-  int decimals;
-};
-
-// How lines 1 to 13 write their amounts.
-constexpr LineFormat LineFormats[SheetLineCount] = {
-    {1, 0}, {1, 0}, {1, 0}, {1, 0}, {4, 2}, {4, 2}, {4, 0},
-    {3, 2}, {3, 2}, {3, 2}, {3, 2}, {1, 0}, {1, 0},
-};
-
-Amount LineValue(const TaxSheetFigures& f, int line) {
-  switch (line) {
-    case 1: return f.yearlyPay;
-    case 2: return f.incomeAfterFund;
-    case 3: return f.yearlyAllowance;
-    case 4: return f.totalIncome;
-    case 5: return f.expenseDeduction;
-    case 6: return f.incomeAfterExpenses;
-    case 7: return f.familyAllowance;
-    case 8: return f.deductionA;
-    case 9: return f.deductionB;
-    case 10: return f.taxableIncome;
-    case 11: return f.yearlyTax;
-    case 12: return f.monthlyTax;
-    case 13: return f.netMonthlyPay;
-    default: return 0;
-  }
-}
-
-}  // namespace
-
 ShortText ShownAmount(const TaxSheetFigures& figures, int line) {
   char text[FormattedAmountCapacity];
   const std::size_t length = ShownAmountTo(text, figures, line);
@@ -119,8 +85,8 @@ ShortText ShownAmount(const TaxSheetFigures& figures, int line) {
 
 std::size_t ShownAmountTo(char* out, const TaxSheetFigures& figures, int line) {
   if (line < 1 || line > SheetLineCount) return 0;
-  const LineFormat format = LineFormats[line - 1];
-  return FormatAmountTo(out, LineValue(figures, line), format.width, format.decimals);
+  const SheetLineAmount& shown = SheetLineAmounts[line - 1];
+  return FormatAmountTo(out, figures.*shown.value, shown.width, shown.decimals);
 }
 
 }  // namespace paycalc

@@ -81,6 +81,29 @@ TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition);
 inline constexpr int SheetLineCount = 13;
 bool SheetShowsLine(Edition edition, int line);
 
+// Which figure each of lines 1 to 13 shows, and how it is written (FormatAmount's
+// width and decimals).
+struct SheetLineAmount {
+  Amount TaxSheetFigures::*value;
+  int width;
+  int decimals;
+};
+inline constexpr std::array<SheetLineAmount, SheetLineCount> SheetLineAmounts{{
+    {&TaxSheetFigures::yearlyPay, 1, 0},
+    {&TaxSheetFigures::incomeAfterFund, 1, 0},
+    {&TaxSheetFigures::yearlyAllowance, 1, 0},
+    {&TaxSheetFigures::totalIncome, 1, 0},
+    {&TaxSheetFigures::expenseDeduction, 4, 2},
+    {&TaxSheetFigures::incomeAfterExpenses, 4, 2},
+    {&TaxSheetFigures::familyAllowance, 4, 0},
+    {&TaxSheetFigures::deductionA, 3, 2},
+    {&TaxSheetFigures::deductionB, 3, 2},
+    {&TaxSheetFigures::taxableIncome, 3, 2},
+    {&TaxSheetFigures::yearlyTax, 3, 2},
+    {&TaxSheetFigures::monthlyTax, 1, 0},
+    {&TaxSheetFigures::netMonthlyPay, 1, 0},
+}};
+
 // The amount of line 1..13 exactly as the sheet writes it (line 1 without its "=").
 ShortText ShownAmount(const TaxSheetFigures& figures, int line);
 // The same written into out (room for FormattedAmountCapacity characters); returns

@@ -71,24 +71,6 @@ TEST_F(GlyphTableTest, EveryCodeHasItsClassAndTheCountsAddUp) {
   EXPECT_EQ(marks, 17);
 }
 
-struct Zone {
-  int x1, x2, y1, y2;
-};
-
-Zone ZoneOf(int c) {
-  if (c == 92) return {0, 8, 14, 14};
-  if (c == 205) return {6, 7, 13, 14};
-  if (c == 215 || c == 216) return {3, 7, 13, 17};
-  if (c >= 217 && c <= 221) return {1, 7, -4, -1};
-  if (c == 222) return {3, 6, -3, 0};
-  if (c == 223) return {2, 7, -6, -1};
-  if (c >= 224 && c <= 228) return {1, 8, -4, 0};
-  if (c == 235) return {1, 8, -9, -1};
-  if (c == 143 || c == 144) return {0, 7, -1, 13};
-  if (c == 207) return {-5, 7, -3, 11};
-  return {0, 7, 0, 13};
-}
-
 TEST_F(GlyphTableTest, InkStaysInItsZoneAndCountsFourToFortyFivePixels) {
   for (int c = 0; c < 256; ++c) {
     const auto code = static_cast<std::uint8_t>(c);
@@ -99,7 +81,7 @@ TEST_F(GlyphTableTest, InkStaysInItsZoneAndCountsFourToFortyFivePixels) {
     }
     EXPECT_GE(ink.size(), 4u) << "code " << c;
     EXPECT_LE(ink.size(), 45u) << "code " << c;
-    const Zone z = ZoneOf(c);
+    const InkZone z = InkZoneOf(c);
     for (const auto& [x, y] : ink)
       EXPECT_TRUE(x >= z.x1 && x <= z.x2 && y >= z.y1 && y <= z.y2)
           << "code " << c << " has ink at column " << x << ", row " << y;

@@ -31,9 +31,15 @@
 #include <utility>
 #include <vector>
 
+#include "font/cell_rules.h"
+
 namespace {
 
-enum class Kind { NoGlyph, Advancing, Mark, StackableMark };
+using paycalc::GlyphClass;
+using paycalc::InkZone;
+using paycalc::InkZoneOf;
+using paycalc::RequiredClass;
+using Kind = GlyphClass;
 
 const char* KindName(Kind k) {
   switch (k) {
@@ -43,39 +49,6 @@ const char* KindName(Kind k) {
     case Kind::StackableMark: return "StackableMark";
   }
   return "?";
-}
-
-// The class each code must have: the character code's fixed layout.
-Kind RequiredKind(int c) {
-  if (c == 92) return Kind::Mark;
-  if (c == 205 || c == 222 || (c >= 224 && c <= 228) || c == 235) return Kind::StackableMark;
-  if (c >= 215 && c <= 223) return Kind::Mark;
-  if (c >= 32 && c <= 126 && c != 96) return Kind::Advancing;
-  if ((c >= 128 && c <= 133) || (c >= 135 && c <= 140) || c == 143 || c == 144 || c == 147 ||
-      c == 150 || c == 151)
-    return Kind::Advancing;
-  if ((c >= 161 && c <= 204) || (c >= 206 && c <= 214)) return Kind::Advancing;
-  return Kind::NoGlyph;
-}
-
-struct Zone {
-  int x1, x2, y1, y2;
-};
-
-// Where a glyph's ink may lie, relative to its origin (for a mark, the previous
-// cell's top-left corner).
-Zone InkZone(int c) {
-  if (c == 92) return {0, 8, 14, 14};
-  if (c == 205) return {6, 7, 13, 14};
-  if (c == 215 || c == 216) return {3, 7, 13, 17};
-  if (c >= 217 && c <= 221) return {1, 7, -4, -1};
-  if (c == 222) return {3, 6, -3, 0};
-  if (c == 223) return {2, 7, -6, -1};
-  if (c >= 224 && c <= 228) return {1, 8, -4, 0};
-  if (c == 235) return {1, 8, -9, -1};
-  if (c == 143 || c == 144) return {0, 7, -1, 13};
-  if (c == 207) return {-5, 7, -3, 11};
-  return {0, 7, 0, 13};
 }
 
 using Pixel = std::pair<int, int>;  // (dx, dy)
@@ -368,7 +341,7 @@ int main(int argc, char** argv) {
   }
   // Every code has the class the character code fixes, and every glyph is drawn.
   for (int c = 0; c < 256; ++c) {
-    const Kind need = RequiredKind(c);
+    const Kind need = RequiredClass(c);
     if (!f.byCode.count(c)) {
       if (need != Kind::NoGlyph)
         Fail(0, "code " + std::to_string(c) + " (" + KindName(need) + ") has no picture");
@@ -414,7 +387,7 @@ int main(int argc, char** argv) {
     }
     if (count < 4 || count > 45)
       Fail(b.line, who + " sets " + std::to_string(count) + " pixels; a glyph sets 4 to 45");
-    const Zone z = InkZone(b.code);
+    const InkZone z = InkZoneOf(b.code);
     for (const auto& [x, y] : ink) {
       if (x < z.x1 || x > z.x2 || y < z.y1 || y > z.y2)
         Fail(b.line, who + ": ink at column " + std::to_string(x) + ", row " + std::to_string(y) +

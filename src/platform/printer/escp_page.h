@@ -54,7 +54,6 @@ class EscpInterpreter {
   // Print head position, for tests.
   int HeadX() const { return x_; }
   int HeadY() const { return y_; }
-  int LeftMargin() const { return leftMargin_; }
   int LineSpacing() const { return lineSpacing_; }
 
  private:

@@ -34,7 +34,6 @@ class ScriptedPrinter final : public PrinterPort {
   const std::vector<Piece>& Pieces() const { return pieces_; }
   int StatusReads() const { return statusReads_; }
   int Initialisations() const { return initialisations_; }
-  int ChannelWrites() const { return channelWrites_; }
 
   std::uint8_t Status() override;
   std::uint8_t Initialise() override;
