@@ -36,10 +36,14 @@ struct CalendarDate {
   int weekday = 0;  // 0 Sunday .. 6 Saturday
 };
 
-// A whole file read at once. error is 0 or the host's error number (ENOENT 2, ...).
+// A file read at once. error is 0 or the host's error number (ENOENT 2, ...).
+// length is the file's length: for a plain file what the file system says, which
+// can be more than was read; for a pipe or device the bytes read.
 struct FileData {
   int error = 0;
   std::vector<std::uint8_t> bytes;
+  std::uint64_t length = 0;
+  bool plainFile = true;  // false for a pipe, a device or a socket
 };
 
 // The BIOS-like keyboard buffer: keystrokes as (character, scan code) pairs, plus the
@@ -93,8 +97,9 @@ class Host {
   virtual TimeOfDay Clock() = 0;
   virtual CalendarDate Today() = 0;
 
-  // Files, opened for reading only.
-  virtual FileData ReadFile(const std::string& name) = 0;
+  // Files, opened for reading only and without waiting; at most maxBytes are read,
+  // so a device or an endless file costs no more than that.
+  virtual FileData ReadFile(const std::string& name, std::size_t maxBytes) = 0;
 
   // The printer behind the printer channel and the BIOS printer service.
   virtual PrinterPort& Printer() = 0;

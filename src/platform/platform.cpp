@@ -51,7 +51,7 @@ void WaitMs(int ms) { installed->Delay(ms); }
 TimeOfDay ClockTime() { return installed->Clock(); }
 CalendarDate TodayDate() { return installed->Today(); }
 
-FileData ReadWholeFile(const std::string& name) { return installed->ReadFile(name); }
+FileData ReadFileStart(const std::string& name, std::size_t maxBytes) { return installed->ReadFile(name, maxBytes); }
 
 void EndProgram(int code) { throw ProgramEnd{code}; }
 

@@ -30,8 +30,9 @@ void WaitMs(int ms);
 TimeOfDay ClockTime();
 CalendarDate TodayDate();
 
-// Files, opened for reading only.
-FileData ReadWholeFile(const std::string& name);
+// Files, opened for reading only and without waiting: at most maxBytes of the
+// file, and its length (Host::ReadFile).
+FileData ReadFileStart(const std::string& name, std::size_t maxBytes);
 
 // Asks the program to end cleanly at its next wait, as closing the window does.
 // Safe to call from a signal handler.

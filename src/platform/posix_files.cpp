@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace paycalc {
+namespace {
 
-FileData ReadFileFromDisk(const std::string& path) {
+FileData ReadFrom(const std::string& path, std::size_t maxBytes, bool wait) {
   FileData data;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (wait ? 0 : O_NONBLOCK));
   if (fd < 0) {
     data.error = errno;
     return data;
@@ -21,19 +24,34 @@ FileData ReadFileFromDisk(const std::string& path) {
     ::close(fd);
     return data;
   }
+  data.plainFile = S_ISREG(info.st_mode);
   std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+  while (data.bytes.size() < maxBytes) {
+    const std::size_t want = std::min(sizeof chunk, maxBytes - data.bytes.size());
+    const ssize_t n = ::read(fd, chunk, want);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // Nothing more to be had without waiting: what was read is all there is.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
       data.error = errno;
       break;
     }
     if (n == 0) break;
     data.bytes.insert(data.bytes.end(), chunk, chunk + n);
   }
+  data.length = data.plainFile ? static_cast<std::uint64_t>(info.st_size) : data.bytes.size();
   ::close(fd);
   return data;
+}
+
+}  // namespace
+
+FileData ReadFileFromDisk(const std::string& path) {
+  return ReadFrom(path, std::numeric_limits<std::size_t>::max(), true);
+}
+
+FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes) {
+  return ReadFrom(path, maxBytes, false);
 }
 
 }  // namespace paycalc

@@ -1,6 +1,7 @@
-// Whole-file reads and writes through the operating system, with its error numbers.
+// File reads through the operating system, with its error numbers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,5 +12,10 @@ namespace paycalc {
 
 // Opens the file for reading only and reads all of it.
 FileData ReadFileFromDisk(const std::string& path);
+
+// Opens the file for reading only without waiting for anything (a pipe without a
+// writer, a device) and reads at most maxBytes, never waiting for more. The length
+// of a plain file comes from the file system, not from reading it.
+FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes);
 
 }  // namespace paycalc

@@ -1,6 +1,7 @@
 #include "widgets/picture.h"
 
 #include <cerrno>
+#include <string>
 
 #include "display/display.h"
 #include "platform/framebuffer.h"
@@ -16,9 +17,14 @@ std::int16_t ReadWord(std::span<const std::uint8_t> bytes, std::size_t at) {
   return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-// The file's bytes; a file that cannot be read stops the program.
-FileData ReadPictureFile(const std::string& fileName) {
-  FileData file = ReadWholeFile(fileName);
+// No picture of the program is longer than LOGO.PIC: one byte more than that
+// is enough to tell that a file is too long, and a device or an endless file costs
+// no more.
+constexpr std::size_t PictureReadLimit = LogoFileSize + 1;
+
+// The file's first bytes; a file that cannot be read stops the program.
+FileData ReadPictureFile(const std::string& fileName, std::size_t maxBytes) {
+  FileData file = ReadFileStart(fileName, maxBytes);
   if (file.error != 0) IoStop(file.error, fileName);
   return file;
 }
@@ -44,14 +50,23 @@ int PictureRows(const PictureHeader& header) {
 }
 
 int CheckLogoFile() {
-  const FileData file = ReadPictureFile(LogoFileName);
-  return file.bytes.size() == LogoFileSize ? LogoFileFine : LogoFileWrongLength;
+  // The length is the file system's: nothing is read. A pipe or a device has no
+  // length of its own and is no picture.
+  const FileData file = ReadPictureFile(LogoFileName, 0);
+  return file.plainFile && file.length == LogoFileSize ? LogoFileFine : LogoFileWrongLength;
 }
 
-void DrawPicture(int x, int y, const std::string& fileName, std::uint8_t colour) {
+namespace {
+
+// checkedLength: the length the file had when it was checked (0: not checked).
+void DrawPictureFile(int x, int y, const std::string& fileName, std::uint8_t colour, std::size_t checkedLength) {
   if (MonoMode) colour = MonoLitColour;
-  const FileData file = ReadPictureFile(fileName);
+  const FileData file = ReadPictureFile(fileName, PictureReadLimit);
   const std::span<const std::uint8_t> bytes = file.bytes;
+  if (bytes.size() < checkedLength) {
+    IoStop(EIO, fileName + ": now " + std::to_string(bytes.size()) + " bytes long, " +
+                    std::to_string(checkedLength) + " when it was checked at start-up");
+  }
   if (bytes.size() < PictureHeaderSize) StopShortFile(fileName);
   const PictureHeader header = ReadPictureHeader(bytes);
 
@@ -80,6 +95,12 @@ void DrawPicture(int x, int y, const std::string& fileName, std::uint8_t colour)
   } while (cy <= lastY);
 }
 
-void DrawLogo() { DrawPicture(145, 165, LogoFileName, 14); }
+}  // namespace
+
+void DrawPicture(int x, int y, const std::string& fileName, std::uint8_t colour) {
+  DrawPictureFile(x, y, fileName, colour, 0);
+}
+
+void DrawLogo() { DrawPictureFile(145, 165, LogoFileName, 14, LogoFileSize); }
 
 }  // namespace paycalc

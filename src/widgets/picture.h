@@ -39,9 +39,10 @@ PictureHeader ReadPictureHeader(std::span<const std::uint8_t> bytes);
 int PictureColumns(const PictureHeader& header);
 int PictureRows(const PictureHeader& header);
 
-// Looks at LOGO.PIC in the current directory: LogoFileFine when it is exactly 9008
-// bytes long, LogoFileWrongLength otherwise. A file that cannot be read ends the
-// program with the system's error number (IoStop).
+// Looks at LOGO.PIC in the current directory: LogoFileFine when it is a plain file
+// exactly 9008 bytes long, LogoFileWrongLength otherwise (a pipe or a device
+// included). It reads nothing and never waits. A file that cannot be opened ends
+// the program with the system's error number (IoStop).
 int CheckLogoFile();
 
 // Draws the picture file with the top-left corner of its first cell at (x, y),
@@ -49,11 +50,13 @@ int CheckLogoFile();
 // bits in colour 0 (in MonoMode 1 bits in the lit colour 1, whatever colour is
 // given). The fill pattern and fill colour of the last cell stay current. A file
 // that cannot be read, or that holds fewer cells than its header announces, ends
-// the program with an I/O error once the cells it holds are drawn.
+// the program with an I/O error once the cells it holds are drawn. At most 9009
+// bytes of the file are read.
 void DrawPicture(int x, int y, const std::string& fileName, std::uint8_t colour);
 
 // The start-up picture in yellow inside the start-up panel: LOGO.PIC at (145, 165),
-// which draws from (144, 160).
+// which draws from (144, 160). A LOGO.PIC that has become shorter than the 9008
+// bytes CheckLogoFile found ends the program with an I/O error saying so.
 void DrawLogo();
 
 }  // namespace paycalc

@@ -1,9 +1,16 @@
 #include "platform/headless/headless_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "platform/civil_time.h"
 #include "platform/platform.h"
+#include "platform/posix_files.h"
 #include "support/headless_fixture.h"
 
 namespace paycalc {
@@ -106,8 +113,51 @@ TEST(CivilTime, WeekdaysOfKnownDates) {
 
 TEST_F(HeadlessTest, FilesComeFromTheTableOrDiskWithErrorNumbers) {
   Host().AddFile("LOGO.PIC", {1, 2, 3});
-  EXPECT_EQ(ReadWholeFile("LOGO.PIC").bytes.size(), 3u);
-  EXPECT_EQ(ReadWholeFile("/nonexistent/file").error, 2);
+  EXPECT_EQ(ReadFileStart("LOGO.PIC", 100).bytes.size(), 3u);
+  const FileData head = ReadFileStart("LOGO.PIC", 2);
+  EXPECT_EQ(head.bytes.size(), 2u);
+  EXPECT_EQ(head.length, 3u);
+  EXPECT_EQ(ReadFileStart("/nonexistent/file", 100).error, 2);
+}
+
+// Whatever the name stands for, a read takes at most what was asked and never
+// waits: endless devices, a pipe nobody writes to, a huge sparse file.
+TEST(DiskFiles, ReadsAreBoundedAndNeverWait) {
+  const std::string dir = ::testing::TempDir() + "/paycalc-reads";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/fifo", sparse = dir + "/sparse";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 3LL << 30), 0);
+  ::close(fd);
+  struct Case {
+    std::string path;
+    bool plain;
+    std::size_t bytes;
+    std::uint64_t length;
+  } const cases[] = {
+      {"/dev/zero", false, 9009, 9009},
+      {"/dev/urandom", false, 9009, 9009},
+      {"/dev/null", false, 0, 0},
+      {fifo, false, 0, 0},
+      {sparse, true, 9009, 3ULL << 30},
+  };
+  for (const Case& c : cases) {
+    const FileData data = ReadFileStartFromDisk(c.path, 9009);
+    EXPECT_EQ(data.error, 0) << c.path;
+    EXPECT_EQ(data.plainFile, c.plain) << c.path;
+    EXPECT_EQ(data.bytes.size(), c.bytes) << c.path;
+    EXPECT_EQ(data.length, c.length) << c.path;
+  }
+  // A writer that holds the pipe open and writes nothing: still no wait.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(ReadFileStartFromDisk(fifo, 9009).bytes.size(), 0u);
+  ::close(writer);
+  EXPECT_EQ(ReadFileStartFromDisk(dir, 9009).error, EISDIR);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

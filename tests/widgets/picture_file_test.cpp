@@ -2,7 +2,11 @@
 // do, the length check of LOGO.PIC, and files that hold less than they announce.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -214,6 +218,64 @@ TEST_F(PictureTest, MissingLogoFileStopsWithTheSystemsErrorNumber) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.code, 2);
   }
+}
+
+// LOGO.PIC as something other than a plain file of the right length, on disk: the
+// check reads nothing, never waits, and calls each of them damaged.
+TEST_F(PictureTest, LogoThatIsNoPlainFileOfTheRightLengthIsDamaged) {
+  const std::string dir = ::testing::TempDir() + "/paycalc-logo-kinds";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Start(HeadlessOptions{.fileDir = dir});
+  const std::string logo = dir + "/" + LogoFileName;
+  const auto sized = [&](std::uintmax_t size) {
+    std::filesystem::remove(logo);
+    std::ofstream(logo, std::ios::binary).close();
+    std::filesystem::resize_file(logo, size);  // sparse: no disk and no time
+  };
+  const auto linked = [&](const char* target) {
+    std::filesystem::remove(logo);
+    std::filesystem::create_symlink(target, logo);
+  };
+  sized(LogoFileSize);
+  EXPECT_EQ(CheckLogoFile(), LogoFileFine);
+  sized(3ULL << 30);
+  EXPECT_EQ(CheckLogoFile(), LogoFileWrongLength);
+  for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+    linked(device);
+    EXPECT_EQ(CheckLogoFile(), LogoFileWrongLength) << device;
+  }
+  std::filesystem::remove(logo);
+  ASSERT_EQ(::mkfifo(logo.c_str(), 0600), 0);
+  EXPECT_EQ(CheckLogoFile(), LogoFileWrongLength);
+  std::filesystem::remove_all(dir);
+}
+
+// Checked at 9008 bytes, cut short before it is drawn: the stop says what happened
+// and nothing of the picture is drawn.
+TEST_F(PictureTest, LogoThatShrinksAfterTheCheckStopsSayingSo) {
+  const std::string dir = ::testing::TempDir() + "/paycalc-logo-shrinks";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Start(HeadlessOptions{.fileDir = dir});
+  const std::string logo = dir + "/" + LogoFileName;
+  std::vector<std::uint8_t> bytes = PictureFileBytes({18, 160, 62, 359}, Repeat(TellingCell, 1125));
+  std::ofstream(logo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 9008);
+  ASSERT_EQ(CheckLogoFile(), LogoFileFine);
+  std::filesystem::resize_file(logo, 4000);
+  ::testing::internal::CaptureStderr();
+  int code = -1;
+  try {
+    DrawLogo();
+  } catch (const ProgramEnd& end) {
+    code = end.code;
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, EIO);
+  EXPECT_NE(said.find("LOGO.PIC: now 4000 bytes long, 9008 when it was checked"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(CountPixels(14), 0);
+  std::filesystem::remove_all(dir);
 }
 
 // The picture made from assets/logo.txt: the right size and header, and drawn by

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_host.h"
 
+#include <algorithm>
+
 #include "platform/civil_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -139,11 +141,13 @@ CalendarDate HeadlessHost::Today() {
   return date;
 }
 
-FileData HeadlessHost::ReadFile(const std::string& name) {
+FileData HeadlessHost::ReadFile(const std::string& name, std::size_t maxBytes) {
   for (const auto& [fileName, bytes] : files_) {
-    if (fileName == name) return FileData{0, bytes};
+    if (fileName != name) continue;
+    const std::size_t kept = std::min(bytes.size(), maxBytes);
+    return FileData{0, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept)}, bytes.size(), true};
   }
-  return ReadFileFromDisk(options_.fileDir.empty() ? name : options_.fileDir + "/" + name);
+  return ReadFileStartFromDisk(options_.fileDir.empty() ? name : options_.fileDir + "/" + name, maxBytes);
 }
 
 }  // namespace paycalc

@@ -345,6 +345,8 @@ CalendarDate SdlHost::Today() {
   return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
 
-FileData SdlHost::ReadFile(const std::string& name) { return ReadFileFromDisk(name); }
+FileData SdlHost::ReadFile(const std::string& name, std::size_t maxBytes) {
+  return ReadFileStartFromDisk(name, maxBytes);
+}
 
 }  // namespace paycalc

@@ -34,7 +34,7 @@ class SdlHost final : public Host {
   void Delay(int ms) override;
   TimeOfDay Clock() override;
   CalendarDate Today() override;
-  FileData ReadFile(const std::string& name) override;
+  FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
   PrinterPort& Printer() override { return *printer_; }
 
  private:
