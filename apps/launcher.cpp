@@ -1,6 +1,7 @@
 #include "launcher.h"
 
 #include <sys/stat.h>
+#include <sysexits.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -49,6 +51,8 @@ constexpr const char* HelpText =
     "  --scale N              window scale factor (default 2); F11 toggles full screen\n"
     "  --printer DEST         where printouts go: pdf (default: PDF, PNG and .prn pages\n"
     "                         in the current directory), file:PATH, device:PATH, cups:QUEUE\n"
+    "  --printer-timeout MS   end the run when the printer takes no byte for MS ms\n"
+    "                         during a page (default 30000)\n"
     "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
     "  --out OUT.csv          where --batch writes the sheets (default: standard output)\n"
     "  --help                 show this text\n"
@@ -58,7 +62,13 @@ constexpr const char* HelpText =
     "{Alt-A}..{Alt-Z} {KP0}..{KP9} name keys; {wait N} lets N ms pass; {snap NAME} writes\n"
     "the screen then; {burst}...{end} puts keys in the buffer together; {close} closes\n"
     "the window; {{ and }} type braces. A headless run ends when its script is used up\n"
-    "and the program waits.\n";
+    "and the program waits.\n"
+    "\n"
+    "Exit codes: 0 when the program ends normally; 64 for a wrong command line or key\n"
+    "script; otherwise the system's error number of what failed (2: a file is missing,\n"
+    "13: access denied, 32: the printer went away, 110: the printer took nothing).\n"
+    "--batch: 0 when every row was computed, 1 when any was refused, 2 when the sheet\n"
+    "cannot be read.\n";
 
 struct Options {
   bool headless = false;
@@ -70,6 +80,7 @@ struct Options {
   std::optional<std::string> at;
   std::optional<std::string> record;
   std::string printer = DefaultPrinterDestination;
+  int printerStallMs = DefaultPrinterStallMs;
   std::optional<std::string> batch;
   std::optional<std::string> out;
   std::string firstArgument;
@@ -105,7 +116,7 @@ void Now(CalendarDate& date, TimeOfDay& time) {
 
 int Usage(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see --help)\n", program, message.c_str());
-  return 2;
+  return EX_USAGE;
 }
 
 std::optional<std::string> ReadScript(const std::string& path) {
@@ -154,16 +165,22 @@ class RecordingPrinter final : public PrinterPort {
     if (error == 0) received.insert(received.end(), bytes, bytes + count);
     return error;
   }
+  std::string Name() const override { return inner_.Name(); }
   std::vector<std::uint8_t> received;
 
  private:
   PrinterPort& inner_;
 };
 
-std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options) {
-  std::string error;
-  auto printer = MakePrinterDestination(options.printer, error);
-  if (!printer) std::fprintf(stderr, "%s: printer %s: %s\n", program, options.printer.c_str(), error.c_str());
+// The printer destination; nothing, with a one-line report and the exit code in
+// code (the error number, or EX_USAGE for a spec that is wrong), on failure.
+std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options, int& code) {
+  PrinterDestinationError error;
+  auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error);
+  if (!printer) {
+    std::fprintf(stderr, "%s: printer %s: %s\n", program, options.printer.c_str(), error.message.c_str());
+    code = error.errorNumber != 0 ? error.errorNumber : EX_USAGE;
+  }
   return printer;
 }
 
@@ -177,18 +194,44 @@ int RunGuarded(const std::string& firstArgument) {
 
 void OnEndSignal(int) { RequestProgramEnd(); }
 
-// SIGINT and SIGTERM end a headless run cleanly at its next wait; the window host
-// gets the same from SDL, which turns them into a quit event.
-void EndCleanlyOnSignals() {
+// The signals end the run cleanly at its next wait. The window host gets SIGINT and
+// SIGTERM from SDL, which turns them into a quit event, but not SIGHUP.
+void EndCleanlyOn(std::initializer_list<int> signals) {
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : signals) sigaction(signal, &action, nullptr);
+}
+
+// In the window SIGHUP is passed on as the SIGTERM that SDL turns into a quit
+// event, which ends the wait at once; the request stays for a host without one.
+void OnHangUpInWindow(int) {
+  RequestProgramEnd();
+  std::raise(SIGTERM);
+}
+
+void EndWindowOnHangUp() {
+  struct sigaction term {};
+  sigaction(SIGTERM, nullptr, &term);
+  if (term.sa_handler == SIG_DFL || term.sa_handler == SIG_IGN) {
+    EndCleanlyOn({SIGHUP});
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnHangUpInWindow;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+// A printer or output that goes away, or a file grown past the size limit, is a
+// failed write reported with its error number, never a silent death by signal.
+void FailWritesInsteadOfSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int RunHeadless(const char* program, const Options& options) {
-  EndCleanlyOnSignals();
+  EndCleanlyOn({SIGINT, SIGTERM, SIGHUP});
   HeadlessOptions hostOptions;
   hostOptions.mono = options.mono;
   if (options.at) {
@@ -199,27 +242,30 @@ int RunHeadless(const char* program, const Options& options) {
     Now(hostOptions.startDate, hostOptions.startTime);
   }
   HeadlessHost host(hostOptions);
-  const auto printer = OpenPrinter(program, options);
-  if (!printer) return 2;
+  int printerCode = 0;
+  const auto printer = OpenPrinter(program, options, printerCode);
+  if (!printer) return printerCode;
   RecordingPrinter recording(*printer);
   host.SetPrinter(&recording);
   if (options.keys) {
     const auto script = ReadScript(*options.keys);
     if (!script) {
+      const int error = errno != 0 ? errno : EIO;
       std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(),
-                   std::strerror(errno));
-      return 2;
+                   std::strerror(error));
+      return error;
     }
     try {
       host.QueueScript(*script);
     } catch (const KeyScriptError& error) {
       std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), error.what());
-      return 2;
+      return EX_USAGE;
     }
   }
   if (options.record && ::mkdir(options.record->c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "%s: cannot create %s: %s\n", program, options.record->c_str(), std::strerror(errno));
-    return 2;
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot create %s: %s\n", program, options.record->c_str(), std::strerror(error));
+    return error;
   }
   const std::string snapDir = options.record ? *options.record + "/" : std::string();
   host.OnSnap([&](const std::string& name) {
@@ -253,7 +299,15 @@ int RunBatchFiles(const char* program, Edition edition, const Options& options) 
     std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.batch->c_str(), std::strerror(errno));
     return BatchUnreadable;
   }
-  if (!options.out) return RunBatch(in, std::cout, std::cerr, edition);
+  if (!options.out) {
+    const int status = RunBatch(in, std::cout, std::cerr, edition);
+    // Standard output closed under the sheets (a pipe whose reader went away).
+    if (!std::cout.flush()) {
+      std::fprintf(stderr, "%s: cannot write the sheets to standard output\n", program);
+      return BatchUnreadable;
+    }
+    return status;
+  }
   std::ofstream out(*options.out, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.out->c_str(), std::strerror(errno));
@@ -279,8 +333,10 @@ int RunWindow(const char* program, const Options& options) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 2;
   }
-  const auto printer = OpenPrinter(program, options);
-  if (!printer) return 2;
+  int printerCode = 0;
+  const auto printer = OpenPrinter(program, options, printerCode);
+  if (!printer) return printerCode;
+  EndWindowOnHangUp();
   host->SetPrinter(printer.get());
   InstallHost(host.get());
   const int code = RunGuarded(options.firstArgument);
@@ -296,13 +352,15 @@ int RunWindow(const char* program, const Options& options) {
 
 int Launch(Edition edition, int argc, char** argv) {
   SetEdition(edition);
+  FailWritesInsteadOfSignals();
   const char* program = argc > 0 ? argv[0] : "paycalc";
   Options options;
-  std::optional<std::string> printer, scale;
+  std::optional<std::string> printer, scale, printerStall;
   const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
       {"--keys", &options.keys},   {"--screenshot", &options.screenshot}, {"--at", &options.at},
       {"--record", &options.record}, {"--printer", &printer},           {"--scale", &scale},
-      {"--batch", &options.batch}, {"--out", &options.out}};
+      {"--batch", &options.batch}, {"--out", &options.out},
+      {"--printer-timeout", &printerStall}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const auto valued = std::find_if(std::begin(valueOptions), std::end(valueOptions),
@@ -328,6 +386,13 @@ int Launch(Edition edition, int argc, char** argv) {
     const auto [end, error] = std::from_chars(scale->data(), scale->data() + scale->size(), options.scale);
     if (error != std::errc() || end != scale->data() + scale->size() || options.scale < 1 || options.scale > 8) {
       return Usage(program, "--scale takes a whole number from 1 to 8");
+    }
+  }
+  if (printerStall) {
+    const char* const end = printerStall->data() + printerStall->size();
+    const auto [stop, error] = std::from_chars(printerStall->data(), end, options.printerStallMs);
+    if (error != std::errc() || stop != end || options.printerStallMs < 1) {
+      return Usage(program, "--printer-timeout takes a whole number of milliseconds from 1");
     }
   }
   if (options.help) {

@@ -7,11 +7,15 @@
 //
 // Device errors never prompt: a destination that cannot deliver bytes on the
 // service path drops them and carries on, as a printer answered "Ignore" would.
-// Only a channel write can fail, and its caller then stops the program.
+// Only a channel write can fail, and its caller then stops the program. A
+// destination that is gone for good (its reader went away, or it took no byte for
+// the stall limit) fails every channel write after that, so the page stops at its
+// next one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace paycalc {
 
@@ -24,6 +28,8 @@ inline constexpr std::uint8_t IoError = 0x08;
 inline constexpr std::uint8_t TimeOut = 0x01;
 // What an idle printer with paper reports.
 inline constexpr std::uint8_t Ready = NotBusy | Selected;
+// What a port reports when nothing answers on it: not selected, timed out.
+inline constexpr std::uint8_t NoAnswer = TimeOut;
 }  // namespace PrinterStatus
 
 class PrinterPort {
@@ -38,6 +44,9 @@ class PrinterPort {
   virtual void PrintBytes(const std::uint8_t* bytes, std::size_t count) = 0;
   // Printer channel write: 0 on success, or the host's error number.
   virtual int Write(const std::uint8_t* bytes, std::size_t count) = 0;
+  // The destination as the user named it (file:PATH, ...), for reports; "" when
+  // there is nothing to add to the printer's own name.
+  virtual std::string Name() const { return {}; }
 };
 
 // A printer that is always ready and drops every byte.

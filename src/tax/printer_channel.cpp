@@ -1,5 +1,6 @@
 #include "tax/printer_channel.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -12,7 +13,7 @@ std::vector<std::uint8_t> PendingServiceBytes;
 
 // Only LPT1 is attached; other ports answer as an empty port does: not selected,
 // timed out.
-constexpr std::uint8_t AbsentPortStatus = PrinterStatus::TimeOut;
+constexpr std::uint8_t AbsentPortStatus = PrinterStatus::NoAnswer;
 
 }  // namespace
 
@@ -22,8 +23,11 @@ void InstallCriticalErrorHandler() {}
 
 void WritePrinterChannel(std::span<const std::uint8_t> bytes) {
   FlushPrinterBytes();
-  const int error = TheHost().Printer().Write(bytes.data(), bytes.size());
-  if (error != 0) IoStop(error, "write to the printer LPT1");
+  PrinterPort& port = TheHost().Printer();
+  const int error = port.Write(bytes.data(), bytes.size());
+  if (error == 0) return;
+  const std::string destination = port.Name();
+  IoStop(error, "write to the printer LPT1" + (destination.empty() ? "" : " at " + destination));
 }
 
 void WritePrinterChannel(std::initializer_list<std::uint8_t> bytes) {

@@ -45,7 +45,7 @@ TEST(Faults, MissingPrinterDeviceIsRefusedBeforeTheProgramStarts) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(Lines(r.err), 1) << r.err;
   for (const char* bad : {"lpt1", "file:", "cups:a b"}) {
-    EXPECT_EQ(RunProgramFile("paycalc_a", {"--headless", "--printer", bad}, dir).exitCode, 2) << bad;
+    EXPECT_EQ(RunProgramFile("paycalc_a", {"--headless", "--printer", bad}, dir).exitCode, 64) << bad;
   }
 }
 
@@ -54,11 +54,11 @@ TEST(Faults, MalformedKeyScriptIsRefusedNamingLineAndColumn) {
   CopyLogo(dir);
   WriteText(dir + "/k", "{Space}\n12{Entr}");
   const ProgramResult r = RunProgramFile("paycalc_c", {"--headless", "--keys", "k"}, dir);
-  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.exitCode, 64);
   EXPECT_NE(r.err.find("line 2, column 3"), std::string::npos) << r.err;
-  EXPECT_EQ(RunProgramFile("paycalc_c", {"--headless", "--keys", "missing"}, dir).exitCode, 2);
-  EXPECT_EQ(RunProgramFile("paycalc_c", {"--frobnicate"}, dir).exitCode, 2);
-  EXPECT_EQ(RunProgramFile("paycalc_c", {"--keys", "k"}, dir).exitCode, 2);  // needs --headless
+  EXPECT_EQ(RunProgramFile("paycalc_c", {"--headless", "--keys", "missing"}, dir).exitCode, 2);  // ENOENT
+  EXPECT_EQ(RunProgramFile("paycalc_c", {"--frobnicate"}, dir).exitCode, 64);
+  EXPECT_EQ(RunProgramFile("paycalc_c", {"--keys", "k"}, dir).exitCode, 64);  // needs --headless
 }
 
 TEST(Faults, ABadBatchRowInTheMiddleLeavesTheRowsAroundIt) {
@@ -87,7 +87,7 @@ TEST(Faults, ANormalRunEndsWithCodeZeroAndWritesItsRecords) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadText(dir + "/rec/tones.csv").rfind("start_ms,hz,ms\n0,494,", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(dir + "/s.png"));
-  EXPECT_EQ(RunProgramFile("paycalc_a", {"--headless", "--at", "2001-02-30 10:00:00"}, dir).exitCode, 2);
+  EXPECT_EQ(RunProgramFile("paycalc_a", {"--headless", "--at", "2001-02-30 10:00:00"}, dir).exitCode, 64);
 }
 
 }  // namespace
@@ -116,8 +116,9 @@ TEST_P(EndSignal, EndsTheWindowProgramCleanly) {
   EXPECT_EQ(XSession::Wait(pid, 5000), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) { return std::string(info.param == SIGTERM ? "TERM" : "INT"); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
+  return std::string(info.param == SIGTERM ? "TERM" : info.param == SIGINT ? "INT" : "HUP");
+});
 
 }  // namespace
 }  // namespace paycalc::e2e

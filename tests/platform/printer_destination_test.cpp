@@ -1,14 +1,18 @@
 // The printer destinations: choosing one, and what each does with the stream.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/printer/printer_cups.h"
@@ -43,27 +47,41 @@ class TempDir : public ::testing::Test {
   std::string dir_;
 };
 
+// Error number 0: the spec itself is wrong; otherwise the system's reason why the
+// destination cannot be opened.
 TEST(PrinterDestination, SpecsThatAreRefusedSayWhy) {
+  char folder[] = "/tmp/paycalc-refused-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string plain = std::string(folder) + "/plain.prn";
+  std::ofstream(plain) << "old";
   struct Case {
-    const char* spec;
-    const char* reasonHolds;
-  } cases[] = {
-      {"", "unknown printer"},
-      {"lpt1", "unknown printer"},
-      {"file:", "unknown printer"},
-      {"device:", "unknown printer"},
-      {"device:/nonexistent/lp0", "/nonexistent/lp0"},
-      {"file:/nonexistent/dir/out.prn", "/nonexistent/dir/out.prn"},
-      {"cups:", "queue name"},
-      {"cups:-oraw", "queue name"},
-      {"cups:a b", "queue name"},
-      {"cups:q;rm", "queue name"},
+    std::string spec;
+    int errorNumber;
+    std::string reasonHolds;
+  } const cases[] = {
+      {"", 0, "unknown printer"},
+      {"lpt1", 0, "unknown printer"},
+      {"file:", 0, "unknown printer"},
+      {"device:", 0, "unknown printer"},
+      {"device:/nonexistent/lp0", ENOENT, "/nonexistent/lp0"},
+      {"file:/nonexistent/dir/out.prn", ENOENT, "/nonexistent/dir/out.prn"},
+      {std::string("file:") + folder, EISDIR, folder},
+      {"device:" + plain, 0, "use file:" + plain},
+      {"cups:", 0, "queue name"},
+      {"cups:-oraw", 0, "queue name"},
+      {"cups:a b", 0, "queue name"},
+      {"cups:q;rm", 0, "queue name"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_EQ(MakePrinterDestination(c.spec, error), nullptr) << c.spec;
-    EXPECT_NE(error.find(c.reasonHolds), std::string::npos) << c.spec << ": " << error;
+    PrinterDestinationError error;
+    EXPECT_EQ(MakePrinterDestination(c.spec, DefaultPrinterStallMs, error), nullptr) << c.spec;
+    EXPECT_EQ(error.errorNumber, c.errorNumber) << c.spec;
+    EXPECT_NE(error.message.find(c.reasonHolds), std::string::npos) << c.spec << ": " << error.message;
+    EXPECT_EQ(error.message.find('\n'), std::string::npos) << c.spec;
   }
+  std::ifstream in(plain);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+  std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST(PrinterDestination, QueueNames) {
@@ -94,10 +112,10 @@ class FileDestinations : public TempDir {};
 TEST_F(FileDestinations, FileAppendsTheRawStreamInOrder) {
   const std::string path = Path("out.prn");
   Put(path, "old");
-  std::string error;
+  PrinterDestinationError error;
   {
-    auto printer = MakePrinterDestination("file:" + path, error);
-    ASSERT_NE(printer, nullptr) << error;
+    auto printer = MakePrinterDestination("file:" + path, DefaultPrinterStallMs, error);
+    ASSERT_NE(printer, nullptr) << error.message;
     EXPECT_EQ(printer->Status(), PrinterStatus::Ready);
     const Bytes a{27, 74, 180}, b{10, 0, 255}, c{12};
     EXPECT_EQ(printer->Write(a.data(), a.size()), 0);
@@ -107,23 +125,126 @@ TEST_F(FileDestinations, FileAppendsTheRawStreamInOrder) {
   EXPECT_EQ(Read(path), (Bytes{'o', 'l', 'd', 27, 74, 180, 10, 0, 255, 12}));
 }
 
-TEST_F(FileDestinations, DeviceWithoutStatusQueryCountsAsReady) {
-  const std::string path = Path("not-a-printer");
-  Put(path, "");
+// A named pipe and the test's own end of it for reading.
+class PipeDestinations : public TempDir {
+ protected:
+  void SetUp() override {
+    TempDir::SetUp();
+    std::signal(SIGPIPE, SIG_IGN);  // as the programs do
+    fifo_ = Path("fifo");
+    ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    CloseReader();
+    TempDir::TearDown();
+  }
+  void OpenReader() { reader_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK); }
+  void CloseReader() {
+    if (reader_ >= 0) close(reader_);
+    reader_ = -1;
+  }
+  Bytes Drain() {
+    Bytes got(65536);
+    const ssize_t n = read(reader_, got.data(), got.size());
+    got.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return got;
+  }
+  std::unique_ptr<PrinterPort> Make(const std::string& kind, int stallMs = DefaultPrinterStallMs) {
+    PrinterDestinationError error;
+    auto printer = MakePrinterDestination(kind + ":" + fifo_, stallMs, error);
+    EXPECT_NE(printer, nullptr) << error.message;
+    return printer;
+  }
+  std::string fifo_;
+  int reader_ = -1;
+};
+
+// Without a reader neither kind waits at start-up; both are not selected until a
+// reader comes, then ready, and the bytes arrive.
+TEST_F(PipeDestinations, APipeWithoutReaderIsNotSelectedUntilOneComes) {
+  for (const char* kind : {"file", "device"}) {
+    const auto printer = Make(kind);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->Status() & PrinterStatus::Selected, 0) << kind;
+    EXPECT_EQ(printer->Initialise() & PrinterStatus::Selected, 0) << kind;
+    OpenReader();
+    EXPECT_EQ(printer->Status(), PrinterStatus::Ready) << kind;
+    const Bytes page{27, 85, 1, 12};
+    EXPECT_EQ(printer->Write(page.data(), page.size()), 0) << kind;
+    EXPECT_EQ(Drain(), page) << kind;
+    CloseReader();
+  }
+}
+
+// A reader that goes away fails the write with EPIPE, and every write after it at
+// once; the service path drops its bytes without a signal.
+TEST_F(PipeDestinations, AReaderThatGoesAwayFailsEveryWriteAfter) {
+  OpenReader();
+  const auto printer = Make("file");
+  ASSERT_NE(printer, nullptr);
+  CloseReader();
+  const Bytes band(1000, 0x55);
+  printer->PrintBytes(band.data(), band.size());
+  EXPECT_EQ(printer->Write(band.data(), band.size()), EPIPE);
+  EXPECT_EQ(printer->Write(band.data(), 1), EPIPE);
+}
+
+// A reader that holds the pipe and reads nothing: the write gives up after the
+// stall limit with ETIMEDOUT, and later writes fail at once.
+TEST_F(PipeDestinations, AReaderThatTakesNothingTimesOut) {
+  OpenReader();
+  const auto printer = Make("device", 200);
+  ASSERT_NE(printer, nullptr);
+  const Bytes page(1 << 20, 0x55);  // far more than a pipe holds
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(printer->Write(page.data(), page.size()), ETIMEDOUT);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_LT(waited, std::chrono::milliseconds(3000));
+  EXPECT_EQ(printer->Write(page.data(), 1), ETIMEDOUT);
+}
+
+// A reader that keeps reading, however slowly, is never given up on: the page
+// takes longer than the stall limit, no pause in it does.
+TEST_F(PipeDestinations, ASlowReaderIsWaitedFor) {
+  OpenReader();
+  ASSERT_GT(fcntl(reader_, F_SETPIPE_SZ, 4096), 0);
+  const auto printer = Make("file", 300);
+  ASSERT_NE(printer, nullptr);
+  const Bytes page(48 * 1024, 0x55);
+  std::size_t got = 0;
+  std::thread slow([&] {
+    while (got < page.size()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      got += Drain().size();
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(printer->Write(page.data(), page.size()), 0);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  slow.join();
+  EXPECT_EQ(got, page.size());
+}
+
+// A FIFO as device: counts as a device without a status query: ready.
+TEST_F(PipeDestinations, DeviceWithoutStatusQueryCountsAsReady) {
+  OpenReader();
   std::string error;
-  auto device = DevicePrinter::Open(path, error);
+  int errorNumber = -1;
+  auto device = DevicePrinter::Open(fifo_, DefaultPrinterStallMs, error, errorNumber);
   ASSERT_NE(device, nullptr) << error;
   EXPECT_EQ(device->Kind(), PrinterDeviceKind::Other);
   EXPECT_EQ(device->Status(), PrinterStatus::Ready);
   EXPECT_EQ(device->Initialise(), PrinterStatus::Ready);
   const Bytes page{27, 85, 1, 12};
   EXPECT_EQ(device->Write(page.data(), page.size()), 0);
-  EXPECT_EQ(Read(path), page);
+  EXPECT_EQ(Drain(), page);
 }
 
 TEST_F(FileDestinations, DeviceWriteErrorIsReported) {
   std::string error;
-  auto device = DevicePrinter::Open("/dev/full", error);
+  int errorNumber = -1;
+  auto device = DevicePrinter::Open("/dev/full", DefaultPrinterStallMs, error, errorNumber);
   ASSERT_NE(device, nullptr) << error;
   const Bytes page{12};
   EXPECT_EQ(device->Write(page.data(), page.size()), ENOSPC);

@@ -24,6 +24,8 @@ class CupsPrinter final : public PageKeepingPrinter {
   static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const std::string& client,
                                            std::string& error);
 
+  std::string Name() const override { return "cups:" + queue_; }
+
  private:
   CupsPrinter(std::string queue, std::string client) : queue_(std::move(queue)), client_(std::move(client)) {}
   // Each page is one job.

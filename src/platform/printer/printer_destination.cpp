@@ -1,5 +1,7 @@
 #include "platform/printer/printer_destination.h"
 
+#include <cerrno>
+
 #include "platform/printer/printer_cups.h"
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_file.h"
@@ -17,13 +19,22 @@ bool After(const std::string& spec, const std::string& prefix, std::string& rest
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, std::string& error) {
+std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int stallLimitMs,
+                                                    PrinterDestinationError& error) {
   std::string rest;
+  error = {};
   if (spec == "pdf") return std::make_unique<PdfPagePrinter>();
-  if (After(spec, "file:", rest) && !rest.empty()) return FilePrinter::Open(rest, error);
-  if (After(spec, "device:", rest) && !rest.empty()) return DevicePrinter::Open(rest, error);
-  if (After(spec, "cups:", rest)) return CupsPrinter::Open(rest, FindSpoolerClient(), error);
-  error = "unknown printer \"" + spec + "\": use pdf, file:PATH, device:PATH or cups:QUEUE";
+  if (After(spec, "file:", rest) && !rest.empty())
+    return FilePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
+  if (After(spec, "device:", rest) && !rest.empty())
+    return DevicePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
+  if (After(spec, "cups:", rest)) {
+    auto printer = CupsPrinter::Open(rest, FindSpoolerClient(), error.message);
+    // A valid queue name without the spooler's client: the program is missing.
+    if (!printer && ValidQueueName(rest)) error.errorNumber = ENOENT;
+    return printer;
+  }
+  error.message = "unknown printer \"" + spec + "\": use pdf, file:PATH, device:PATH or cups:QUEUE";
   return nullptr;
 }
 

@@ -8,14 +8,25 @@
 #include <memory>
 #include <string>
 
+#include "platform/printer/printer_link.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {
 
 inline constexpr const char* DefaultPrinterDestination = "pdf";
 
-// The destination for spec; nothing, with a one-line reason in error, when the
-// spec is not understood or the destination cannot be opened.
-std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, std::string& error);
+// Why a destination was not made: errorNumber is the system's error number of a
+// destination that cannot be opened (ENOENT 2, EACCES 13, ...), or 0 when the spec
+// itself is wrong; message is one line that names the destination.
+struct PrinterDestinationError {
+  int errorNumber = 0;
+  std::string message;
+};
+
+// The destination for spec; nothing, with the reason in error, when the spec is not
+// understood or the destination cannot be opened. stallLimitMs: how long a page
+// waits for a file: or device: destination that takes no byte.
+std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int stallLimitMs,
+                                                    PrinterDestinationError& error);
 
 }  // namespace paycalc

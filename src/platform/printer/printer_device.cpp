@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/printer/printer_file.h"
 
 namespace paycalc {
 namespace {
@@ -30,31 +29,45 @@ PrinterDeviceKind KindOf(int fd) {
 
 }  // namespace
 
-std::unique_ptr<DevicePrinter> DevicePrinter::Open(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    error = "cannot open the printer device " + path + ": " + std::strerror(errno);
+DevicePrinter::DevicePrinter(const std::string& path, int stallLimitMs)
+    : path_(path), link_(path, O_WRONLY, stallLimitMs) {}
+
+std::unique_ptr<DevicePrinter> DevicePrinter::Open(const std::string& path, int stallLimitMs, std::string& error,
+                                                   int& errorNumber) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    errorNumber = 0;
+    error = "device:" + path + " is a plain file, not a printer device; use file:" + path +
+            " to append the printer stream to it";
     return nullptr;
   }
-  return std::unique_ptr<DevicePrinter>(new DevicePrinter(fd, KindOf(fd)));
+  std::unique_ptr<DevicePrinter> printer(new DevicePrinter(path, stallLimitMs));
+  errorNumber = printer->link_.Open();
+  if (errorNumber != 0) {
+    error = "cannot open the printer device " + path + ": " + std::strerror(errorNumber);
+    return nullptr;
+  }
+  if (printer->link_.Fd() >= 0) printer->kind_ = KindOf(printer->link_.Fd());
+  return printer;
 }
 
-DevicePrinter::~DevicePrinter() { close(fd_); }
-
 std::uint8_t DevicePrinter::Status() {
+  if (!link_.Connected()) return PrinterStatus::NoAnswer;
+  if (kind_ == PrinterDeviceKind::Other) kind_ = KindOf(link_.Fd());
   int status = 0;
-  if (kind_ == PrinterDeviceKind::Other || ioctl(fd_, LPGETSTATUS, &status) != 0) return PrinterStatus::Ready;
+  if (kind_ == PrinterDeviceKind::Other || ioctl(link_.Fd(), LPGETSTATUS, &status) != 0) return PrinterStatus::Ready;
   return kind_ == PrinterDeviceKind::Usb ? BiosStatusFromUsb(status) : BiosStatusFromParallel(status);
 }
 
 std::uint8_t DevicePrinter::Initialise() {
-  if (kind_ == PrinterDeviceKind::Parallel) ioctl(fd_, LPRESET);
-  if (kind_ == PrinterDeviceKind::Usb) ioctl(fd_, UsbSoftReset);
+  if (!link_.Connected()) return PrinterStatus::NoAnswer;
+  if (kind_ == PrinterDeviceKind::Parallel) ioctl(link_.Fd(), LPRESET);
+  if (kind_ == PrinterDeviceKind::Usb) ioctl(link_.Fd(), UsbSoftReset);
   return Status();
 }
 
-void DevicePrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) { WriteAllBytes(fd_, bytes, count); }
+void DevicePrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) { link_.Write(bytes, count); }
 
-int DevicePrinter::Write(const std::uint8_t* bytes, std::size_t count) { return WriteAllBytes(fd_, bytes, count); }
+int DevicePrinter::Write(const std::uint8_t* bytes, std::size_t count) { return link_.Write(bytes, count); }
 
 }  // namespace paycalc

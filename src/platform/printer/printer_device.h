@@ -1,12 +1,15 @@
 // device:PATH: a printer device (/dev/usb/lp0, /dev/lp0). The status byte comes
 // from the driver's status query, mapped onto the BIOS layout; a device that does
-// not answer it counts as ready.
+// not answer it counts as ready. A device (or pipe) that cannot be opened yet
+// without waiting is not selected until it can. A plain file is refused: writing
+// from its start without cutting it would leave its old tail behind.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/printer/printer_link.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {
@@ -26,9 +29,11 @@ constexpr std::uint8_t BiosStatusFromUsb(int status) {
 
 class DevicePrinter final : public PrinterPort {
  public:
-  // Opens the device for writing; nothing on failure, with the reason in error.
-  static std::unique_ptr<DevicePrinter> Open(const std::string& path, std::string& error);
-  ~DevicePrinter() override;
+  // Opens the device for writing without waiting; nothing on failure, with the
+  // reason in error and the error number in errorNumber (0 for a plain file, which
+  // is not a device at all).
+  static std::unique_ptr<DevicePrinter> Open(const std::string& path, int stallLimitMs, std::string& error,
+                                             int& errorNumber);
 
   PrinterDeviceKind Kind() const { return kind_; }
 
@@ -37,10 +42,12 @@ class DevicePrinter final : public PrinterPort {
   // Device errors on the service path lose the bytes and output goes on.
   void PrintBytes(const std::uint8_t* bytes, std::size_t count) override;
   int Write(const std::uint8_t* bytes, std::size_t count) override;
+  std::string Name() const override { return "device:" + path_; }
 
  private:
-  DevicePrinter(int fd, PrinterDeviceKind kind) : fd_(fd), kind_(kind) {}
-  int fd_ = -1;
+  DevicePrinter(const std::string& path, int stallLimitMs);
+  std::string path_;
+  PrinterLink link_;
   PrinterDeviceKind kind_ = PrinterDeviceKind::Other;
 };
 

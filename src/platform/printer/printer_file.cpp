@@ -21,19 +21,24 @@ int WriteAllBytes(int fd, const std::uint8_t* bytes, std::size_t count) {
   return 0;
 }
 
-std::unique_ptr<FilePrinter> FilePrinter::Open(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
-  if (fd < 0) {
-    error = "cannot open " + path + " for the printer stream: " + std::strerror(errno);
+FilePrinter::FilePrinter(const std::string& path, int stallLimitMs)
+    : path_(path), link_(path, O_WRONLY | O_CREAT | O_APPEND, stallLimitMs) {}
+
+std::unique_ptr<FilePrinter> FilePrinter::Open(const std::string& path, int stallLimitMs, std::string& error,
+                                               int& errorNumber) {
+  std::unique_ptr<FilePrinter> printer(new FilePrinter(path, stallLimitMs));
+  errorNumber = printer->link_.Open();
+  if (errorNumber != 0) {
+    error = "cannot open " + path + " for the printer stream: " + std::strerror(errorNumber);
     return nullptr;
   }
-  return std::unique_ptr<FilePrinter>(new FilePrinter(fd));
+  return printer;
 }
 
-FilePrinter::~FilePrinter() { close(fd_); }
+std::uint8_t FilePrinter::Status() { return link_.Connected() ? PrinterStatus::Ready : PrinterStatus::NoAnswer; }
 
-void FilePrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) { WriteAllBytes(fd_, bytes, count); }
+void FilePrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) { link_.Write(bytes, count); }
 
-int FilePrinter::Write(const std::uint8_t* bytes, std::size_t count) { return WriteAllBytes(fd_, bytes, count); }
+int FilePrinter::Write(const std::uint8_t* bytes, std::size_t count) { return link_.Write(bytes, count); }
 
 }  // namespace paycalc

@@ -1,28 +1,32 @@
-// file:PATH: the raw stream appended to a file. Always ready.
+// file:PATH: the raw stream appended to a file. Ready while it can be written: a
+// named pipe without a reader is not selected until it has one.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/printer/printer_link.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {
 
 class FilePrinter final : public PrinterPort {
  public:
-  // Opens path for appending (created when missing); nothing on failure, with the
-  // reason in error.
-  static std::unique_ptr<FilePrinter> Open(const std::string& path, std::string& error);
-  ~FilePrinter() override;
+  // Opens path for appending (created when missing) without waiting; nothing on
+  // failure, with the reason in error and the error number in errorNumber.
+  static std::unique_ptr<FilePrinter> Open(const std::string& path, int stallLimitMs, std::string& error,
+                                           int& errorNumber);
 
-  std::uint8_t Status() override { return PrinterStatus::Ready; }
-  std::uint8_t Initialise() override { return PrinterStatus::Ready; }
+  std::uint8_t Status() override;
+  std::uint8_t Initialise() override { return Status(); }
   void PrintBytes(const std::uint8_t* bytes, std::size_t count) override;
   int Write(const std::uint8_t* bytes, std::size_t count) override;
+  std::string Name() const override { return "file:" + path_; }
 
  private:
-  explicit FilePrinter(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  FilePrinter(const std::string& path, int stallLimitMs);
+  std::string path_;
+  PrinterLink link_;
 };
 
 // Writes all bytes to fd, going on after interruptions and partial writes; 0 or

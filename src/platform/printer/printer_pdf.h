@@ -14,6 +14,7 @@ namespace paycalc {
 class PdfPagePrinter final : public PageKeepingPrinter {
  public:
   explicit PdfPagePrinter(std::string prefix = "paycalc-page");
+  std::string Name() const override { return "pdf"; }
 
   // The files of the pages kept so far (PREFIX-NNN, without extension).
   const std::vector<std::string>& PagesWritten() const { return pagesWritten_; }

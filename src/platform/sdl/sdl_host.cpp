@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_speaker.h"
@@ -252,6 +253,8 @@ void SdlHost::Present() {
 void SdlHost::HandleEvents(int waitMs) {
   SDL_Event event;
   bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+  // An end asked for by a signal that SDL does not turn into a quit event (SIGHUP).
+  if (ProgramEndRequested()) throw ProgramEnd{0};
   while (have) {
     if (event.type == SDL_QUIT) throw ProgramEnd{0};
     if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
