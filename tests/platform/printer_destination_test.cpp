@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -293,6 +296,39 @@ TEST_F(FileDestinations, PageThatCannotBeKeptFailsTheChannelWrite) {
   EXPECT_EQ(printer.Write(page.data(), page.size()), ENOENT);
   printer.PrintBytes(page.data(), page.size());  // the service path carries on
   EXPECT_TRUE(printer.PagesWritten().empty());
+}
+
+// The files in the test's folder, hidden ones included.
+std::vector<std::string> FolderNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A disk that fills up part-way through a page (here a file size limit, which
+// fails writes as a full disk does): nothing of the page is left under any name,
+// the earlier page is as it was, and the next page that fits takes the next number.
+TEST_F(FileDestinations, APageThatDoesNotFitLeavesNoFileBehind) {
+  Put(Path("page-001.pdf"), "earlier");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 4096;  // less than a page's PDF
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  PdfPagePrinter printer(Path("page"));
+  const Bytes stream = TwoPages();
+  const int error = printer.Write(stream.data(), 19);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_TRUE(printer.PagesWritten().empty());
+  EXPECT_EQ(FolderNames(Path("")), (std::vector<std::string>{"page-001.pdf"}));
+  EXPECT_EQ(Read(Path("page-001.pdf")), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+
+  EXPECT_EQ(printer.Write(stream.data() + 19, stream.size() - 19), 0);
+  EXPECT_EQ(FolderNames(Path("")), (std::vector<std::string>{"page-001.pdf", "page-002.pdf", "page-002.png",
+                                                            "page-002.prn"}));
 }
 
 TEST_F(FileDestinations, SpoolerGetsOneRawJobPerPage) {

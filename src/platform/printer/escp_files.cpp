@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/printer/escp_render.h"
@@ -37,14 +39,48 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
-// Creates path exclusively and writes bytes to it; EEXIST when it is there already.
-int CreateFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// A hidden file beside prefix holding bytes, written in full: its path in `path`,
+// or the error number (and nothing left behind).
+int WriteTemporary(const std::string& prefix, const char* extension, std::span<const std::uint8_t> bytes,
+                   std::string& path) {
+  const std::size_t slash = prefix.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+  std::string pattern = folder + "." + name + extension + "-XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
-  int error = WriteAll(fd, bytes);
+  int error = fchmod(fd, 0644) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(fd, bytes);
   if (close(fd) != 0 && error == 0) error = errno;
-  return error;
+  if (error != 0) {
+    unlink(pattern.c_str());
+    return error;
+  }
+  path = pattern;
+  return 0;
 }
+
+// Gives the complete file at `from` the name `to`, never replacing a file of that
+// name (EEXIST then). A hard link is the one way every local file system offers;
+// where links are not allowed, a rename that refuses to replace (moved is set then:
+// `from` is gone).
+int PutInPlace(const std::string& from, const std::string& to, bool& moved) {
+  moved = false;
+  if (link(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return error;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return errno;
+  moved = true;
+  return 0;
+}
+
+struct PageFile {
+  const char* extension;
+  std::span<const std::uint8_t> bytes;
+  std::string temporary;
+  bool placed = false;
+  bool moved = false;
+};
 
 }  // namespace
 
@@ -57,18 +93,48 @@ PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
     result.error = ENOMEM;
     return result;
   }
-  // The .pdf is the page's claim on its number: created exclusively, a page made
-  // at the same moment by another run cannot take the same number.
+  // Each file is written whole under a temporary name first, so that a full disk
+  // or a stop half-way leaves no broken page under a page's name.
+  std::vector<PageFile> files{{".pdf", pdf, {}}, {".png", png, {}}};
+  if (keepStream) files.push_back({".prn", prn, {}});
+  const auto removeTemporaries = [&] {
+    for (const PageFile& file : files)
+      if (!file.temporary.empty()) unlink(file.temporary.c_str());
+  };
+  for (PageFile& file : files) {
+    result.error = WriteTemporary(prefix, file.extension, file.bytes, file.temporary);
+    if (result.error != 0) {
+      removeTemporaries();
+      return result;
+    }
+  }
+  // The .pdf is the page's claim on its number: put in place without replacing, a
+  // page made at the same moment by another run cannot take the same number.
   for (int number = 1;; ++number) {
     const std::string base = Numbered(prefix, number);
-    if (Exists(base + ".png") || Exists(base + ".prn")) continue;
-    const int error = CreateFile(base + ".pdf", pdf);
-    if (error == EEXIST) continue;
-    result.number = number;
-    result.base = base;
+    if (Exists(base + ".pdf") || Exists(base + ".png") || Exists(base + ".prn")) continue;
+    int error = 0;
+    for (PageFile& file : files) {
+      error = PutInPlace(file.temporary, base + file.extension, file.moved);
+      if (error != 0) break;
+      file.placed = true;
+    }
+    if (error != 0) {
+      // Not half a page: what was put in place under this number goes again.
+      for (PageFile& file : files) {
+        const std::string name = base + file.extension;
+        if (file.placed && file.moved) rename(name.c_str(), file.temporary.c_str());
+        if (file.placed && !file.moved) unlink(name.c_str());
+        file.placed = false;
+      }
+      if (error == EEXIST) continue;
+    }
+    removeTemporaries();
     result.error = error;
-    if (error == 0) result.error = CreateFile(base + ".png", png);
-    if (result.error == 0 && keepStream) result.error = CreateFile(base + ".prn", prn);
+    if (error == 0) {
+      result.number = number;
+      result.base = base;
+    }
     return result;
   }
 }

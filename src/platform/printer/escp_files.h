@@ -18,8 +18,9 @@ struct PageFilesResult {
   std::string base;  // PREFIX-NNN
 };
 
-// Writes the page's PDF and PNG, and prn when keepStream. Files are created
-// exclusively: a name that exists is never opened for writing.
+// Writes the page's PDF and PNG, and prn when keepStream. Each is written whole
+// under a temporary name in the same folder and then given its page name, never
+// replacing a name that exists: a page is there complete or not at all.
 // pngDpi: the PNG's resolution.
 PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
                                std::span<const std::uint8_t> prn, bool keepStream, int pngDpi = DefaultPngDpi);
