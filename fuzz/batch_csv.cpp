@@ -1,5 +1,6 @@
 // Random sheets through the batch run: it must never crash, always give one of its
-// three statuses, and never write a result line without its header.
+// three statuses, never write a result line without its header, keep every report
+// line short and free of control bytes, and end its reports with the summary.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,10 @@
 #include <string>
 
 #include "batch/batch.h"
+
+// The longest report: a field quoted at 40 characters, each at most a control
+// written as two escapes, after the line number and the longest reason.
+constexpr std::size_t MaxReportLine = 512;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -22,5 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = paycalc::RunBatch(in, out, err, edition);
   if (status < 0 || status > 2) std::abort();
   if (status == paycalc::BatchUnreadable && !out.str().empty()) std::abort();
+  const std::string reports = err.str();
+  if (reports.empty() || reports.back() != '\n') std::abort();
+  const std::size_t last = reports.rfind('\n', reports.size() - 2);
+  if (reports.compare(last == std::string::npos ? 0 : last + 1, 15, "rows computed: ") != 0) std::abort();
+  std::size_t lineLength = 0;
+  for (const char c : reports) {
+    lineLength = c == '\n' ? 0 : lineLength + 1;
+    if (lineLength > MaxReportLine || (static_cast<unsigned char>(c) < 0x20 && c != '\n')) std::abort();
+  }
   return 0;
 }

@@ -146,12 +146,19 @@ std::string ExpectedHeader() {
   return header;
 }
 
-}  // namespace
+// The last line of every run's reports: what became of the rows.
+void ReportCounts(BlockWriter& err, long computed, long refused) {
+  std::string& text = err.Text();
+  text += "rows computed: ";
+  AppendNumber(text, computed);
+  text += ", rows refused: ";
+  AppendNumber(text, refused);
+  err.EndLine();
+}
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition) {
-  CsvReader reader(in);
-  BlockWriter sheets(out);
-  BlockWriter reports(err);
+// The sheet after its header, counting the rows computed and refused.
+int RunRows(CsvReader& reader, BlockWriter& sheets, BlockWriter& reports, Edition edition, long& computed,
+            long& refused) {
   const CsvReader::Status headerStatus = reader.Next();
   if (reader.ReadFailed()) {
     reports.Text() += "cannot read the sheet";
@@ -167,7 +174,6 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
   const std::vector<OutputColumn> columns = ShownColumns(edition);
   WriteHeader(sheets, columns);
 
-  bool refused = false;
   std::array<std::string_view, 10> row{};
   BatchRowResult result;
   for (;;) {
@@ -180,10 +186,19 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
     if (status == CsvReader::Status::End) break;
     const long line = reader.RecordLine();
     if (status == CsvReader::Status::UnclosedQuote) {
-      Report(reports, line) += "row: a quoted field is not closed";
+      Report(reports, line) += "row: a quoted field is not closed on its line";
       reports.EndLine();
-      refused = true;
-      break;
+      ++refused;
+      continue;
+    }
+    if (status == CsvReader::Status::TooLong) {
+      std::string& text = Report(reports, line);
+      text += "row: longer than ";
+      AppendNumber(text, static_cast<long>(CsvReader::MaxRecordSize));
+      text += " bytes";
+      reports.EndLine();
+      ++refused;
+      continue;
     }
     const std::span<const std::string_view> fields = reader.Fields();
     if (fields.size() != row.size()) {
@@ -194,7 +209,7 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
       text += ", the header has ";
       AppendNumber(text, static_cast<long>(row.size()));
       reports.EndLine();
-      refused = true;
+      ++refused;
       continue;
     }
     std::ranges::copy(fields, row.begin());
@@ -205,12 +220,25 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
       text += ": ";
       text += result.reason;
       reports.EndLine();
-      refused = true;
+      ++refused;
       continue;
     }
     WriteSheetRow(sheets, edition, columns, result);
+    ++computed;
   }
-  return refused ? BatchRowsRefused : BatchAllComputed;
+  return refused != 0 ? BatchRowsRefused : BatchAllComputed;
+}
+
+}  // namespace
+
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition) {
+  CsvReader reader(in);
+  BlockWriter sheets(out);
+  BlockWriter reports(err);
+  long computed = 0, refused = 0;
+  const int status = RunRows(reader, sheets, reports, edition, computed, refused);
+  ReportCounts(reports, computed, refused);
+  return status;
 }
 
 }  // namespace paycalc

@@ -64,7 +64,27 @@ bool CsvReader::ReadFailed() const { return failed_ || in_.bad(); }
 CsvReader::Status CsvReader::Next() {
   for (;;) {
     if (const std::optional<Status> status = ParseRecord()) return *status;
+    if (end_ - pos_ >= MaxRecordSize) return SkipLongRecord();
     ReadMore();
+  }
+}
+
+CsvReader::Status CsvReader::SkipLongRecord() {
+  // ParseRecord has found where the record begins; the blank lines before it are
+  // counted in that line.
+  line_ = recordLine_;
+  text_.clear();
+  spans_.clear();
+  fields_.clear();
+  while (pos_ < end_ && (block_[pos_] == '\n' || block_[pos_] == '\r')) ++pos_;
+  for (;;) {
+    const char* const begin = block_.data() + pos_;
+    const char* const end = block_.data() + end_;
+    const char* const lineEnd = FindAny(begin, end, '\n', '\r', '\n');
+    pos_ = static_cast<std::size_t>(lineEnd - block_.data());
+    if (lineEnd != end || atEnd_) return Status::TooLong;
+    pos_ = end_ = 0;
+    Fill();
   }
 }
 
@@ -106,19 +126,19 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
           spans_.push_back({true, begin, text_.size() - begin});
           return Finish(Status::UnclosedQuote, p, lines);
         }
-        if (undecided(p)) return std::nullopt;
-        if (*p == '"') {
-          if (p + 1 == end || p[1] != '"') {
-            ++p;
-            break;
-          }
-          text_.push_back('"');
-          p += 2;
-          continue;
+        // The line ends inside the quotes: the record ends with it, and the line
+        // end is left for the next record to pass over.
+        if (*p != '"') {
+          spans_.push_back({true, begin, text_.size() - begin});
+          return Finish(Status::UnclosedQuote, p, lines);
         }
-        // A line break inside the quotes is part of the field.
-        if (*p == '\n' || !lineFeedAfter(p)) ++lines;
-        text_.push_back(*p++);
+        if (undecided(p)) return std::nullopt;
+        if (p + 1 == end || p[1] != '"') {
+          ++p;
+          break;
+        }
+        text_.push_back('"');
+        p += 2;
       }
       // What follows the closing quote up to the field's end belongs to it as written.
       const char* run = FindAny(p, end, ',', '\n', '\r');

@@ -1,6 +1,8 @@
 // Comma-separated records for the batch sheets: a reader that takes what
-// spreadsheets write (quoted fields with doubled quotes, line breaks inside quotes,
-// CRLF or CR line ends, a leading byte-order mark) and the writer's field quoting.
+// spreadsheets write (quoted fields with doubled quotes, CRLF or CR line ends, a
+// leading byte-order mark) and the writer's field quoting. A record is one line:
+// no field of a sheet holds a line break, so a quote still open at the end of a
+// line is a fault of that line alone, and reading goes on with the next.
 #pragma once
 
 #include <istream>
@@ -18,9 +20,13 @@ class CsvReader {
   static constexpr std::size_t DefaultBlockSize = 64 * 1024;
   explicit CsvReader(std::istream& in, std::size_t blockSize = DefaultBlockSize);
 
+  // A record longer than this is not kept: memory stays flat whatever the input.
+  static constexpr std::size_t MaxRecordSize = 1024 * 1024;
+
   enum class Status {
     Record,        // Fields() holds the next record
-    UnclosedQuote, // the input ended inside a quoted field; Fields() holds what was read
+    UnclosedQuote, // the line or the input ended inside a quoted field; Fields() holds what was read
+    TooLong,       // the record was longer than MaxRecordSize and was skipped; Fields() is empty
     End,           // no more records
   };
   // Reads the next record. Lines that hold nothing at all are skipped.
@@ -47,6 +53,8 @@ class CsvReader {
   // has been read.
   std::optional<Status> ParseRecord();
   Status Finish(Status status, const char* next, long lines);
+  // Drops the record being read up to its line end (which is left to be read).
+  Status SkipLongRecord();
   // Keeps the unparsed characters, moved to the block's start, and reads more after
   // them (a longer block for a record longer than the block); at the end of the
   // input or a failure, marks the input ended.

@@ -102,7 +102,11 @@ class RowReader {
     result_.accepted = false;
     result_.column = BatchInputColumns[column];
     for (std::string_view w : words) result_.reason += w;
-    if (!typed.empty()) result_.reason.append(" (").append(typed).append(")");
+    if (!typed.empty()) {
+      result_.reason += " (";
+      AppendFieldQuote(result_.reason, typed);
+      result_.reason += ')';
+    }
     return result_;
   }
 
@@ -168,6 +172,33 @@ bool IsPlainAscii(std::string_view text) {
 }
 
 }  // namespace
+
+void AppendFieldQuote(std::string& out, std::string_view field) {
+  constexpr char Hex[] = "0123456789ABCDEF";
+  const auto escape = [&](std::string_view bytes) {
+    for (const char c : bytes) {
+      const auto byte = static_cast<unsigned char>(c);
+      out += "\\x";
+      out += Hex[byte >> 4];
+      out += Hex[byte & 15];
+    }
+  };
+  std::size_t at = 0;
+  for (std::size_t shown = 0; at < field.size() && shown < QuotedFieldCharacters; ++shown) {
+    char32_t ch = 0;
+    const std::size_t length = detail::Utf8SequenceAt(field, at, ch);
+    const bool control = ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+    if (length == 0) {
+      escape(field.substr(at, 1));
+      at += 1;
+    } else {
+      if (control) escape(field.substr(at, length));
+      if (!control) out += field.substr(at, length);
+      at += length;
+    }
+  }
+  if (at < field.size()) out += "...";
+}
 
 bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason) {
   if (utf8.size() > 4 * NameWorkCapacity) {

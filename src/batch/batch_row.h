@@ -38,6 +38,14 @@ bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason);
 // comes back as itself.
 constexpr bool IsPlainAsciiCode(std::uint8_t c) { return c >= 0x20 && c <= 0x7E && c != '\\' && c != '`'; }
 
+// How much of a refused field its report quotes, in characters.
+inline constexpr std::size_t QuotedFieldCharacters = 40;
+
+// Appends the field as a refusal quotes it: at most 40 characters, then "..." when
+// there is more; control characters and bytes that are not UTF-8 as \xNN, so that
+// a hostile field can neither flood the report nor act on the terminal.
+void AppendFieldQuote(std::string& out, std::string_view field);
+
 // Reads one row into `result`, which is reset first: a caller reading many rows can
 // keep one result and its reason's storage.
 void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result);

@@ -149,39 +149,44 @@ struct CodePoints {
   bool tooLong = false;
 };
 
+// The UTF-8 sequence at bytes[at]: its length in bytes with its code point in ch,
+// or 0 when the bytes there are not UTF-8 (a stray, overlong or surrogate sequence,
+// or one past U+10FFFF).
+constexpr std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at, char32_t& ch) {
+  const auto lead = static_cast<unsigned char>(bytes[at]);
+  std::size_t extra = 0;
+  if (lead < 0x80) {
+    ch = lead;
+  } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+    extra = 1, ch = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, ch = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
+    extra = 3, ch = lead & 0x07;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto next = at + k < bytes.size() ? static_cast<unsigned char>(bytes[at + k]) : 0u;
+    if ((next & 0xC0) != 0x80) return 0;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  const bool overlong = (extra == 2 && ch < 0x800) || (extra == 3 && ch < 0x10000);
+  if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0;
+  return extra + 1;
+}
+
 constexpr CodePoints DecodeUtf8(std::string_view bytes) {
   CodePoints out;
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int extra = 0;
     char32_t ch = 0;
-    if (lead < 0x80) {
-      ch = lead;
-    } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
-      extra = 1, ch = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2, ch = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
-      extra = 3, ch = lead & 0x07;
-    } else {
+    const std::size_t length = Utf8SequenceAt(bytes, i, ch);
+    if (length == 0) {
       out.invalidAt = static_cast<int>(i);
       return out;
     }
-    for (std::size_t k = 1; k <= static_cast<std::size_t>(extra); ++k) {
-      const auto next = i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u;
-      if ((next & 0xC0) != 0x80) {
-        out.invalidAt = static_cast<int>(i);
-        return out;
-      }
-      ch = (ch << 6) | (next & 0x3F);
-    }
-    const bool overlong = (extra == 2 && ch < 0x800) || (extra == 3 && ch < 0x10000);
-    if (overlong || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-      out.invalidAt = static_cast<int>(i);
-      return out;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
+    i += length;
     if (ch == ZeroWidthSpace) continue;
     if (out.count == MaxCaptionCodePoints) {
       out.tooLong = true;

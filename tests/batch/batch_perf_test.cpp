@@ -11,6 +11,7 @@
 
 #include "batch/batch.h"
 #include "batch/batch_csv.h"
+#include "batch/batch_summary.h"
 #include "support/batch_sample.h"
 
 namespace paycalc {
@@ -22,7 +23,8 @@ constexpr const char* Header =
 struct BatchRun {
   int status = -1;
   std::string out;
-  std::string err;
+  std::string err;      // the reports before the summary
+  std::string summary;  // "rows computed: N, rows refused: M\n"
   bool operator==(const BatchRun&) const = default;
 };
 
@@ -32,6 +34,7 @@ BatchRun RunSheet(std::istream& in, Edition edition) {
   run.status = RunBatch(in, out, err, edition);
   run.out = out.str();
   run.err = err.str();
+  run.summary = TakeSummary(run.err);
   return run;
 }
 
@@ -110,6 +113,7 @@ TEST(BatchPerf, AWholeSheetWritesWhatItsRowsWriteOneByOne) {
   for (Edition edition : {Edition::A, Edition::C}) {
     BatchRun expected;
     expected.status = BatchAllComputed;
+    std::size_t refused = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const BatchRun alone = RunSheet(Header + rows[i] + "\n", edition);
       if (expected.out.empty()) expected.out = alone.out.substr(0, alone.out.find('\n') + 1);
@@ -118,8 +122,11 @@ TEST(BatchPerf, AWholeSheetWritesWhatItsRowsWriteOneByOne) {
         ASSERT_EQ(alone.err.rfind("line 2: ", 0), 0u) << alone.err;
         expected.err += "line " + std::to_string(i + 2) + alone.err.substr(6);
         expected.status = BatchRowsRefused;
+        ++refused;
       }
     }
+    expected.summary = "rows computed: " + std::to_string(rows.size() - refused) +
+                       ", rows refused: " + std::to_string(refused) + "\n";
     EXPECT_TRUE(RunSheet(sheet, edition) == expected);
   }
 }
@@ -162,14 +169,21 @@ TEST(BatchPerf, BlockEdgesAnywhereGiveTheSameRecords) {
   const std::string sheet = HardSheet();
   std::istringstream whole(sheet);
   const std::vector<Record> expected = ReadAll(whole, sheet.size());
-  ASSERT_EQ(expected.size(), 86u);
+  ASSERT_EQ(expected.size(), 89u);
   EXPECT_EQ(expected[0].fields.front(), "name");  // the mark is not part of it
   EXPECT_EQ(expected[41].fields.front(), "Doe, \"J\"");
-  EXPECT_EQ(expected[42].line, 46);  // after two blank lines and a CR one
-  EXPECT_EQ(expected[42].fields.front(), "Two\r\nLines\rand\n");
-  EXPECT_EQ(expected[43].line, 50);
-  EXPECT_EQ(expected[43].fields.front().size(), 70000u);
-  EXPECT_EQ(expected[44].fields.front(), "abc\"\"");
+  // A quote open at a line end ends its record there, and the next line is read
+  // as it stands.
+  const std::vector<Record> split = {
+      {CsvReader::Status::UnclosedQuote, 46, {"Two"}},  // after two blank lines and a CR one
+      {CsvReader::Status::Record, 47, {"Lines"}},
+      {CsvReader::Status::Record, 48, {"and"}},
+      {CsvReader::Status::UnclosedQuote, 49, {",1,6980,,1,,,,0,0"}},
+  };
+  EXPECT_TRUE(std::equal(split.begin(), split.end(), expected.begin() + 42));
+  EXPECT_EQ(expected[46].line, 50);
+  EXPECT_EQ(expected[46].fields.front().size(), 70000u);
+  EXPECT_EQ(expected[47].fields.front(), "abc\"\"");
   EXPECT_EQ(expected.back().fields.size(), 10u);
   for (std::size_t blockSize = 1; blockSize <= 80; ++blockSize) {
     std::istringstream in(sheet);
@@ -196,7 +210,7 @@ TEST(BatchPerf, ShortReadsGiveTheSameSheets) {
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[2].status, CsvReader::Status::UnclosedQuote);
     EXPECT_EQ(records[2].line, 3);
-    EXPECT_EQ(records[2].fields, (std::vector<std::string>{"Open,1,\"6980\n"}));
+    EXPECT_EQ(records[2].fields, (std::vector<std::string>{"Open,1,\"6980"}));
   }
 }
 

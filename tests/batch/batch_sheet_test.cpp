@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/batch_row.h"
+#include "batch/batch_summary.h"
 
 namespace paycalc {
 namespace {
@@ -17,7 +19,8 @@ constexpr const char* Header =
 struct BatchRun {
   int status = -1;
   std::string out;
-  std::string err;
+  std::string err;      // the reports before the summary
+  std::string summary;  // "rows computed: N, rows refused: M\n"
 };
 
 BatchRun RunSheet(const std::string& sheet, Edition edition = Edition::A) {
@@ -27,6 +30,7 @@ BatchRun RunSheet(const std::string& sheet, Edition edition = Edition::A) {
   run.status = RunBatch(in, out, err, edition);
   run.out = out.str();
   run.err = err.str();
+  run.summary = TakeSummary(run.err);
   return run;
 }
 
@@ -167,15 +171,11 @@ TEST(BatchSheet, AcceptsWhatDialogueAccepts) {
 TEST(BatchSheet, QuotesCrlfAndByteOrderMark) {
   const std::string sheet = "\xEF\xBB\xBF" + std::string(Header).replace(std::string(Header).size() - 1, 1, "\r\n") +
                             "\"Doe, \"\"J\"\"\",\"1\",6980,,1,,,,0,0\r\n"
-                            "\"Two\nLines\",1,6980,,1,,,,0,0\r\n"
                             "After,1,x,,1,,,,0,0\r\n";
   const BatchRun run = RunSheet(sheet);
   EXPECT_EQ(run.status, BatchRowsRefused);
-  // The quoted name with a line break does not type (a line break has no key), and
-  // line numbers count the break inside it.
-  EXPECT_EQ(run.err,
-            "line 3: name: holds a character the keyboard layout cannot type\n"
-            "line 5: pay: holds a character other than digits, '-' and '.' (x)\n");
+  EXPECT_EQ(run.err, "line 3: pay: holds a character other than digits, '-' and '.' (x)\n");
+  EXPECT_EQ(run.summary, "rows computed: 1, rows refused: 1\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 12), "\"Doe, \"\"J\"\"\"");
@@ -216,11 +216,64 @@ TEST(BatchSheet, UnreadableSheetsExitWithTwo) {
   EXPECT_EQ(RunBatch(broken, out, err, Edition::A), BatchUnreadable);
 }
 
-TEST(BatchSheet, AnUnclosedQuoteEndsTheSheet) {
-  const BatchRun run = RunSheet(std::string(Header) + "First,1,6980,,1,,,,0,0\n\"Open,1,6980\n");
+// No field holds a line break: a quote open at the end of a line refuses that line
+// alone, and the rows after it are read as ever.
+TEST(BatchSheet, AnUnclosedQuoteRefusesOnlyItsLine) {
+  const BatchRun run = RunSheet(std::string(Header) +
+                                "First,1,6980,,1,,,,0,0\n"
+                                "\"Open,1,6980,,1,,,,0,0\r\n"
+                                "Next,1,6980,,1,,,,0,0\n"
+                                "\"End");
   EXPECT_EQ(run.status, BatchRowsRefused);
-  EXPECT_EQ(run.err, "line 3: row: a quoted field is not closed\n");
-  EXPECT_EQ(Lines(run.out).size(), 2u);
+  EXPECT_EQ(run.err,
+            "line 3: row: a quoted field is not closed on its line\n"
+            "line 5: row: a quoted field is not closed on its line\n");
+  EXPECT_EQ(run.summary, "rows computed: 2, rows refused: 2\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2].substr(0, 5), "Next,");
+}
+
+TEST(BatchSheet, RefusalsQuoteFortyCharactersWithControlsAndStrayBytesEscaped) {
+  std::string thai;
+  for (int i = 0; i < 41; ++i) thai += "ก";
+  const struct {
+    std::string field;
+    std::string quoted;
+  } cases[] = {
+      {"x", "x"},
+      {std::string(40, '7'), std::string(40, '7')},
+      {std::string(41, '7'), std::string(40, '7') + "..."},
+      {std::string("1\0" "2", 3), "1\\x002"},
+      {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
+      {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},  // a C1 control, well-formed UTF-8
+      {"\xFF\xE0\x80\xED\xA0\x80", "\\xFF\\xE0\\x80\\xED\\xA0\\x80"},  // stray, overlong, surrogate
+      {thai, thai.substr(0, 40 * 3) + "..."},
+      {std::string(39, '7') + "\t\t", std::string(39, '7') + "\\x09..."},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendFieldQuote(out, c.field);
+    EXPECT_EQ(out, c.quoted) << c.field;
+  }
+}
+
+// A 10 MB field and NUL bytes: one short line each, and the rows after them are
+// computed; a line longer than the reader keeps is refused without being kept.
+TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
+  const std::string huge(10 * 1024 * 1024, '9');
+  const BatchRun run = RunSheet(std::string(Header) +
+                                "Big,1," + std::string(900 * 1024, '9') + ",,1,,,,0,0\n" +
+                                std::string("Nul,1,69\0" "80,,1,,,,0,0\n", 24) +
+                                "Huge,1," + huge + ",,1,,,,0,0\n"
+                                "After,1,6980,,1,,,,0,0\n");
+  EXPECT_EQ(run.status, BatchRowsRefused);
+  EXPECT_EQ(run.err,
+            "line 2: pay: longer than the entry field's 5 characters (" + std::string(40, '9') + "...)\n"
+            "line 3: pay: holds a character other than digits, '-' and '.' (69\\x0080)\n"
+            "line 4: row: longer than 1048576 bytes\n");
+  EXPECT_EQ(run.summary, "rows computed: 1, rows refused: 3\n");
+  EXPECT_NE(run.out.find("\nAfter,"), std::string::npos);
 }
 
 TEST(BatchSheet, HundredThousandRows) {
