@@ -203,6 +203,7 @@ void EndCleanlyOn(std::initializer_list<int> signals) {
   for (const int signal : signals) sigaction(signal, &action, nullptr);
 }
 
+#ifdef PAYCALC_HAVE_SDL
 // In the window SIGHUP is passed on as the SIGTERM that SDL turns into a quit
 // event, which ends the wait at once; the request stays for a host without one.
 void OnHangUpInWindow(int) {
@@ -222,6 +223,7 @@ void EndWindowOnHangUp() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGHUP, &action, nullptr);
 }
+#endif
 
 // A printer or output that goes away, or a file grown past the size limit, is a
 // failed write reported with its error number, never a silent death by signal.

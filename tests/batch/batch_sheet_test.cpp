@@ -264,7 +264,7 @@ TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
   const std::string huge(10 * 1024 * 1024, '9');
   const BatchRun run = RunSheet(std::string(Header) +
                                 "Big,1," + std::string(900 * 1024, '9') + ",,1,,,,0,0\n" +
-                                std::string("Nul,1,69\0" "80,,1,,,,0,0\n", 24) +
+                                "Nul,1,69" + std::string(1, '\0') + "80,,1,,,,0,0\n" +
                                 "Huge,1," + huge + ",,1,,,,0,0\n"
                                 "After,1,6980,,1,,,,0,0\n");
   EXPECT_EQ(run.status, BatchRowsRefused);

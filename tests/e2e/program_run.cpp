@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +36,13 @@ void WriteText(const std::string& path, const std::string& text) {
 
 ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
                              const std::string& dir, int timeoutMs) {
+  RunLimits limits;
+  limits.timeoutMs = timeoutMs;
+  return RunProgramLimited(program, args, dir, limits);
+}
+
+ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& dir, const RunLimits& limits) {
   const std::string outPath = dir + "/.stdout";
   const std::string errPath = dir + "/.stderr";
   std::vector<std::string> argv = {std::string(PAYCALC_APP_DIR) + "/" + program};
@@ -43,32 +50,50 @@ ProgramResult RunProgramFile(const std::string& program, const std::vector<std::
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  pid_t pid = -1;
   ProgramResult result;
-  if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) == 0) {
+  const auto start = std::chrono::steady_clock::now();
+  // Everything the child needs is made before the fork: after it, only calls that
+  // are safe in a child of a threaded process.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const auto limit = [](int resource, unsigned long bytes) {
+      if (bytes == 0) return;
+      const rlimit value{bytes, bytes};
+      setrlimit(resource, &value);
+    };
+    limit(RLIMIT_AS, limits.addressSpaceBytes);
+    limit(RLIMIT_FSIZE, limits.fileSizeBytes);
+    const int in = open("/dev/null", O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(dir.c_str()) != 0) {
+      _exit(127);
+    }
+    execve(pointers[0], pointers.data(), environ);
+    _exit(127);
+  }
+  if (pid > 0) {
     int status = 0;
+    rusage usage{};
     bool ended = false;
-    for (int waited = 0; waited <= timeoutMs; waited += 10) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
+    for (int waited = 0; waited <= limits.timeoutMs; waited += 5) {
+      if (wait4(pid, &status, WNOHANG, &usage) == pid) {
         ended = true;
         break;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     if (!ended) {
       kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      wait4(pid, &status, 0, &usage);
     } else if (WIFEXITED(status)) {
       result.exitCode = WEXITSTATUS(status);
     }
+    result.peakMemoryKb = usage.ru_maxrss;
   }
-  posix_spawn_file_actions_destroy(&actions);
+  result.elapsedMs = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   return result;

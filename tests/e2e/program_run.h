@@ -11,6 +11,15 @@ struct ProgramResult {
   int exitCode = -1;  // -1 when it did not end by itself within the time
   std::string out;
   std::string err;
+  long peakMemoryKb = 0;  // the most memory it held at once (resident)
+  long elapsedMs = 0;
+};
+
+// What a run may take; 0 for no limit of the system's own.
+struct RunLimits {
+  int timeoutMs = 60000;                  // killed after this
+  unsigned long addressSpaceBytes = 0;    // RLIMIT_AS
+  unsigned long fileSizeBytes = 0;        // RLIMIT_FSIZE: a larger write fails as on a full disk
 };
 
 // A fresh empty folder under the build tree.
@@ -18,6 +27,8 @@ std::string FreshFolder(const std::string& name);
 // Runs build/apps/<program> with args in dir (stdin empty), at most timeoutMs.
 ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
                              const std::string& dir, int timeoutMs = 60000);
+ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& dir, const RunLimits& limits);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 
