@@ -168,6 +168,13 @@ std::vector<FaultCase> Cases() {
     ExpectLogoUnchanged(dir);
   };
   return {
+      {"LogoMissing", none, {"--headless"}, "", 2, "LOGO.PIC: No such file or directory (error 2)", {}},
+      {"LogoIsAFolder",
+       [](const std::string& dir) {
+         fs::create_directory(dir + "/LOGO.PIC");
+         return Helper();
+       },
+       {"--headless"}, "", 21, "LOGO.PIC: Is a directory (error 21)", {"LOGO.PIC"}},
       DamagedLogo("LogoIsDevZero", [](const std::string& p) { Link(p, "/dev/zero"); }),
       DamagedLogo("LogoIsDevUrandom", [](const std::string& p) { Link(p, "/dev/urandom"); }),
       DamagedLogo("LogoIsAPipeWithoutWriter", [](const std::string& p) { mkfifo(p.c_str(), 0600); }),
