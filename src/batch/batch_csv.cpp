@@ -99,14 +99,20 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
   spans_.clear();
   fields_.clear();
 
-  // Skip lines that hold nothing.
+  // Skip lines that hold nothing. They are passed over for good even when more
+  // must be read, so that only a record's own characters count towards its length.
+  const auto passBlankLines = [&] {
+    pos_ = static_cast<std::size_t>(p - block_.data());
+    line_ += lines;
+    return std::nullopt;
+  };
   for (;;) {
     if (p == end) {
-      if (!atEnd_) return std::nullopt;
+      if (!atEnd_) return passBlankLines();
       return Finish(Status::End, p, lines);
     }
     if (*p != '\n' && *p != '\r') break;
-    if (undecided(p)) return std::nullopt;
+    if (undecided(p)) return passBlankLines();
     if (*p == '\r' && lineFeedAfter(p)) ++p;
     ++p;
     ++lines;

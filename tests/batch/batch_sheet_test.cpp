@@ -274,6 +274,10 @@ TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
             "line 4: row: longer than 1048576 bytes\n");
   EXPECT_EQ(run.summary, "rows computed: 1, rows refused: 3\n");
   EXPECT_NE(run.out.find("\nAfter,"), std::string::npos);
+  // Blank lines are no record, however many there are.
+  const BatchRun blank = RunSheet(std::string(Header) + std::string(3 << 20, '\n') + "Bad,1,x,,1,,,,0,0\n");
+  EXPECT_EQ(blank.err, "line " + std::to_string(2 + (3 << 20)) + ": pay: holds a character other than digits, "
+                       "'-' and '.' (x)\n");
 }
 
 TEST(BatchSheet, HundredThousandRows) {
