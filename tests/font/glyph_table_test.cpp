@@ -203,13 +203,54 @@ TEST_F(GlyphTableTest, StackedMarksKeepApart) {
     if (x < 0) ring.insert({x + 8, y});
   for (std::uint8_t tone : {224, 225, 226, 227, 228})
     EXPECT_FALSE(Touch(ring, InkOf(tone, 0, -5))) << int(tone) << " over SARA AM";
-  // Over the tall stems, nothing at the first level lands on the stem.
-  for (std::uint8_t tall : {185, 187, 189, 201})
-    for (std::uint8_t mark : {217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 235}) {
-      Ink overlap;
-      const Ink a = InkOf(tall), b = InkOf(mark);
-      std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(overlap, overlap.end()));
-      EXPECT_TRUE(overlap.empty()) << int(mark) << " over " << int(tall);
+}
+
+// True when some pixel of a lies on or next to (also diagonally) a pixel of b.
+bool WithinOnePixel(const Ink& a, const Ink& b) {
+  for (const auto& [x, y] : a)
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (b.count({x + dx, y + dy})) return true;
+  return false;
+}
+
+// The stems of PO PLA, FO FA, FO FAN and LO CHULA rise to row 0, right under the
+// marks above: every mark, alone or stacked, keeps an empty pixel from the letter.
+TEST_F(GlyphTableTest, MarksAboveKeepAnEmptyPixelFromTheTallStems) {
+  const std::uint8_t tall[] = {185, 187, 189, 201};
+  const std::uint8_t upper[] = {217, 218, 219, 220, 221, 222, 223};
+  const std::uint8_t tones[] = {224, 225, 226, 227, 228};
+  struct Stack {
+    std::uint8_t first, second;  // second lifted 5 rows over first; 0: none
+  };
+  std::vector<Stack> stacks;
+  for (std::uint8_t m : upper) stacks.push_back({m, 0});
+  for (std::uint8_t t : tones) stacks.push_back({t, 0});
+  stacks.push_back({235, 0});
+  for (std::uint8_t m : {217, 218, 219, 220, 221, 222})
+    for (std::uint8_t t : tones) stacks.push_back({m, t});
+  for (std::uint8_t letter : tall)
+    for (const Stack& s : stacks) {
+      Ink marks = InkOf(s.first);
+      if (s.second) marks.merge(InkOf(s.second, 0, -5));
+      EXPECT_FALSE(WithinOnePixel(marks, InkOf(letter)))
+          << int(s.first) << (s.second ? " + " + std::to_string(s.second) : std::string()) << " over "
+          << int(letter);
+    }
+}
+
+// MAI EK, MAI THO, MAI TRI and MAI CHATTAWA differ by more than a stray pixel or two.
+// (Lifted over an upper vowel they are the same shapes, kept off the vowel by
+// StackedMarksKeepApart.)
+TEST_F(GlyphTableTest, TheFourToneMarksDifferClearly) {
+  const std::uint8_t tones[] = {224, 225, 226, 227};
+  for (std::uint8_t a : tones)
+    for (std::uint8_t b : tones) {
+      if (a >= b) continue;
+      const Ink p = InkOf(a), q = InkOf(b);
+      Ink differ;
+      std::set_symmetric_difference(p.begin(), p.end(), q.begin(), q.end(), std::inserter(differ, differ.end()));
+      EXPECT_GE(differ.size(), 3u) << int(a) << " and " << int(b);
     }
 }
 
