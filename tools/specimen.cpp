@@ -1,12 +1,17 @@
 // Renders the program font for review:
-//   specimen [OUTDIR]   writes OUTDIR/font-specimen.png and OUTDIR/font-sample.png
-//                       (OUTDIR defaults to docs)
+//   specimen [OUTDIR]              writes OUTDIR/font-specimen.png and OUTDIR/font-sample.png
+//                                  (OUTDIR defaults to docs)
+//   specimen --groups FILE [LABEL] writes the letters that are easily mistaken for each
+//                                  other, group by group at 4x, 2x and actual size, under
+//                                  LABEL; built once with each font, two such sheets side
+//                                  by side show a redrawing before and after
 //
 // The specimen shows every glyph at 8x over its cell (the previous cell for a mark),
 // with its code, class and pixel count written in the font itself. The sample sheet
 // sets real words, with stacked marks, through DrawText at 3x and at actual size.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -174,13 +179,55 @@ int WriteSample(const std::string& path) {
   return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
 }
 
+// Letters and marks a reader could take for one another, one group a line, and the
+// words in which they were misread.
+const ShortText ConfusableGroups[] = {
+    Caption<"ภ ถ ฤ ฦ  ก ค  ด ต ค ศ">,
+    Caption<"ล ด ส  ซ ช ข ย  บ ม">,
+    Caption<"ผ น พ  ฑ ท ห  ฎ ฏ ฐ ญ">,
+    Caption<"ป่ ป้ ป๊ ป๋  ปี่ ปี้ ปั๊ ฟื้น ฬ่">,
+    Caption<"๔ ๕ ๙  ๑ ๓ ๗ ๘">,
+    Caption<"ภาษี ผลการ ล่าสุด บุคคล หลัก">,
+    Caption<"สมรส ป่า ป้อน คำนวณ เงินเดือน">,
+};
+
+int WriteGroups(const std::string& path, const std::string& label) {
+  int cells = 0;
+  for (const ShortText& group : ConfusableGroups) cells = std::max(cells, Cells(group));
+  const int width = cells * 8 * (4 + 2 + 1) + 4 * 24;
+  constexpr int LineHeight = 30 * 4;
+  const int count = static_cast<int>(std::size(ConfusableGroups));
+  const int height = 48 + count * LineHeight;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  Fill(cr, Paper, 0, 0, width, height);
+  DrawLabel(cr, AsciiText(label), 24, 8, 2, LabelInk);
+  for (int i = 0; i < count; ++i) {
+    const double y = 48 + i * LineHeight + 9 * 4;
+    double x = 24;
+    for (int scale : {4, 2, 1}) {
+      DrawLabel(cr, ConfusableGroups[i], x, y + (4 - scale) * 7, scale, Ink);
+      x += cells * 8 * scale + 24;
+    }
+  }
+  cairo_destroy(cr);
+  const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace paycalc
 
 int main(int argc, char** argv) {
-  const std::string dir = argc > 1 ? argv[1] : "docs";
   paycalc::HeadlessHost host;
   paycalc::InstallHost(&host);
+  if (argc > 2 && std::string(argv[1]) == "--groups") {
+    const int failed = paycalc::WriteGroups(argv[2], argc > 3 ? argv[3] : "");
+    if (failed) std::fprintf(stderr, "specimen: cannot write %s\n", argv[2]);
+    return failed;
+  }
+  const std::string dir = argc > 1 ? argv[1] : "docs";
   int failed = paycalc::WriteSpecimen(dir + "/font-specimen.png");
   failed |= paycalc::WriteSample(dir + "/font-sample.png");
   if (failed) std::fprintf(stderr, "specimen: cannot write the pictures in %s\n", dir.c_str());
