@@ -153,7 +153,7 @@ TEST_F(GlyphTableTest, SharedShapesAreIncludedNotCopied) {
   for (std::uint8_t upper : {219, 221}) EXPECT_TRUE(Includes(upper, 218, 0, 0)) << int(upper);
   EXPECT_TRUE(Includes(220, 221, 0, 0));
   EXPECT_TRUE(Includes(140, 162, 0, 0));   // KHO KHUAT from KHO KHAI
-  EXPECT_TRUE(Includes(185, 184, 0, 0));   // PO PLA from BO BAIMAI
+  EXPECT_TRUE(Includes(185, 184, 1, 0));   // PO PLA from BO BAIMAI, a column right under its tall stem
   // What an include paints is what the including glyph shows there.
   const Ink ii = InkOf(235), sara = InkOf(221), ek = InkOf(224);
   for (const auto& p : sara) EXPECT_TRUE(ii.count(p));
