@@ -3,8 +3,8 @@
 //                                  (OUTDIR defaults to docs)
 //   specimen --groups FILE [LABEL] writes the letters that are easily mistaken for each
 //                                  other, group by group at 4x, 2x and actual size, under
-//                                  LABEL; built once with each font, two such sheets side
-//                                  by side show a redrawing before and after
+//                                  LABEL; built once with each font, two such sheets one
+//                                  above the other show a redrawing before and after
 //
 // The specimen shows every glyph at 8x over its cell (the previous cell for a mark),
 // with its code, class and pixel count written in the font itself. The sample sheet
