@@ -191,9 +191,8 @@ def measure(args):
     print("legibility: %d words (%d from word lists, %d from captions), %d compared" %
           (len(words), from_files, len(words) - from_files, len(kept)))
     for name, _ in fonts:
-        if skipped[name]:
-            print("  skipped, %s cannot draw them: %s" % (name if name != "ours" else "no program code",
-                                                        " ".join(skipped[name])))
+        why = "no program code" if name == "ours" else "%s cannot draw them" % name
+        print("  skipped, %s: %d %s" % (why, len(skipped[name]), " ".join(skipped[name])))
     if args.per_word:
         print("\nword | read in " + " | ".join(name for name, _ in fonts) + " (errors)")
         for row in rows:

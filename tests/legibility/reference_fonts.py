@@ -117,7 +117,7 @@ class EtlFont:
             glyph = self.glyphs.get(code) if code is not None else None
             if glyph is None:
                 return None
-            if unicodedata.combining(ch) or ch in "\u0e31\u0e34\u0e35\u0e36\u0e37\u0e47":
+            if unicodedata.category(ch) == "Mn":
                 placed.append((glyph, base_x))  # over its base, no advance
             else:
                 placed.append((glyph, pen))
