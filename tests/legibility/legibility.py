@@ -89,7 +89,7 @@ def prepare(picture):
     box = picture.getbbox()
     ink = picture.crop(box) if box else Image.new("1", (8, 8), 0)
     grey = ink.convert("L").point(lambda v: 0 if v else 255)
-    grey = grey.resize((grey.width * SCALE, grey.height * SCALE), Image.NEAREST)
+    grey = grey.resize((grey.width * SCALE, grey.height * SCALE), Image.Resampling.NEAREST)
     grey = ImageOps.expand(grey, border=PADDING, fill=255)
     return grey.filter(ImageFilter.GaussianBlur(BLUR_RADIUS))
 
