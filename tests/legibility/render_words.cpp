@@ -8,13 +8,13 @@
 // The picture is the whole canvas, with room for marks above and below the cell;
 // cropping and the rest of the preparation are the measurement's job.
 #include <cstdio>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "display/text.h"
 #include "font/program_text.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
 namespace paycalc {
