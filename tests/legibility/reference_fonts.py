@@ -142,11 +142,17 @@ class LomaFont:
         if not features.check("raqm"):
             raise RuntimeError("the imaging module has no complex text layout (libraqm)")
         self.font = ImageFont.truetype(path, pixels, layout_engine=ImageFont.Layout.RAQM)
+        self.missing = self._ink("\U0010fffd")  # what the font draws for a character it lacks
+
+    def _ink(self, ch):
+        mask = self.font.getmask(ch, mode="1")
+        return mask.size, bytes(mask)
 
     def draw(self, text):
-        """1-bit picture (mode '1', ink = 1) of text, drawn without anti-aliasing."""
-        if any(ord(ch) != 0x20 and self.font.getmask(ch).getbbox() is None for ch in text):
-            return None  # a character the font leaves blank
+        """1-bit picture (mode '1', ink = 1) of text drawn without anti-aliasing, or None
+        when the font lacks a character."""
+        if any(ch != " " and self._ink(ch) == self.missing for ch in text):
+            return None
         width = self.font.getlength(text)
         image = Image.new("L", (int(width) + 40, 60), 0)
         draw = ImageDraw.Draw(image)
