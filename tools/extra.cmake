@@ -3,7 +3,10 @@
 add_executable(font_compile ${CMAKE_CURRENT_SOURCE_DIR}/font_compile/font_compile.cpp)
 target_include_directories(font_compile PRIVATE ${PROJECT_SOURCE_DIR}/src)  # the cell rules
 
-set(glyph_source ${PROJECT_SOURCE_DIR}/assets/font/glyphs.txt)
+# Another picture file can be compiled in instead, to measure a redrawing before it is
+# committed (tests/legibility/measure.sh --glyphs FILE).
+set(PAYCALC_GLYPHS ${PROJECT_SOURCE_DIR}/assets/font/glyphs.txt CACHE FILEPATH "The program font's pictures")
+set(glyph_source ${PAYCALC_GLYPHS})
 set(glyph_dir ${PROJECT_BINARY_DIR}/generated/font)
 set(glyph_output ${glyph_dir}/glyph_steps.inc)
 add_custom_command(
