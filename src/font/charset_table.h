@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace paycalc {
@@ -111,23 +112,59 @@ inline constexpr std::array<CodeCharacter, 86> CharsetTable = {{
     {235, 0x0E35, 0x0E48},  // SARA II + MAI EK
 }};
 
+namespace detail {
+
+// Every single character of the table lies in the Thai block, so the code of a
+// character is one look-up in 128 entries; both tables are made from CharsetTable
+// when compiling, so there is no second copy of the characters to fall out of step.
+inline constexpr char32_t ThaiBlockFirst = 0x0E00;
+inline constexpr std::size_t ThaiBlockSize = 128;
+
+constexpr std::array<std::uint8_t, ThaiBlockSize> MakeCodeOfThai() {
+  std::array<std::uint8_t, ThaiBlockSize> codes{};  // 0: no code (every entry is 128 or above)
+  for (const CodeCharacter& entry : CharsetTable)
+    if (entry.second == 0) codes[entry.first - ThaiBlockFirst] = entry.code;
+  return codes;
+}
+
+constexpr bool EverySingleCharacterIsThai() {
+  for (const CodeCharacter& entry : CharsetTable)
+    if (entry.code < 128 || (entry.second == 0 && (entry.first < ThaiBlockFirst ||
+                                                   entry.first >= ThaiBlockFirst + ThaiBlockSize)))
+      return false;
+  return true;
+}
+static_assert(EverySingleCharacterIsThai());
+
+// For each code, its entry's index in CharsetTable plus one; 0 for a code without one.
+constexpr std::array<std::uint8_t, 256> MakeEntryOfCode() {
+  std::array<std::uint8_t, 256> entries{};
+  for (std::size_t i = 0; i < CharsetTable.size(); ++i)
+    entries[CharsetTable[i].code] = static_cast<std::uint8_t>(i + 1);
+  return entries;
+}
+
+inline constexpr std::array<std::uint8_t, ThaiBlockSize> CodeOfThai = MakeCodeOfThai();
+inline constexpr std::array<std::uint8_t, 256> EntryOfCode = MakeEntryOfCode();
+
+}  // namespace detail
+
 // The code of one character, or -1 when it has none. ASCII gives itself except
 // '\' and '`'; U+0332 gives the underline mark. SARA II + MAI EK (235) is a pair
 // and is not found here: the converter writes it for the two together.
 constexpr int CodeOfCharacter(char32_t ch) {
-  if (ch == CombiningLowLine) return UnderlineCode;
-  if (ch == U'\\' || ch == U'`') return -1;
-  if (ch >= 0x20 && ch <= 0x7E) return static_cast<int>(ch);
-  for (const CodeCharacter& entry : CharsetTable)
-    if (entry.second == 0 && entry.first == ch) return entry.code;
-  return -1;
+  if (ch >= 0x20 && ch <= 0x7E) return ch == U'\\' || ch == U'`' ? -1 : static_cast<int>(ch);
+  if (ch - detail::ThaiBlockFirst < detail::ThaiBlockSize) {
+    const int code = detail::CodeOfThai[ch - detail::ThaiBlockFirst];
+    return code == 0 ? -1 : code;
+  }
+  return ch == CombiningLowLine ? UnderlineCode : -1;
 }
 
 // The table entry of a code from 128 up, or nullptr when the code stands for nothing.
 constexpr const CodeCharacter* CharacterOfCode(std::uint8_t code) {
-  for (const CodeCharacter& entry : CharsetTable)
-    if (entry.code == code) return &entry;
-  return nullptr;
+  const std::uint8_t entry = detail::EntryOfCode[code];
+  return entry == 0 ? nullptr : &CharsetTable[entry - 1u];
 }
 
 // The marks: drawn over the previous cell, they take no cell of their own.

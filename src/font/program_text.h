@@ -112,6 +112,10 @@ struct CaptionResult {
   int rule = 0;            // PairRuleRefuses: the rule, the code and the code before it
   int code = 0;
   int previous = 0;
+  // The codes read back as Unicode give the input's bytes exactly: no zero width
+  // space left out, no SARA AM typed in two parts, and every letter's marks already
+  // in the order the codes give them back in (below, upper, tone, SARA AM, underline).
+  bool exact = true;
 };
 
 inline constexpr char32_t ZeroWidthSpace = 0x200B;
@@ -143,10 +147,13 @@ constexpr bool IsCombining(char32_t ch) { return GroupOf(ch) != NotAMark || ch =
 inline constexpr int MaxCaptionCodePoints = 2 * static_cast<int>(ShortTextCapacity) + 1;
 
 struct CodePoints {
-  std::array<char32_t, MaxCaptionCodePoints> chars{};
+  // Only the first `count` are written: a name's conversion at run time need not
+  // clear all 1.3 KB first.
+  std::array<char32_t, MaxCaptionCodePoints> chars;
   int count = 0;
   int invalidAt = -1;  // byte position of invalid UTF-8
   bool tooLong = false;
+  bool zeroWidthSpaces = false;
 };
 
 // The UTF-8 sequence at bytes[at]: its length in bytes with its code point in ch,
@@ -176,25 +183,26 @@ constexpr std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at, cha
   return extra + 1;
 }
 
-constexpr CodePoints DecodeUtf8(std::string_view bytes) {
-  CodePoints out;
+constexpr void DecodeUtf8(std::string_view bytes, CodePoints& out) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     char32_t ch = 0;
     const std::size_t length = Utf8SequenceAt(bytes, i, ch);
     if (length == 0) {
       out.invalidAt = static_cast<int>(i);
-      return out;
+      return;
     }
     i += length;
-    if (ch == ZeroWidthSpace) continue;
+    if (ch == ZeroWidthSpace) {
+      out.zeroWidthSpaces = true;
+      continue;
+    }
     if (out.count == MaxCaptionCodePoints) {
       out.tooLong = true;
-      return out;
+      return;
     }
     out.chars[static_cast<std::size_t>(out.count++)] = ch;
   }
-  return out;
 }
 
 // One spacing character with the marks that belong to it.
@@ -204,7 +212,23 @@ struct Cluster {
   int basePosition = 0;
   std::array<char32_t, MarkGroupCount> marks{};  // 0 where the group is empty
   int upperPosition = 0;
+  int lastReadBack = -1;  // ReadBackRank of the last mark added
 };
+
+// Where a mark's group comes when the codes are read back as Unicode: SARA AM's
+// tone is written after 207 but read back before U+0E33.
+constexpr int ReadBackRank(int group) {
+  constexpr std::array<int, MarkGroupCount> ranks{0, 1, 3, 2, 4};  // below, upper, SARA AM, tone, underline
+  return ranks[static_cast<std::size_t>(group)];
+}
+
+// Notes a mark of `group` on the cluster; a mark after one that reads back later
+// comes back in another place.
+constexpr void NoteReadBackOrder(CaptionResult& r, Cluster& cluster, int group) {
+  const int rank = ReadBackRank(group);
+  if (rank < cluster.lastReadBack) r.exact = false;
+  cluster.lastReadBack = rank;
+}
 
 constexpr bool Fail(CaptionResult& r, CaptionFault fault, char32_t ch, int position) {
   r.fault = fault;
@@ -220,6 +244,7 @@ constexpr bool AddMark(CaptionResult& r, Cluster& cluster, char32_t ch, int posi
   if (slot != 0) return Fail(r, CaptionFault::TwoMarksOfOneKind, ch, position);
   slot = ch;
   if (group == UpperMark) cluster.upperPosition = position;
+  NoteReadBackOrder(r, cluster, group);
   return true;
 }
 
@@ -264,7 +289,9 @@ constexpr bool AaFollows(const CodePoints& cp, int i) {
 // The codes of a UTF-8 text, or the first fault found in it.
 constexpr CaptionResult ConvertCaption(std::string_view utf8) {
   CaptionResult r;
-  const CodePoints cp = DecodeUtf8(utf8);
+  CodePoints cp;
+  DecodeUtf8(utf8, cp);
+  r.exact = !cp.zeroWidthSpaces;
   if (cp.invalidAt >= 0) {
     Fail(r, CaptionFault::InvalidUtf8, 0, cp.invalidAt);
     return r;
@@ -295,9 +322,11 @@ constexpr CaptionResult ConvertCaption(std::string_view utf8) {
         return r;
       }
       am = ThaiSaraAm;
+      NoteReadBackOrder(r, cluster, AmMark);
     } else if (ch == ThaiNikhahit && am == 0 && AaFollows(cp, i)) {
       // NIKHAHIT (tone marks) SARA AA: a SARA AM typed in two parts.
       am = ThaiSaraAm;
+      r.exact = false;
       for (++i; cp.chars[static_cast<std::size_t>(i)] != ThaiSaraAa; ++i)
         if (!AddMark(r, cluster, cp.chars[static_cast<std::size_t>(i)], i)) return r;
     } else if (!AddMark(r, cluster, ch, i)) {

@@ -29,8 +29,13 @@ bool IsToneCode(std::uint8_t c) { return c >= 224 && c <= 228; }
 
 std::string CodesToUnicode(const ShortText& text) {
   std::string out;
+  AppendCodesAsUnicode(out, text.view());
+  return out;
+}
+
+void AppendCodesAsUnicode(std::string& out, std::span<const std::uint8_t> codes) {
   bool saraAmPending = false;  // 207 seen; its U+0E33 waits until the tones after it are out
-  for (std::uint8_t c : text.view()) {
+  for (std::uint8_t c : codes) {
     if (saraAmPending && !IsToneCode(c)) {
       AppendUtf8(out, ThaiSaraAm);
       saraAmPending = false;
@@ -51,7 +56,6 @@ std::string CodesToUnicode(const ShortText& text) {
     }
   }
   if (saraAmPending) AppendUtf8(out, ThaiSaraAm);
-  return out;
 }
 
 }  // namespace paycalc
