@@ -24,6 +24,7 @@
 #include "batch/batch.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/posix_files.h"
 #include "platform/png_writer.h"
 #include "platform/printer/printer_destination.h"
 #include "shell/program.h"
@@ -55,6 +56,8 @@ constexpr const char* HelpText =
     "                         during a page (default 30000)\n"
     "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
     "  --out OUT.csv          where --batch writes the sheets (default: standard output)\n"
+    "  --jobs N               threads for --batch (default: every processor for a file,\n"
+    "                         1 for a pipe); the output is the same for any N\n"
     "  --help                 show this text\n"
     "\n"
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
@@ -83,6 +86,7 @@ struct Options {
   int printerStallMs = DefaultPrinterStallMs;
   std::optional<std::string> batch;
   std::optional<std::string> out;
+  std::optional<int> jobs;
   std::string firstArgument;
   bool haveFirstArgument = false;
 };
@@ -301,8 +305,11 @@ int RunBatchFiles(const char* program, Edition edition, const Options& options) 
     std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.batch->c_str(), std::strerror(errno));
     return BatchUnreadable;
   }
+  // A pipe is read as it comes: more threads would only wait for it.
+  BatchOptions batch;
+  batch.jobs = options.jobs.value_or(IsRegularFile(*options.batch) ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
   if (!options.out) {
-    const int status = RunBatch(in, std::cout, std::cerr, edition);
+    const int status = RunBatch(in, std::cout, std::cerr, edition, batch);
     // Standard output closed under the sheets (a pipe whose reader went away).
     if (!std::cout.flush()) {
       std::fprintf(stderr, "%s: cannot write the sheets to standard output\n", program);
@@ -315,7 +322,7 @@ int RunBatchFiles(const char* program, Edition edition, const Options& options) 
     std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.out->c_str(), std::strerror(errno));
     return BatchUnreadable;
   }
-  const int status = RunBatch(in, out, std::cerr, edition);
+  const int status = RunBatch(in, out, std::cerr, edition, batch);
   out.close();
   if (!out) {
     std::fprintf(stderr, "%s: cannot write %s\n", program, options.out->c_str());
@@ -357,11 +364,11 @@ int Launch(Edition edition, int argc, char** argv) {
   FailWritesInsteadOfSignals();
   const char* program = argc > 0 ? argv[0] : "paycalc";
   Options options;
-  std::optional<std::string> printer, scale, printerStall;
+  std::optional<std::string> printer, scale, printerStall, jobs;
   const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
       {"--keys", &options.keys},   {"--screenshot", &options.screenshot}, {"--at", &options.at},
       {"--record", &options.record}, {"--printer", &printer},           {"--scale", &scale},
-      {"--batch", &options.batch}, {"--out", &options.out},
+      {"--batch", &options.batch}, {"--out", &options.out},        {"--jobs", &jobs},
       {"--printer-timeout", &printerStall}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -397,11 +404,19 @@ int Launch(Edition edition, int argc, char** argv) {
       return Usage(program, "--printer-timeout takes a whole number of milliseconds from 1");
     }
   }
+  if (jobs) {
+    int n = 0;
+    const auto [end, error] = std::from_chars(jobs->data(), jobs->data() + jobs->size(), n);
+    if (error != std::errc() || end != jobs->data() + jobs->size() || n < 1 || n > BatchOptions::MaxJobs) {
+      return Usage(program, "--jobs takes a whole number from 1 to " + std::to_string(BatchOptions::MaxJobs));
+    }
+    options.jobs = n;
+  }
   if (options.help) {
     std::printf(HelpText, program, EditionLetter(edition));
     return 0;
   }
-  if (options.out && !options.batch) return Usage(program, "--out goes with --batch");
+  if ((options.out || options.jobs) && !options.batch) return Usage(program, "--out and --jobs go with --batch");
   if (options.batch) return RunBatchFiles(program, edition, options);
   const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;
   if (headlessOnly && !options.headless) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
+#include <streambuf>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 #include "font/unicode_text.h"
 #include "batch/batch_csv.h"
 #include "batch/batch_row.h"
+#include "batch/batch_split.h"
+#include "platform/ordered_work.h"
 #include "tax/tax_figures.h"
 
 namespace paycalc {
@@ -96,22 +100,21 @@ void AppendCodes(std::string& out, const ShortText& text) {
   out.append(reinterpret_cast<const char*>(text.codes.data()), text.size());
 }
 
-// The name as UTF-8; a name of plain ASCII is its own UTF-8.
-void AppendName(std::string& out, const ShortText& name) {
-  const auto codes = name.view();
-  if (std::all_of(codes.begin(), codes.end(), IsPlainAsciiCode)) {
-    std::string_view text(reinterpret_cast<const char*>(codes.data()), codes.size());
-    AppendCsvField(out, text);
-  } else {
-    AppendCsvField(out, CodesToUnicode(name));
+// The name as UTF-8: the field itself when that is what the codes read back as.
+void AppendName(std::string& out, const BatchRowResult& row, std::string_view typed, std::string& scratch) {
+  if (row.nameAsTyped) {
+    AppendCsvField(out, typed);
+    return;
   }
+  scratch.clear();
+  AppendCodesAsUnicode(scratch, row.name.view());
+  AppendCsvField(out, scratch);
 }
 
-void WriteSheetRow(BlockWriter& out, Edition edition, std::span<const OutputColumn> columns,
-                   const BatchRowResult& row) {
+void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn> columns,
+                   const BatchRowResult& row, std::string_view typedName, std::string& scratch) {
   const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
-  std::string& text = out.Text();
-  AppendName(text, row.name);
+  AppendName(text, row, typedName, scratch);
   for (const OutputColumn& column : columns) {
     text += ',';
     if (column.line == 0) {
@@ -121,16 +124,7 @@ void WriteSheetRow(BlockWriter& out, Edition edition, std::span<const OutputColu
       text.append(amount, ShownAmountTo(amount, figures, column.line));
     }
   }
-  out.EndLine();
-}
-
-// Starts the report of a refused row: "line N: ".
-std::string& Report(BlockWriter& err, long line) {
-  std::string& text = err.Text();
-  text += "line ";
-  AppendNumber(text, line);
-  text += ": ";
-  return text;
+  text += '\n';
 }
 
 bool IsInputHeader(std::span<const std::string_view> fields) {
@@ -146,99 +140,311 @@ std::string ExpectedHeader() {
   return header;
 }
 
-// The last line of every run's reports: what became of the rows.
-void ReportCounts(BlockWriter& err, long computed, long refused) {
-  std::string& text = err.Text();
-  text += "rows computed: ";
-  AppendNumber(text, computed);
-  text += ", rows refused: ";
-  AppendNumber(text, refused);
-  err.EndLine();
-}
+// What a block of rows gives. Its refusals are kept without their "line N: ", with
+// the line counted from the block's first: the lines before the block are known
+// only once the blocks before it have been read.
+struct BlockResult {
+  struct ReportEnd {
+    long line;
+    std::size_t end;  // in reports
+  };
+  std::string sheets;
+  std::string reports;
+  std::vector<ReportEnd> reportEnds;
+  long lines = 0;  // line ends in the block
+  long computed = 0;
+  long refused = 0;
+  bool headerFault = false;
 
-// The sheet after its header, counting the rows computed and refused.
-int RunRows(CsvReader& reader, BlockWriter& sheets, BlockWriter& reports, Edition edition, long& computed,
-            long& refused) {
-  const CsvReader::Status headerStatus = reader.Next();
-  if (reader.ReadFailed()) {
-    reports.Text() += "cannot read the sheet";
-    reports.EndLine();
-    return BatchUnreadable;
+  std::string& Report(long line) {
+    reportEnds.push_back({line, 0});
+    return reports;
   }
-  if (headerStatus != CsvReader::Status::Record || !IsInputHeader(reader.Fields())) {
-    Report(reports, headerStatus == CsvReader::Status::End ? 1 : reader.RecordLine()) +=
-        "header: expected " + ExpectedHeader();
-    reports.EndLine();
-    return BatchUnreadable;
+  void EndReport() { reportEnds.back().end = reports.size(); }
+};
+
+// A block of whole rows and what it gave; each one keeps its storage from block to
+// block.
+struct Block {
+  std::vector<char> text;
+  std::size_t size = 0;
+  bool sheetStart = false;
+  BlockResult result;
+  BatchRowResult row;
+  std::string scratch;
+};
+
+// A block's text handed to the reader as a stream would hand it, so that a block
+// reads exactly as the same rows of the whole sheet do (a row too long included).
+class BlockInput : public std::streambuf {
+ public:
+  explicit BlockInput(Block& block) { setg(block.text.data(), block.text.data(), block.text.data() + block.size); }
+};
+
+void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, Block& block) {
+  BlockResult& result = block.result;
+  result.sheets.clear();
+  result.reports.clear();
+  result.reportEnds.clear();
+  result.computed = 0;
+  result.refused = 0;
+  result.headerFault = false;
+  BlockInput input(block);
+  std::istream in(&input);
+  CsvReader reader(in, CsvReader::DefaultBlockSize, block.sheetStart);
+  if (block.sheetStart) {
+    const CsvReader::Status status = reader.Next();
+    if (status != CsvReader::Status::Record || !IsInputHeader(reader.Fields())) {
+      result.Report(status == CsvReader::Status::End ? 1 : reader.RecordLine()) +=
+          "header: expected " + ExpectedHeader();
+      result.EndReport();
+      result.headerFault = true;
+      return;
+    }
   }
-  const std::vector<OutputColumn> columns = ShownColumns(edition);
-  WriteHeader(sheets, columns);
 
   std::array<std::string_view, 10> row{};
-  BatchRowResult result;
   for (;;) {
     const CsvReader::Status status = reader.Next();
-    if (reader.ReadFailed()) {
-      Report(reports, reader.RecordLine()) += "cannot read the sheet further";
-      reports.EndLine();
-      return BatchUnreadable;
-    }
     if (status == CsvReader::Status::End) break;
     const long line = reader.RecordLine();
     if (status == CsvReader::Status::UnclosedQuote) {
-      Report(reports, line) += "row: a quoted field is not closed on its line";
-      reports.EndLine();
-      ++refused;
+      result.Report(line) += "row: a quoted field is not closed on its line";
+      result.EndReport();
+      ++result.refused;
       continue;
     }
     if (status == CsvReader::Status::TooLong) {
-      std::string& text = Report(reports, line);
+      std::string& text = result.Report(line);
       text += "row: longer than ";
       AppendNumber(text, static_cast<long>(CsvReader::MaxRecordSize));
       text += " bytes";
-      reports.EndLine();
-      ++refused;
+      result.EndReport();
+      ++result.refused;
       continue;
     }
     const std::span<const std::string_view> fields = reader.Fields();
     if (fields.size() != row.size()) {
-      std::string& text = Report(reports, line);
+      std::string& text = result.Report(line);
       text += "row: has ";
       AppendNumber(text, static_cast<long>(fields.size()));
       text += fields.size() == 1 ? " field" : " fields";
       text += ", the header has ";
       AppendNumber(text, static_cast<long>(row.size()));
-      reports.EndLine();
-      ++refused;
+      result.EndReport();
+      ++result.refused;
       continue;
     }
     std::ranges::copy(fields, row.begin());
-    ReadBatchRow(row, result);
-    if (!result.accepted) {
-      std::string& text = Report(reports, line);
-      text += result.column;
+    ReadBatchRow(row, block.row);
+    if (!block.row.accepted) {
+      std::string& text = result.Report(line);
+      text += block.row.column;
       text += ": ";
-      text += result.reason;
-      reports.EndLine();
-      ++refused;
+      text += block.row.reason;
+      result.EndReport();
+      ++result.refused;
       continue;
     }
-    WriteSheetRow(sheets, edition, columns, result);
-    ++computed;
+    WriteSheetRow(result.sheets, edition, columns, block.row, row[0], block.scratch);
+    ++result.computed;
   }
-  return refused != 0 ? BatchRowsRefused : BatchAllComputed;
+  result.lines = reader.LinesEnded();
 }
+
+// Writes the blocks' results in input order, numbering the refusals' lines from
+// the top of the sheet, and the summary last.
+class ResultWriter {
+ public:
+  ResultWriter(std::ostream& out, std::ostream& err) : out_(out), reports_(err) {}
+
+  // False when the block held a wrong header: nothing more is to be written.
+  bool Write(const BlockResult& result, std::span<const OutputColumn> columns) {
+    std::size_t begin = 0;
+    for (const BlockResult::ReportEnd& report : result.reportEnds) {
+      std::string& text = reports_.Text();
+      text += "line ";
+      AppendNumber(text, linesBefore_ + report.line);
+      text += ": ";
+      text.append(result.reports, begin, report.end - begin);
+      reports_.EndLine();
+      begin = report.end;
+    }
+    if (result.headerFault) return false;
+    if (!headerWritten_) {
+      BlockWriter header(out_);
+      WriteHeader(header, columns);
+      headerWritten_ = true;
+    }
+    out_.write(result.sheets.data(), static_cast<std::streamsize>(result.sheets.size()));
+    linesBefore_ += result.lines;
+    computed_ += result.computed;
+    refused_ += result.refused;
+    return true;
+  }
+
+  // A report of the reading itself; with a line, the first one not read.
+  void Report(std::string_view text, bool withLine) {
+    if (withLine) {
+      reports_.Text() += "line ";
+      AppendNumber(reports_.Text(), linesBefore_ + 1);
+      reports_.Text() += ": ";
+    }
+    reports_.Text() += text;
+    reports_.EndLine();
+  }
+  // The last line of every run's reports: what became of the rows.
+  void ReportCounts() {
+    std::string& text = reports_.Text();
+    text += "rows computed: ";
+    AppendNumber(text, computed_);
+    text += ", rows refused: ";
+    AppendNumber(text, refused_);
+    reports_.EndLine();
+  }
+  bool Refused() const { return refused_ != 0; }
+
+ private:
+  std::ostream& out_;
+  BlockWriter reports_;
+  long linesBefore_ = 0;
+  long computed_ = 0;
+  long refused_ = 0;
+  bool headerWritten_ = false;
+};
+
+// The sheet taken from its stream a block at a time, each block cut after the last
+// row that ends in it; the unfinished row begins the next block. A row longer than
+// a record may be is kept only as far as the reader needs to find it too long.
+class BlockReader {
+ public:
+  BlockReader(std::istream& in, std::size_t blockSize)
+      : in_(in), buffer_(in.rdbuf()), blockSize_(std::max<std::size_t>(blockSize, 1)) {}
+
+  // Fills `block` with the next rows; false when the stream failed, and then the
+  // block holds the rows read whole before the failure.
+  bool Next(Block& block, bool sheetStart) {
+    block.sheetStart = sheetStart;
+    block.size = rest_.size();
+    Reserve(block, block.size);
+    std::copy(rest_.begin(), rest_.end(), block.text.begin());
+    std::size_t cut = 0;
+    for (;;) {
+      if (!ended_) Fill(block);
+      if (ended_ && !failed_) {
+        cut = block.size;
+        break;
+      }
+      const std::size_t rowEnd = LastRowEnd(std::string_view(block.text.data(), block.size));
+      cut = sheetStart && !HoldsRecord(block, rowEnd) ? 0 : rowEnd;
+      if (cut > 0 || ended_) break;
+      // A row longer than the block: read on, but not past what makes it too long.
+      if (block.size - rowEnd > LongRowKept) DropRestOfRow(block, rowEnd + LongRowKept);
+    }
+    rest_.assign(block.text.data() + cut, block.text.data() + block.size);
+    block.size = cut;
+    return !failed_;
+  }
+  bool Ended() const { return ended_; }
+
+ private:
+  // The reader finds a row too long once it holds this much of it without its end.
+  static constexpr std::size_t LongRowKept = CsvReader::MaxRecordSize + 2;
+
+  static void Reserve(Block& block, std::size_t size) {
+    if (block.text.size() < size) block.text.resize(size);
+  }
+
+  // The first block must hold the sheet's first record, the header.
+  static bool HoldsRecord(const Block& block, std::size_t cut) {
+    std::string_view text(block.text.data(), cut);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    return text.find_first_not_of("\r\n") != std::string_view::npos;
+  }
+
+  // Keeps the block up to `keep` and reads on, dropping what is read, until the
+  // row's line end, which is kept with what follows it.
+  void DropRestOfRow(Block& block, std::size_t keep) {
+    block.size = keep;
+    while (!ended_) {
+      Fill(block);
+      const char* const from = block.text.data() + keep;
+      const char* const end = block.text.data() + block.size;
+      const char* const lineEnd = std::find_if(from, end, [](char c) { return c == '\n' || c == '\r'; });
+      block.size = keep + static_cast<std::size_t>(end - lineEnd);
+      std::copy(lineEnd, end, block.text.data() + keep);
+      if (lineEnd != end) return;
+    }
+  }
+
+  // Reads another blockSize characters after what the block holds, or to the end.
+  void Fill(Block& block) {
+    const std::size_t want = block.size + blockSize_;
+    Reserve(block, want);
+    while (block.size < want) {
+      std::streamsize got = 0;
+      try {
+        got = buffer_ == nullptr ? 0
+                                 : buffer_->sgetn(block.text.data() + block.size,
+                                                  static_cast<std::streamsize>(want - block.size));
+      } catch (...) {
+        failed_ = true;
+      }
+      if (got <= 0) {
+        ended_ = true;
+        failed_ = failed_ || buffer_ == nullptr || in_.bad();
+        return;
+      }
+      block.size += static_cast<std::size_t>(got);
+    }
+  }
+
+  std::istream& in_;
+  std::streambuf* buffer_;
+  std::size_t blockSize_;
+  std::string rest_;
+  bool ended_ = false;
+  bool failed_ = false;
+};
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition) {
-  CsvReader reader(in);
-  BlockWriter sheets(out);
-  BlockWriter reports(err);
-  long computed = 0, refused = 0;
-  const int status = RunRows(reader, sheets, reports, edition, computed, refused);
-  ReportCounts(reports, computed, refused);
-  return status;
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition, const BatchOptions& options) {
+  const int jobs = std::clamp(options.jobs, 1, BatchOptions::MaxJobs);
+  const std::vector<OutputColumn> columns = ShownColumns(edition);
+  // A few blocks more than threads, so that reading and writing need not wait for
+  // the slowest block; one job computes (and writes) on the reading thread itself.
+  const std::size_t slots = jobs == 1 ? 1 : static_cast<std::size_t>(jobs) + 4;
+  std::vector<Block> blocks(slots);
+  ResultWriter writer(out, err);
+  // Blocks are read here, computed on the jobs' threads and written in order on a
+  // thread of their own, so that reading and writing overlap the computing.
+  OrderedWork work(
+      jobs == 1 ? 0 : jobs, slots, [&](std::size_t slot) { ComputeBlock(edition, columns, blocks[slot]); },
+      [&](std::size_t slot) { return writer.Write(blocks[slot].result, columns); });
+  // The blocks in memory at once hold about InFlightInput of the sheet (and their
+  // sheets about as much again), so with many jobs each block is smaller.
+  constexpr std::size_t InFlightInput = 8 * 1024 * 1024;
+  const std::size_t blockSize = std::min(options.blockSize, std::max<std::size_t>(32 * 1024, InFlightInput / slots));
+  BlockReader reader(in, blockSize);
+
+  std::size_t submitted = 0;
+  bool readFailed = false;
+  while (!reader.Ended()) {
+    const std::optional<std::size_t> slot = work.NextSlot();
+    if (!slot) break;  // a wrong header: nothing more is written
+    readFailed = !reader.Next(blocks[*slot], submitted == 0);
+    if (readFailed && blocks[*slot].size == 0) break;
+    work.Submit(*slot);
+    ++submitted;
+  }
+  const bool headerRead = work.Finish();
+  if (headerRead && readFailed) {
+    writer.Report(submitted == 0 ? "cannot read the sheet" : "cannot read the sheet further", submitted > 0);
+  }
+  writer.ReportCounts();
+  if (!headerRead || readFailed) return BatchUnreadable;
+  return writer.Refused() ? BatchRowsRefused : BatchAllComputed;
 }
 
 }  // namespace paycalc

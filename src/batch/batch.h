@@ -4,6 +4,7 @@
 // amounts the tax sheet shows.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 
@@ -22,6 +23,18 @@ inline constexpr int BatchUnreadable = 2;
 // to `err`, and last of all "rows computed: N, rows refused: M" to `err`. Returns BatchAllComputed, BatchRowsRefused when any row was refused,
 // or BatchUnreadable when the input cannot be read or its header is not the one
 // above (nothing is written to `out` then).
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition);
+//
+// The sheet is cut into blocks of about `blockSize` characters at row ends and the
+// blocks are computed on `jobs` threads; what is written, and the line numbers in
+// it, are the same for any jobs and block size. Memory grows with jobs x blockSize
+// (and a row longer than a block), not with the sheet.
+struct BatchOptions {
+  static constexpr std::size_t DefaultBlockSize = 256 * 1024;
+  static constexpr int MaxJobs = 64;
+  int jobs = 1;
+  std::size_t blockSize = DefaultBlockSize;
+};
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition,
+             const BatchOptions& options = {});
 
 }  // namespace paycalc

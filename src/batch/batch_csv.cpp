@@ -19,7 +19,7 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-CsvReader::CsvReader(std::istream& in, std::size_t blockSize)
+CsvReader::CsvReader(std::istream& in, std::size_t blockSize, bool sheetStart)
     : in_(in), buffer_(in.rdbuf()), block_(std::max(blockSize, ByteOrderMark.size())) {
   if (buffer_ == nullptr) {
     failed_ = true;
@@ -29,7 +29,7 @@ CsvReader::CsvReader(std::istream& in, std::size_t blockSize)
   // A UTF-8 byte-order mark at the very start is not part of the first field; a
   // partial mark is ordinary text.
   Fill();
-  if (std::string_view(block_.data(), end_).starts_with(ByteOrderMark)) pos_ = ByteOrderMark.size();
+  if (sheetStart && std::string_view(block_.data(), end_).starts_with(ByteOrderMark)) pos_ = ByteOrderMark.size();
 }
 
 void CsvReader::Fill() {

@@ -18,7 +18,9 @@ class CsvReader {
  public:
   // Reads `blockSize` characters at a time (more for a longer record).
   static constexpr std::size_t DefaultBlockSize = 64 * 1024;
-  explicit CsvReader(std::istream& in, std::size_t blockSize = DefaultBlockSize);
+  // A leading byte-order mark is skipped when `sheetStart` says the stream is the
+  // start of a sheet (not a block of rows from within one).
+  explicit CsvReader(std::istream& in, std::size_t blockSize = DefaultBlockSize, bool sheetStart = true);
 
   // A record longer than this is not kept: memory stays flat whatever the input.
   static constexpr std::size_t MaxRecordSize = 1024 * 1024;
@@ -35,6 +37,8 @@ class CsvReader {
   std::span<const std::string_view> Fields() const { return fields_; }
   // The line (counted from 1) on which the record last read began.
   long RecordLine() const { return recordLine_; }
+  // The line ends read so far (after End: every one in the input).
+  long LinesEnded() const { return line_ - 1; }
   // The stream failed while reading (not the normal end of input).
   bool ReadFailed() const;
 

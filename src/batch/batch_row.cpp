@@ -18,6 +18,30 @@ void AssignCodes(ShortText& text, std::string_view field) {
 }
 
 
+// Empties the record as PersonRecord{} would, but without clearing the storage of
+// its nine texts: a row would otherwise zero and copy 1.5 KB.
+void ClearRecord(PersonRecord& person) {
+  person.gradeText.clear();
+  person.payText.clear();
+  person.allowanceText.clear();
+  person.statusText.clear();
+  person.spouseText.clear();
+  person.dependantsText.clear();
+  person.higherRateText.clear();
+  person.deductionAText.clear();
+  person.deductionBText.clear();
+  person.grade = 0;
+  person.monthlyPay = Amount{};
+  person.monthlyAllowance = Amount{};
+  person.familyStatus = 0;
+  person.spouseCode = 0;
+  person.dependants = Amount{};
+  person.higherRateDependants = Amount{};
+  person.deductionA = Amount{};
+  person.deductionB = Amount{};
+  person.deductionBEntered = Amount{};
+}
+
 // Walks the fields in the dialogue's order; each step either stores its answer or
 // leaves the row's refusal.
 class RowReader {
@@ -27,12 +51,13 @@ class RowReader {
 
   BatchRowResult& Read() {
     result_.accepted = false;
-    result_.person = PersonRecord{};
+    ClearRecord(result_.person);
     result_.name.clear();
+    result_.nameAsTyped = false;
     result_.column = {};
     result_.reason.clear();
 
-    if (!ReadBatchName(fields_[0], result_.name, result_.reason)) return Refused(0, {});
+    if (!ReadBatchName(fields_[0], result_.name, result_.reason, result_.nameAsTyped)) return Refused(0, {});
 
     if (!Typed(1, EntryField::Grade)) return result_;
     if (IsSingleZero(typed_)) return Refused(1, {RefusalWords(Refusal::Cancelled)});
@@ -152,7 +177,8 @@ std::string TooWideForTheName() {
   return "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
 }
 
-// The checks of the name entry on the name's codes.
+// The checks of the name entry on the name's codes; a kept name is cut to what
+// PersonName stores.
 bool CheckName(ShortText& name, std::string& reason) {
   if (!name.empty() && IsNoStartCode(name[0])) {
     reason = "begins with a character no text may begin with";
@@ -200,7 +226,8 @@ void AppendFieldQuote(std::string& out, std::string_view field) {
   if (at < field.size()) out += "...";
 }
 
-bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason) {
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped) {
+  asTyped = false;
   if (utf8.size() > 4 * NameWorkCapacity) {
     reason = TooWideForTheName();
     return false;
@@ -209,13 +236,17 @@ bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason) 
   // for byte; it is needed for the rest.
   if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) {
     AssignCodes(name, utf8);
-    return CheckName(name, reason);
+    if (!CheckName(name, reason)) return false;
+    asTyped = name.size() == utf8.size();
+    return true;
   }
   const detail::CaptionResult converted = detail::ConvertCaption(utf8);
   switch (converted.fault) {
     case detail::CaptionFault::None:
       name = converted.text;
-      return CheckName(name, reason);
+      if (!CheckName(name, reason)) return false;
+      asTyped = converted.exact && name.size() == converted.text.size();
+      return true;
     case detail::CaptionFault::InvalidUtf8:
       reason = "not valid UTF-8";
       break;

@@ -24,13 +24,16 @@ struct BatchRowResult {
   bool accepted = false;
   PersonRecord person;
   ShortText name;          // as it would be stored in PersonName (35 codes at most)
+  bool nameAsTyped = false; // name read back as UTF-8 is the name field exactly
   std::string_view column; // the field refused
   std::string reason;      // in words
 };
 
 // The name as the name entry would take it, into `name` (as PersonName stores it);
-// false, with the reason in `reason`, when it could not be typed.
-bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason);
+// false, with the reason in `reason`, when it could not be typed. `asTyped` tells
+// whether `name` read back as UTF-8 gives `utf8` byte for byte (nothing cut,
+// reordered or left out), so that a writer can copy the field instead.
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped);
 
 // Printable ASCII other than the two characters the program code gives other
 // meanings (92 draws an underline, 96 nothing): each such character is its own code,

@@ -1,12 +1,14 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <thread>
 
 namespace paycalc {
 namespace {
@@ -52,6 +54,18 @@ FileData ReadFileFromDisk(const std::string& path) {
 
 FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes) {
   return ReadFrom(path, maxBytes, false);
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int ProcessorCount() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace paycalc

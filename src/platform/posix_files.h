@@ -17,5 +17,10 @@ FileData ReadFileFromDisk(const std::string& path);
 // writer, a device) and reads at most maxBytes, never waiting for more. The length
 // of a plain file comes from the file system, not from reading it.
 FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes);
+// The path names a regular file (not a pipe, terminal or device), following links.
+bool IsRegularFile(const std::string& path);
+
+// The processors this program may run on (at least 1).
+int ProcessorCount();
 
 }  // namespace paycalc

@@ -1,0 +1,126 @@
+#include "platform/ordered_work.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace paycalc {
+
+struct OrderedWork::Shared {
+  enum class State : unsigned char { Free, Queued, Computed };
+
+  void Compute();
+  void Deliver();
+
+  std::function<void(std::size_t)> compute;
+  std::function<bool(std::size_t)> deliver;
+  std::mutex mutex;
+  // One for each who waits, so that an event wakes only the thread it concerns.
+  std::condition_variable queued;    // the computing threads
+  std::condition_variable computed;  // the delivering thread
+  std::condition_variable freed;     // the caller
+  std::vector<State> states;
+  std::deque<std::size_t> queue;  // submitted slots not yet being computed, oldest first
+  std::size_t submitted = 0;      // blocks submitted; block n is in slot n % slots
+  std::size_t delivered = 0;
+  bool stopped = false;  // delivery said stop
+  bool closing = false;
+  std::vector<std::thread> threads;
+};
+
+OrderedWork::OrderedWork(int threads, std::size_t slots, std::function<void(std::size_t)> compute,
+                         std::function<bool(std::size_t)> deliver)
+    : shared_(std::make_unique<Shared>()) {
+  Shared& s = *shared_;
+  s.compute = std::move(compute);
+  s.deliver = std::move(deliver);
+  s.states.assign(slots, Shared::State::Free);
+  if (threads <= 0) return;
+  s.threads.emplace_back([&s] { s.Deliver(); });
+  for (int i = 0; i < threads; ++i) s.threads.emplace_back([&s] { s.Compute(); });
+}
+
+OrderedWork::~OrderedWork() {
+  Finish();
+  Shared& s = *shared_;
+  {
+    std::lock_guard lock(s.mutex);
+    s.closing = true;
+  }
+  s.queued.notify_all();
+  s.computed.notify_all();
+  for (std::thread& thread : s.threads) thread.join();
+}
+
+std::optional<std::size_t> OrderedWork::NextSlot() {
+  Shared& s = *shared_;
+  const std::size_t slot = s.submitted % s.states.size();
+  std::unique_lock lock(s.mutex);
+  s.freed.wait(lock, [&] { return s.stopped || s.states[slot] == Shared::State::Free; });
+  if (s.stopped) return std::nullopt;
+  return slot;
+}
+
+void OrderedWork::Submit(std::size_t slot) {
+  Shared& s = *shared_;
+  if (s.threads.empty()) {
+    ++s.submitted;
+    s.compute(slot);
+    if (!s.deliver(slot)) s.stopped = true;
+    ++s.delivered;
+    return;
+  }
+  {
+    std::lock_guard lock(s.mutex);
+    s.states[slot] = Shared::State::Queued;
+    s.queue.push_back(slot);
+    ++s.submitted;
+  }
+  s.queued.notify_one();
+}
+
+bool OrderedWork::Finish() {
+  Shared& s = *shared_;
+  std::unique_lock lock(s.mutex);
+  s.freed.wait(lock, [&] { return s.stopped || s.delivered == s.submitted; });
+  return !s.stopped;
+}
+
+void OrderedWork::Shared::Compute() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    queued.wait(lock, [&] { return closing || stopped || !queue.empty(); });
+    if (closing || stopped) return;
+    const std::size_t slot = queue.front();
+    queue.pop_front();
+    lock.unlock();
+    compute(slot);
+    lock.lock();
+    states[slot] = State::Computed;
+    computed.notify_one();
+  }
+}
+
+void OrderedWork::Shared::Deliver() {
+  std::unique_lock lock(mutex);
+  for (;;) {
+    const std::size_t slot = delivered % states.size();
+    computed.wait(lock, [&] { return closing || stopped || (delivered < submitted && states[slot] == State::Computed); });
+    if (closing || stopped) return;
+    lock.unlock();
+    const bool more = deliver(slot);
+    lock.lock();
+    states[slot] = State::Free;
+    ++delivered;
+    freed.notify_one();
+    if (!more) {
+      stopped = true;
+      queued.notify_all();
+    }
+  }
+}
+
+}  // namespace paycalc
