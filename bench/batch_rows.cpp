@@ -1,10 +1,12 @@
-// Rows per second of the batch sheets: a generated staff list (every grade, about
-// one row in three refused) read from memory, the sheets and refusals written into
-// in-memory sinks.
+// Rows per second of the batch sheets: a generated staff list read from memory, the
+// sheets and refusals written into in-memory sinks. "thai" is the Thai office's
+// list (every name Thai, a fifth refused), "mixed" the older sample (ASCII, quoted
+// and a tenth short Thai names, a third refused).
 //
-//   bench_batch_rows                                  the measurements
-//   bench_batch_rows --write-sheet=big.csv [--rows=N] writes the sample sheet (1M rows
-//                                                     by default) for timing the program
+//   bench_batch_rows                         the measurements, one thread and several
+//   bench_batch_rows --write-sheet=big.csv [--rows=N] [--names=thai|mixed]
+//                                            writes a sheet (1M Thai rows by default)
+//                                            for timing the program on files
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <map>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "batch/batch.h"
 #include "support/batch_sample.h"
@@ -57,23 +60,27 @@ class CountingSink : public std::streambuf {
   std::size_t written_ = 0;
 };
 
-const std::string& SampleSheet(long rows) {
-  static std::map<long, std::string> sheets;
-  auto [it, added] = sheets.try_emplace(rows);
-  if (added) it->second = BatchSampleSheet(rows);
+enum Names : long { Mixed = 0, Thai = 1 };
+
+const std::string& SampleSheet(long rows, long names) {
+  static std::map<std::pair<long, long>, std::string> sheets;
+  auto [it, added] = sheets.try_emplace({rows, names});
+  if (added) it->second = names == Thai ? ThaiStaffSheet(rows) : BatchSampleSheet(rows);
   return it->second;
 }
 
 void BM_BatchRows(benchmark::State& state) {
   const long rows = state.range(0);
   const auto edition = static_cast<Edition>(state.range(1));
-  const std::string& sheet = SampleSheet(rows);
+  const std::string& sheet = SampleSheet(rows, state.range(2));
+  BatchOptions options;
+  options.jobs = static_cast<int>(state.range(3));
   CountingSink outSink, errSink;
   std::ostream out(&outSink), err(&errSink);
   for (auto _ : state) {
     MemoryInput input(sheet);
     std::istream in(&input);
-    benchmark::DoNotOptimize(RunBatch(in, out, err, edition));
+    benchmark::DoNotOptimize(RunBatch(in, out, err, edition, options));
   }
   const auto runs = static_cast<double>(state.iterations());
   state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) * runs, benchmark::Counter::kIsRate);
@@ -81,11 +88,12 @@ void BM_BatchRows(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(sheet.size()) * state.iterations());
 }
 BENCHMARK(BM_BatchRows)
-    ->ArgNames({"rows", "edition"})
-    ->Args({100000, 0})
-    ->Args({100000, 2})
-    ->Args({1000000, 0})
-    ->Args({1000000, 2})
+    ->ArgNames({"rows", "edition", "thai", "jobs"})
+    ->Args({100000, 0, Thai, 1})
+    ->Args({1000000, 0, Thai, 1})
+    ->Args({1000000, 2, Thai, 1})
+    ->Args({1000000, 0, Mixed, 1})
+    ->Args({1000000, 0, Thai, 8})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -93,13 +101,15 @@ BENCHMARK(BM_BatchRows)
 bool WriteSheetOption(int argc, char** argv, int& status) {
   const char* path = nullptr;
   long rows = 1000000;
+  bool thai = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--write-sheet=", 14) == 0) path = argv[i] + 14;
     if (std::strncmp(argv[i], "--rows=", 7) == 0) rows = std::atol(argv[i] + 7);
+    if (std::strcmp(argv[i], "--names=mixed") == 0) thai = false;
   }
   if (path == nullptr) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  const std::string sheet = BatchSampleSheet(rows);
+  const std::string sheet = thai ? ThaiStaffSheet(rows) : BatchSampleSheet(rows);
   file.write(sheet.data(), static_cast<std::streamsize>(sheet.size()));
   file.close();
   if (!file) std::fprintf(stderr, "cannot write %s\n", path);

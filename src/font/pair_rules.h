@@ -68,9 +68,18 @@ inline constexpr std::array<PairRule, 8> PairRules{{
     {8, {{223, 228}}, DigitPunct | CodeSet{{204, 206}, {208, 214}, {222, 228}}, false},
 }};
 
+constexpr CodeSet AnyRuleTyped() {
+  CodeSet typed = PairRules[0].typed;
+  for (const PairRule& rule : PairRules) typed = typed | rule.typed;
+  return typed;
+}
+// Most codes (letters, digits, blanks) are refused after nothing.
+inline constexpr CodeSet CodesSomeRuleRefuses = AnyRuleTyped();
+
 // The number (1..8) of the first pair rule that refuses `typed` after `previous` in
 // the given state, or 0 when the pair is allowed.
 constexpr int RefusingPairRule(std::uint8_t typed, std::uint8_t previous, KeyboardState state) {
+  if (!CodesSomeRuleRefuses.Contains(typed)) return 0;
   for (const PairRule& rule : PairRules) {
     if (!rule.inBothStates && state != KeyboardState::ProgramCodeKeyboard) continue;
     if (rule.typed.Contains(typed) && rule.previous.Contains(previous)) return rule.number;

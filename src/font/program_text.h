@@ -161,6 +161,13 @@ struct CodePoints {
 // or one past U+10FFFF).
 constexpr std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at, char32_t& ch) {
   const auto lead = static_cast<unsigned char>(bytes[at]);
+  // Three bytes (Thai among them) the short way: most of a Thai name's characters.
+  if ((lead & 0xF0) == 0xE0 && at + 2 < bytes.size()) {
+    const auto second = static_cast<unsigned char>(bytes[at + 1]), third = static_cast<unsigned char>(bytes[at + 2]);
+    if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return 0;
+    ch = (char32_t{lead & 0x0Fu} << 12) | (char32_t{second & 0x3Fu} << 6) | (third & 0x3Fu);
+    return ch >= 0x800 && (ch < 0xD800 || ch > 0xDFFF) ? 3 : 0;
+  }
   std::size_t extra = 0;
   if (lead < 0x80) {
     ch = lead;
@@ -212,7 +219,7 @@ struct Cluster {
   int basePosition = 0;
   std::array<char32_t, MarkGroupCount> marks{};  // 0 where the group is empty
   int upperPosition = 0;
-  int lastReadBack = -1;  // ReadBackRank of the last mark added
+  int lastReadBack = -1;  // ReadBackRank of the last mark added; -1: no mark yet
 };
 
 // Where a mark's group comes when the codes are read back as Unicode: SARA AM's
@@ -255,6 +262,13 @@ constexpr bool WriteCluster(CaptionResult& r, Cluster& cluster) {
   const int baseCode = CodeOfCharacter(cluster.base);
   if (baseCode < 0)
     return Fail(r, CaptionFault::CharacterWithoutCode, cluster.base, cluster.basePosition);
+  if (cluster.lastReadBack < 0) {  // a letter alone, as most are
+    cluster = Cluster{};
+    if (r.text.push_back(static_cast<std::uint8_t>(baseCode))) return true;
+    r.fault = CaptionFault::TooLong;
+    r.position = static_cast<int>(ShortTextCapacity) + 1;
+    return false;
+  }
   auto& marks = cluster.marks;
   if (marks[AmMark] != 0 && marks[UpperMark] != 0)
     return Fail(r, CaptionFault::SaraAmWithUpperVowel, marks[UpperMark], cluster.upperPosition);
@@ -327,6 +341,7 @@ constexpr CaptionResult ConvertCaption(std::string_view utf8) {
       // NIKHAHIT (tone marks) SARA AA: a SARA AM typed in two parts.
       am = ThaiSaraAm;
       r.exact = false;
+      NoteReadBackOrder(r, cluster, AmMark);
       for (++i; cp.chars[static_cast<std::size_t>(i)] != ThaiSaraAa; ++i)
         if (!AddMark(r, cluster, cp.chars[static_cast<std::size_t>(i)], i)) return r;
     } else if (!AddMark(r, cluster, ch, i)) {

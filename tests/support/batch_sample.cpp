@@ -1,6 +1,8 @@
 #include "support/batch_sample.h"
 
 #include <array>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "pay/ladder.h"
@@ -23,6 +25,28 @@ constexpr std::array<std::string_view, 8> ThaiNames{
     "สมชาย ใจดี", "มาลี", "สมศรี มีสุข", "ประเสริฐ", "วิไล", "กิตติ", "น้ำใจ", "ชูศักดิ์",
 };
 constexpr std::array<std::string_view, 6> Surnames{"Smith", "Jaidee", "Doe", "Wong", "Suk", "Li"};
+
+constexpr std::array<std::string_view, 24> ThaiGivenNames{
+    "สมชาย", "สมศักดิ์", "ประเสริฐ", "วิไลวรรณ", "กิตติพงษ์", "ณัฐวุฒิ", "สุภาพร", "ปิยะนุช",
+    "ธนากร", "จิราพร", "อำนาจ", "พรทิพย์", "ศิริลักษณ์", "วีระศักดิ์", "บุญเรือน", "สุรชัย",
+    "นงลักษณ์", "ชัยวัฒน์", "รัตนา", "เพ็ญศรี", "ทองใบ", "มณีรัตน์", "อนุชา", "ยุพิน",
+};
+constexpr std::array<std::string_view, 24> ThaiFamilyNames{
+    "ใจดี", "ศรีสุข", "วงศ์สวัสดิ์", "เจริญรุ่งเรือง", "สุขสวัสดิ์", "แก้วมณี", "ทองประเสริฐ", "รัตนวงศ์",
+    "ศรีสุวรรณ", "บุญมี", "พึ่งบุญ", "จันทร์เพ็ญ", "สมบูรณ์ชัย", "ธนวัฒน์กุล", "ปัญญาวงศ์", "นาคสวัสดิ์",
+    "เหลืองอ่อน", "พรหมมา", "มั่นคง", "กาญจนวิไล", "อินทร์แก้ว", "ชัยประสิทธิ์", "ศักดิ์สิทธิ์ภักดี", "ลิ้มเจริญ",
+};
+
+template <std::size_t N>
+std::string_view Pick(std::uint64_t& state, const std::array<std::string_view, N>& names) {
+  return names[static_cast<std::size_t>(Below(state, static_cast<long>(N)))];
+}
+
+std::string ThaiName(std::uint64_t& state) {
+  std::string name(Pick(state, ThaiGivenNames));
+  name.append(" ").append(Pick(state, ThaiFamilyNames));
+  return name;
+}
 
 std::string Name(std::uint64_t& state, long serial) {
   std::string name;
@@ -61,10 +85,10 @@ struct SampleFields {
   bool tenFields = true;
 };
 
-SampleFields AcceptedRow(std::uint64_t& state, long serial) {
+SampleFields AcceptedRow(std::uint64_t& state, std::string name) {
   SampleFields row;
   auto& f = row.field;
-  f[0] = Name(state, serial);
+  f[0] = std::move(name);
   const int grade = static_cast<int>(Below(state, HighestGrade)) + LowestGrade;
   f[1] = std::to_string(grade);
   const auto rungs = LadderRungs(grade);
@@ -119,12 +143,7 @@ void Spoil(std::uint64_t& state, SampleFields& row) {
   }
 }
 
-}  // namespace
-
-std::string BatchSampleRow(std::uint64_t& state) {
-  const long serial = Below(state, 1000000);
-  SampleFields row = AcceptedRow(state, serial);
-  if (Below(state, 3) == 0) Spoil(state, row);
+std::string Line(const SampleFields& row) {
   std::string line;
   const std::size_t fields = row.tenFields ? 10 : 9;
   for (std::size_t i = 0; i < fields; ++i) {
@@ -134,15 +153,41 @@ std::string BatchSampleRow(std::uint64_t& state) {
   return line;
 }
 
-std::string BatchSampleSheet(long rows, std::uint64_t seed) {
+std::string Sheet(long rows, std::uint64_t seed, std::string (*row)(std::uint64_t&), std::size_t rowSize) {
   std::string sheet = "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
-  sheet.reserve(static_cast<std::size_t>(rows) * 48 + sheet.size());
+  sheet.reserve(static_cast<std::size_t>(rows) * rowSize + sheet.size());
   std::uint64_t state = seed;
   for (long i = 0; i < rows; ++i) {
-    sheet += BatchSampleRow(state);
+    sheet += row(state);
     sheet += i % 50 == 49 ? "\r\n" : "\n";
   }
   return sheet;
 }
+
+}  // namespace
+
+std::string BatchSampleRow(std::uint64_t& state) {
+  const long serial = Below(state, 1000000);
+  SampleFields row = AcceptedRow(state, Name(state, serial));
+  if (Below(state, 3) == 0) Spoil(state, row);
+  return Line(row);
+}
+
+std::string BatchSampleSheet(long rows, std::uint64_t seed) { return Sheet(rows, seed, BatchSampleRow, 48); }
+
+std::string ThaiStaffRow(std::uint64_t& state) {
+  SampleFields row = AcceptedRow(state, ThaiName(state));
+  if (Below(state, 5) == 0) {
+    Spoil(state, row);
+    // The sample's name too wide for the field, in Thai: at least 29 cells.
+    if (row.field[0] == FixedSpoils.back().text) {
+      row.field[0] = ThaiName(state);
+      for (int i = 0; i < 3; ++i) row.field[0].append(" ").append(ThaiFamilyNames[22]);
+    }
+  }
+  return Line(row);
+}
+
+std::string ThaiStaffSheet(long rows, std::uint64_t seed) { return Sheet(rows, seed, ThaiStaffRow, 150); }
 
 }  // namespace paycalc

@@ -15,4 +15,11 @@ std::string BatchSampleSheet(long rows, std::uint64_t seed = 1);
 // One row (without its line break) of the sample sheet.
 std::string BatchSampleRow(std::uint64_t& state);
 
+// A staff list as a Thai office has it: every name a Thai given name and family
+// name (4 to 32 codes, 3 to 21 cells), the same grades, rungs, amounts and decimals
+// as the sample sheet, and one row in five refused (a few of them for a name too
+// wide for the field).
+std::string ThaiStaffSheet(long rows, std::uint64_t seed = 1);
+std::string ThaiStaffRow(std::uint64_t& state);
+
 }  // namespace paycalc

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Measures the batch sheets on files, as an office runs them.
+
+For each size it writes a Thai staff list (bench_batch_rows --write-sheet: every
+name a Thai given and family name, every grade and rung, decimals, a fifth of the
+rows refused) and then, round after round in the same order, times
+  - cat IN > OUT                                  (what the disk and page cache cost)
+  - paycalc_a --batch IN --out OUT --jobs 1
+  - paycalc_a --batch IN --out OUT                (the default: every processor)
+taking the wall time and the peak memory (ru_maxrss of that process alone). It
+prints the median of each, rows per second, and the default's time as a multiple
+of cat's in the same run, and checks that both runs wrote the same bytes.
+
+  python3 bench/batch_files.py --build build-rel [--rows 100000,1000000,5000000]
+      [--runs 5] [--dir /tmp/paycalc-bench] [--jobs N ...]
+      [--program OTHER/paycalc_a --no-jobs-option]
+
+--program times another build of the program on the same sheets (an older one
+without --jobs with --no-jobs-option: then only cat and its plain run).
+"""
+import argparse
+import filecmp
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+
+def run(argv, stdout=None):
+    """Wall seconds and peak memory (MiB) of one process."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, stdout=stdout, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(proc.pid, 0)
+    seconds = time.perf_counter() - start
+    code = os.waitstatus_to_exitcode(status)
+    if code not in (0, 1):
+        raise SystemExit(f"{argv[0]} exited {code}")
+    return seconds, usage.ru_maxrss / 1024.0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build-rel")
+    parser.add_argument("--rows", default="100000,1000000,5000000")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--dir", default="/tmp/paycalc-bench")
+    parser.add_argument("--jobs", type=int, action="append", default=[],
+                        help="also time --jobs N (may be given more than once)")
+    parser.add_argument("--program")
+    parser.add_argument("--no-jobs-option", action="store_true")
+    args = parser.parse_args()
+    program = args.program or os.path.join(args.build, "apps", "paycalc_a")
+    writer = os.path.join(args.build, "bench", "bench_batch_rows")
+    os.makedirs(args.dir, exist_ok=True)
+
+    print(f"processors: {os.cpu_count()}, runs: {args.runs}, medians")
+    print(f"{'rows':>9} {'what':<12} {'seconds':>8} {'rows/s':>11} {'x cat':>6} {'peak MiB':>9}")
+    for rows in (int(r) for r in args.rows.split(",")):
+        sheet = os.path.join(args.dir, f"thai-{rows}.csv")
+        if not os.path.exists(sheet):
+            subprocess.run([writer, f"--write-sheet={sheet}", f"--rows={rows}"], check=True)
+        out = os.path.join(args.dir, "out.csv")
+        kinds = [("cat", None), ("--jobs 1", 1)] + [(f"--jobs {j}", j) for j in args.jobs] + [("default", 0)]
+        if args.no_jobs_option:
+            kinds = [("cat", None), ("default", 0)]
+        times = {name: [] for name, _ in kinds}
+        peaks = {name: [] for name, _ in kinds}
+        for _ in range(args.runs):
+            for name, jobs in kinds:
+                if jobs is None:
+                    with open(out, "wb") as sink:
+                        seconds, peak = run(["cat", sheet], stdout=sink)
+                else:
+                    argv = [program, "--batch", sheet, "--out", out + name.replace(" ", "")]
+                    if jobs:
+                        argv += ["--jobs", str(jobs)]
+                    seconds, peak = run(argv)
+                times[name].append(seconds)
+                peaks[name].append(peak)
+        if not args.no_jobs_option and not filecmp.cmp(out + "--jobs1", out + "default", shallow=False):
+            raise SystemExit("--jobs 1 and the default wrote different sheets")
+        cat = statistics.median(times["cat"])
+        for name, _ in kinds:
+            seconds = statistics.median(times[name])
+            print(f"{rows:>9} {name:<12} {seconds:>8.3f} {rows / seconds:>11,.0f} "
+                  f"{seconds / cat:>6.1f} {max(peaks[name]):>9.1f}")
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
