@@ -2,12 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/framebuffer.h"
 
 namespace paycalc {
+
+// A palette PNG whose rows are already filtered (a filter byte before each row) and
+// deflated with zlib, so that a PDF can carry the same compressed rows.
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  int bitDepth = 8;  // 1, 2, 4 or 8 bits per pixel
+  std::vector<std::uint32_t> palette;  // 0xRRGGBB
+  std::span<const std::uint8_t> deflatedRows;
+  std::uint32_t pixelsPerMetre = 0;  // 0: no pHYs chunk
+};
+std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
+
+// The rows (each with its filter byte) deflated as a PNG's image data; empty when
+// zlib fails.
+std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows);
 
 // Writes an 8-bit palette PNG. Returns 0 or the error number of the failed write.
 int WriteIndexedPng(const std::string& path, int width, int height,

@@ -87,8 +87,10 @@ struct PageFile {
 PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
                                std::span<const std::uint8_t> prn, bool keepStream, int pngDpi) {
   PageFilesResult result;
-  const std::vector<std::uint8_t> pdf = RenderPagePdf(page);
-  const std::vector<std::uint8_t> png = RenderPagePng(page, pngDpi);
+  // One raster for both pictures: the PDF carries the PNG's compressed rows.
+  const PageRaster raster = RasterisePage(page, pngDpi);
+  const std::vector<std::uint8_t> pdf = EncodePagePdf(raster);
+  const std::vector<std::uint8_t> png = EncodePagePng(raster);
   if (pdf.empty() || png.empty()) {
     result.error = ENOMEM;
     return result;

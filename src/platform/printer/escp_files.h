@@ -21,7 +21,7 @@ struct PageFilesResult {
 // Writes the page's PDF and PNG, and prn when keepStream. Each is written whole
 // under a temporary name in the same folder and then given its page name, never
 // replacing a name that exists: a page is there complete or not at all.
-// pngDpi: the PNG's resolution.
+// pngDpi: the resolution of the PNG and of the raster the PDF carries.
 PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
                                std::span<const std::uint8_t> prn, bool keepStream, int pngDpi = DefaultPngDpi);
 

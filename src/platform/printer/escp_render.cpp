@@ -1,91 +1,115 @@
 #include "platform/printer/escp_render.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/png_writer.h"
 
 namespace paycalc {
 namespace {
 
-constexpr double InkRed = 0.10, InkGreen = 0.10, InkBlue = 0.14;
-// Dots of one pin column closer than this overlap; drawn as one stroke they look
-// the same and cost far less.
-constexpr int MergeGapUnits = EscpUnitsPerInch / 180;
+constexpr std::uint32_t InkColour = 0x1A1A24;
+constexpr std::uint32_t PaperColour = 0xFFFFFF;
+constexpr double MetresPerInch = 0.0254;
 
-cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
+// The pixels a dot inks: those whose centre lies within its radius, and at least
+// the pixel under its centre, so that no dot is lost at a low resolution.
+void InkDot(std::vector<std::uint8_t>& rows, std::size_t stride, const PageRaster& raster, double cx, double cy,
+            double radius) {
+  const auto ink = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return;
+    rows[static_cast<std::size_t>(y) * stride + 1 + static_cast<std::size_t>(x / 8)] &=
+        static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
+  };
+  ink(static_cast<int>(std::floor(cx)), static_cast<int>(std::floor(cy)));
+  const int x0 = static_cast<int>(std::floor(cx - radius)), x1 = static_cast<int>(std::ceil(cx + radius));
+  const int y0 = static_cast<int>(std::floor(cy - radius)), y1 = static_cast<int>(std::ceil(cy + radius));
+  for (int y = y0; y <= y1; ++y) {
+    const double dy = y + 0.5 - cy;
+    for (int x = x0; x <= x1; ++x) {
+      const double dx = x + 0.5 - cx;
+      if (dx * dx + dy * dy <= radius * radius) ink(x, y);
+    }
+  }
 }
 
-// Draws the page onto cr, whose user space is in page units. On a grey (alpha
-// only) surface the paper is full and each dot clears it: black ink, white paper.
-void DrawDots(cairo_t* cr, const EscpPage& page, bool grey) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  std::vector<EscpDot> dots = page.dots;
-  std::sort(dots.begin(), dots.end(),
-            [](const EscpDot& a, const EscpDot& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  dots.erase(std::unique(dots.begin(), dots.end()), dots.end());
+void Append(std::vector<std::uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
 
-  if (grey) {
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-  } else {
-    cairo_set_source_rgb(cr, InkRed, InkGreen, InkBlue);
-  }
-  cairo_set_line_width(cr, EscpDotDiameterUnits);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  // A round-capped segment from the first to the last dot of each run of touching
-  // dots in one column; a lone dot is a segment of length zero.
-  for (std::size_t i = 0; i < dots.size();) {
-    std::size_t j = i;
-    while (j + 1 < dots.size() && dots[j + 1].x == dots[i].x && dots[j + 1].y - dots[j].y <= MergeGapUnits) ++j;
-    cairo_move_to(cr, dots[i].x, dots[i].y);
-    cairo_line_to(cr, dots[j].x, dots[j].y);
-    i = j + 1;
-  }
-  cairo_stroke(cr);
+std::string Printf(const char* format, auto... values) {
+  char text[256];
+  const int n = std::snprintf(text, sizeof text, format, values...);
+  return std::string(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> RenderPagePdf(const EscpPage& page) {
-  std::vector<std::uint8_t> out;
-  const double pointsPerUnit = 72.0 / EscpUnitsPerInch;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-      AppendBytes, &out, page.widthUnits * pointsPerUnit, page.heightUnits * pointsPerUnit);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, pointsPerUnit, pointsPerUnit);
-  DrawDots(cr, page, false);
-  cairo_show_page(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  if (!ok) out.clear();
-  return out;
+PageRaster RasterisePage(const EscpPage& page, int dpi) {
+  PageRaster raster;
+  raster.dpi = dpi;
+  raster.pageWidthUnits = page.widthUnits;
+  raster.pageHeightUnits = page.heightUnits;
+  const double pixelsPerUnit = static_cast<double>(dpi) / EscpUnitsPerInch;
+  raster.width = static_cast<int>(std::ceil(page.widthUnits * pixelsPerUnit));
+  raster.height = static_cast<int>(std::ceil(page.heightUnits * pixelsPerUnit));
+  if (dpi <= 0 || raster.width <= 0 || raster.height <= 0) return raster;
+  // Paper everywhere (bits of 1), each row after its filter byte "none".
+  const std::size_t stride = 1 + (static_cast<std::size_t>(raster.width) + 7) / 8;
+  std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(raster.height), 0xFF);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(raster.height); ++y) rows[y * stride] = 0;
+  const double radius = EscpDotDiameterUnits / 2 * pixelsPerUnit;
+  for (const EscpDot& dot : page.dots) InkDot(rows, stride, raster, dot.x * pixelsPerUnit, dot.y * pixelsPerUnit, radius);
+  raster.deflatedRows = DeflateRows(rows);
+  return raster;
 }
 
-std::vector<std::uint8_t> RenderPagePng(const EscpPage& page, int dpi) {
-  std::vector<std::uint8_t> out;
-  const double pixelsPerUnit = static_cast<double>(dpi) / EscpUnitsPerInch;
-  const int width = static_cast<int>(std::ceil(page.widthUnits * pixelsPerUnit));
-  const int height = static_cast<int>(std::ceil(page.heightUnits * pixelsPerUnit));
-  // A grey picture: a third of the memory of colour, and three times faster to
-  // compress.
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, pixelsPerUnit, pixelsPerUnit);
-  DrawDots(cr, page, true);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_write_to_png_stream(surface, AppendBytes, &out) != CAIRO_STATUS_SUCCESS)
-    out.clear();
-  cairo_surface_destroy(surface);
-  return out;
+std::vector<std::uint8_t> EncodePagePng(const PageRaster& raster) {
+  if (raster.deflatedRows.empty()) return {};
+  const auto perMetre = static_cast<std::uint32_t>(std::lround(raster.dpi / MetresPerInch));
+  return EncodePng({raster.width, raster.height, 1, {InkColour, PaperColour}, raster.deflatedRows, perMetre});
 }
+
+std::vector<std::uint8_t> EncodePagePdf(const PageRaster& raster) {
+  if (raster.deflatedRows.empty()) return {};
+  // A4 in points; the raster's last pixels may reach a little past the paper.
+  const double pageWidth = raster.pageWidthUnits * 72.0 / EscpUnitsPerInch;
+  const double pageHeight = raster.pageHeightUnits * 72.0 / EscpUnitsPerInch;
+  const double imageWidth = raster.width * 72.0 / raster.dpi;
+  const double imageHeight = raster.height * 72.0 / raster.dpi;
+  const std::string content =
+      Printf("q %.4f 0 0 %.4f 0 %.4f cm /Page Do Q\n", imageWidth, imageHeight, pageHeight - imageHeight);
+
+  std::vector<std::uint8_t> pdf;
+  std::vector<std::size_t> offsets;
+  const auto object = [&](const std::string& text) {
+    offsets.push_back(pdf.size());
+    Append(pdf, Printf("%zu 0 obj\n", offsets.size()));
+    Append(pdf, text);
+  };
+  Append(pdf, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  object("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+  object("<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>\nendobj\n");
+  object(Printf("<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 %.1f %.1f ] /Resources << /XObject << /Page 5 0 R >> >> "
+                "/Contents 4 0 R >>\nendobj\n",
+                pageWidth, pageHeight));
+  object(Printf("<< /Length %zu >>\nstream\n", content.size()) + content + "endstream\nendobj\n");
+  // The PNG's own rows: their filter bytes are what the PNG predictors read.
+  object(Printf("<< /Type /XObject /Subtype /Image /Width %d /Height %d /BitsPerComponent 1 "
+                "/ColorSpace [ /Indexed /DeviceRGB 1 <%06X%06X> ] /Filter /FlateDecode "
+                "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 1 /Columns %d >> /Length %zu >>\nstream\n",
+                raster.width, raster.height, InkColour, PaperColour, raster.width, raster.deflatedRows.size()));
+  pdf.insert(pdf.end(), raster.deflatedRows.begin(), raster.deflatedRows.end());
+  Append(pdf, "\nendstream\nendobj\n");
+  const std::size_t xref = pdf.size();
+  Append(pdf, Printf("xref\n0 %zu\n0000000000 65535 f \n", offsets.size() + 1));
+  for (std::size_t offset : offsets) Append(pdf, Printf("%010zu 00000 n \n", offset));
+  Append(pdf, Printf("trailer\n<< /Size %zu /Root 1 0 R >>\nstartxref\n%zu\n%%%%EOF\n", offsets.size() + 1, xref));
+  return pdf;
+}
+
+std::vector<std::uint8_t> RenderPagePdf(const EscpPage& page) { return EncodePagePdf(RasterisePage(page)); }
+
+std::vector<std::uint8_t> RenderPagePng(const EscpPage& page, int dpi) { return EncodePagePng(RasterisePage(page, dpi)); }
 
 }  // namespace paycalc
