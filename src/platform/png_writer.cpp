@@ -53,10 +53,10 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
   return png;
 }
 
-std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows) {
+std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows, int level) {
   uLongf packedSize = compressBound(static_cast<uLong>(filteredRows.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, filteredRows.data(), static_cast<uLong>(filteredRows.size()), 6) != Z_OK)
+  if (compress2(packed.data(), &packedSize, filteredRows.data(), static_cast<uLong>(filteredRows.size()), level) != Z_OK)
     return {};
   packed.resize(packedSize);
   return packed;

@@ -22,9 +22,9 @@ struct PngPicture {
 };
 std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 
-// The rows (each with its filter byte) deflated as a PNG's image data; empty when
-// zlib fails.
-std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows);
+// The rows (each with its filter byte) deflated as a PNG's image data at zlib's
+// `level`; empty when zlib fails.
+std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows, int level = 6);
 
 // Writes an 8-bit palette PNG. Returns 0 or the error number of the failed write.
 int WriteIndexedPng(const std::string& path, int width, int height,

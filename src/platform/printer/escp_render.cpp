@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/png_writer.h"
 
@@ -14,25 +16,23 @@ constexpr std::uint32_t InkColour = 0x1A1A24;
 constexpr std::uint32_t PaperColour = 0xFFFFFF;
 constexpr double MetresPerInch = 0.0254;
 
-// The pixels a dot inks: those whose centre lies within its radius, and at least
-// the pixel under its centre, so that no dot is lost at a low resolution.
-void InkDot(std::vector<std::uint8_t>& rows, std::size_t stride, const PageRaster& raster, double cx, double cy,
-            double radius) {
-  const auto ink = [&](int x, int y) {
-    if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) return;
-    rows[static_cast<std::size_t>(y) * stride + 1 + static_cast<std::size_t>(x / 8)] &=
-        static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
-  };
-  ink(static_cast<int>(std::floor(cx)), static_cast<int>(std::floor(cy)));
-  const int x0 = static_cast<int>(std::floor(cx - radius)), x1 = static_cast<int>(std::ceil(cx + radius));
-  const int y0 = static_cast<int>(std::floor(cy - radius)), y1 = static_cast<int>(std::ceil(cy + radius));
-  for (int y = y0; y <= y1; ++y) {
-    const double dy = y + 0.5 - cy;
-    for (int x = x0; x <= x1; ++x) {
-      const double dx = x + 0.5 - cx;
-      if (dx * dx + dy * dy <= radius * radius) ink(x, y);
+struct PixelOffset {
+  int dx;
+  int dy;
+};
+
+// The pixels a dot inks, relative to the pixel under its centre: those whose centre
+// lies within its radius, and at least that pixel, so that no dot is lost at a low
+// resolution. `fx` and `fy` place the dot's centre within its pixel (0 to 1).
+std::vector<PixelOffset> DotStencil(double fx, double fy, double radius) {
+  std::vector<PixelOffset> offsets{{0, 0}};
+  const int reach = static_cast<int>(std::ceil(radius)) + 1;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      const double ex = dx + 0.5 - fx, ey = dy + 0.5 - fy;
+      if ((dx != 0 || dy != 0) && ex * ex + ey * ey <= radius * radius) offsets.push_back({dx, dy});
     }
-  }
+  return offsets;
 }
 
 void Append(std::vector<std::uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
@@ -59,8 +59,30 @@ PageRaster RasterisePage(const EscpPage& page, int dpi) {
   std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(raster.height), 0xFF);
   for (std::size_t y = 0; y < static_cast<std::size_t>(raster.height); ++y) rows[y * stride] = 0;
   const double radius = EscpDotDiameterUnits / 2 * pixelsPerUnit;
-  for (const EscpDot& dot : page.dots) InkDot(rows, stride, raster, dot.x * pixelsPerUnit, dot.y * pixelsPerUnit, radius);
-  raster.deflatedRows = DeflateRows(rows);
+  // A dot's place within its pixel is one of at most 720 x 720 (at 360 dpi, 2 x 2),
+  // so each shape is worked out once.
+  std::map<std::pair<long, long>, std::vector<PixelOffset>> stencils;
+  for (const EscpDot& dot : page.dots) {
+    const long sx = static_cast<long>(dot.x) * dpi, sy = static_cast<long>(dot.y) * dpi;
+    const long px = sx / EscpUnitsPerInch, py = sy / EscpUnitsPerInch;  // dots lie on the paper: not negative
+    const std::pair<long, long> phase{sx % EscpUnitsPerInch, sy % EscpUnitsPerInch};
+    auto stencil = stencils.find(phase);
+    if (stencil == stencils.end()) {
+      stencil = stencils
+                    .emplace(phase, DotStencil(static_cast<double>(phase.first) / EscpUnitsPerInch,
+                                               static_cast<double>(phase.second) / EscpUnitsPerInch, radius))
+                    .first;
+    }
+    for (const PixelOffset& offset : stencil->second) {
+      const long x = px + offset.dx, y = py + offset.dy;
+      if (x < 0 || y < 0 || x >= raster.width || y >= raster.height) continue;
+      rows[static_cast<std::size_t>(y) * stride + 1 + static_cast<std::size_t>(x / 8)] &=
+          static_cast<std::uint8_t>(~(0x80u >> (x % 8)));
+    }
+  }
+  // The fastest level: a page is mostly paper, and level 6 took three times as long
+  // for files half the size (20 KB instead of 37 KB).
+  raster.deflatedRows = DeflateRows(rows, 1);
   return raster;
 }
 
