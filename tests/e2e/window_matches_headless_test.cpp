@@ -154,12 +154,13 @@ TEST_P(WindowHost, ShowsTheHeadlessPixelsForTheSameKeys) {
     x.Keys(window, steps[i].xKeys);
     // The program takes a key when it next looks (the tune after each note, the tax
     // sheet once per blink), so the window is looked at until it shows the screen
-    // or time runs out.
+    // or time runs out. Looking costs an xwd; it is done soon after the keys and
+    // then every 100 ms, so a step waits only as long as the program takes.
     Picture shown;
     int differences = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (differences != 0 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int look = 0; differences != 0 && std::chrono::steady_clock::now() < deadline; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(look == 0 ? 30 : 100));
       shown.rgb = x.Capture(window, shown.width, shown.height);
       ASSERT_EQ(shown.width, expected[i].width) << "step " << i;
       ASSERT_EQ(shown.height, expected[i].height) << "step " << i;

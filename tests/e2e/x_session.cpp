@@ -176,11 +176,14 @@ std::string XSession::FindWindow(const std::string& name) {
 }
 
 void XSession::Keys(const std::string& window, const std::vector<std::string>& keys) {
+  if (keys.empty()) return;
   RunCommand({"xdotool", "windowfocus", window}, display_);
-  for (const std::string& key : keys) {
-    RunCommand({"xdotool", "key", "--window", window, key}, display_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
+  // One xdotool for all the keys, a typist's pace apart: the program takes them
+  // from its event queue in order, and a process with a pause per key made the
+  // typing of a form most of a test's time.
+  std::vector<std::string> argv = {"xdotool", "key", "--window", window, "--delay", "30"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  RunCommand(argv, display_);
 }
 
 std::vector<std::uint32_t> XSession::Capture(const std::string& window, int& width, int& height) {
