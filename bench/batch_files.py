@@ -7,7 +7,7 @@ rows refused) and then, round after round in the same order, times
   - cat IN > OUT                                  (what the disk and page cache cost)
   - paycalc_a --batch IN --out OUT --jobs 1
   - paycalc_a --batch IN --out OUT                (the default: every processor)
-taking the wall time and the peak memory (ru_maxrss of that process alone). It
+taking the wall time and the peak memory (GNU time's maximum resident set). It
 prints the median of each, rows per second, and the default's time as a multiple
 of cat's in the same run, and checks that both runs wrote the same bytes.
 
@@ -24,19 +24,22 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 
 def run(argv, stdout=None):
-    """Wall seconds and peak memory (MiB) of one process."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=stdout, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(proc.pid, 0)
-    seconds = time.perf_counter() - start
-    code = os.waitstatus_to_exitcode(status)
-    if code not in (0, 1):
-        raise SystemExit(f"{argv[0]} exited {code}")
-    return seconds, usage.ru_maxrss / 1024.0
+    """Wall seconds and peak memory (MiB, GNU time's maximum resident set) of one
+    process. (The rusage of a child of this script would count the script's own
+    memory, which the child has before it starts the program.)"""
+    with tempfile.NamedTemporaryFile("r") as report:
+        start = time.perf_counter()
+        status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + argv,
+                                stdout=stdout, stderr=subprocess.DEVNULL).returncode
+        seconds = time.perf_counter() - start
+        if status not in (0, 1):
+            raise SystemExit(f"{argv[0]} exited {status}")
+        return seconds, int(report.read().split()[-1]) / 1024.0
 
 
 def main():
