@@ -69,7 +69,7 @@ def main():
             kinds = [("cat", None), ("default", 0)]
         times = {name: [] for name, _ in kinds}
         peaks = {name: [] for name, _ in kinds}
-        for _ in range(args.runs):
+        for round in range(args.runs):
             for name, jobs in kinds:
                 if jobs is None:
                     with open(out, "wb") as sink:
@@ -81,8 +81,17 @@ def main():
                     seconds, peak = run(argv)
                 times[name].append(seconds)
                 peaks[name].append(peak)
+                # Removed at once, so that the pages written do not pile up in the
+                # page cache and slow the runs after them; the last round's two
+                # sheets are kept for the comparison.
+                written = out if jobs is None else out + name.replace(" ", "")
+                if round + 1 < args.runs or name not in ("--jobs 1", "default"):
+                    os.remove(written)
         if not args.no_jobs_option and not filecmp.cmp(out + "--jobs1", out + "default", shallow=False):
             raise SystemExit("--jobs 1 and the default wrote different sheets")
+        for name in ("--jobs1", "default"):
+            if os.path.exists(out + name):
+                os.remove(out + name)
         cat = statistics.median(times["cat"])
         for name, _ in kinds:
             seconds = statistics.median(times[name])

@@ -24,10 +24,11 @@ inline constexpr int BatchUnreadable = 2;
 // or BatchUnreadable when the input cannot be read or its header is not the one
 // above (nothing is written to `out` then).
 //
-// The sheet is cut into blocks of about `blockSize` characters at row ends and the
-// blocks are computed on `jobs` threads; what is written, and the line numbers in
-// it, are the same for any jobs and block size. Memory grows with jobs x blockSize
-// (and a row longer than a block), not with the sheet.
+// The sheet is cut into blocks of at most `blockSize` characters at row ends (less
+// with many jobs) and the blocks are computed on `jobs` threads; what is written,
+// and the line numbers in it, are the same for any jobs and block size. Memory
+// grows with the jobs and the block size (and a row longer than a block), not with
+// the sheet.
 struct BatchOptions {
   static constexpr std::size_t DefaultBlockSize = 256 * 1024;
   static constexpr int MaxJobs = 64;
