@@ -49,7 +49,10 @@ constexpr const char* HelpText =
     "  --record DIR           write DIR/tones.csv, DIR/printer.prn and the {snap NAME}\n"
     "                         pictures of a headless run\n"
     "  --mono                 use the 720x348 monochrome display\n"
-    "  --scale N              window scale factor (default 2); F11 toggles full screen\n"
+    "  --scale N              window scale, a whole number from 1 to 8 (default: the\n"
+    "                         largest at which the window fits the screen)\n"
+    "  --smooth               fill the window keeping the proportions, not in whole steps\n"
+    "  --fullscreen           start full screen; F11 toggles full screen\n"
     "  --printer DEST         where printouts go: pdf (default: PDF, PNG and .prn pages\n"
     "                         in the current directory), file:PATH, device:PATH, cups:QUEUE\n"
     "  --printer-timeout MS   end the run when the printer takes no byte for MS ms\n"
@@ -73,11 +76,20 @@ constexpr const char* HelpText =
     "--batch: 0 when every row was computed, 1 when any was refused, 2 when the sheet\n"
     "cannot be read.\n";
 
+// The three editions side by side on a desktop tell themselves apart by the title.
+std::string WindowTitle(Edition edition, bool mono) {
+  std::string title = std::string("Pay and tax calculator - edition ") + EditionLetter(edition);
+  if (mono) title += " (monochrome display)";
+  return title;
+}
+
 struct Options {
   bool headless = false;
   bool help = false;
   bool mono = false;
-  int scale = 2;
+  bool smooth = false;
+  bool fullscreen = false;
+  int scale = 0;  // 0: the largest that fits the screen
   std::optional<std::string> keys;
   std::optional<std::string> screenshot;
   std::optional<std::string> at;
@@ -331,11 +343,14 @@ int RunBatchFiles(const char* program, Edition edition, const Options& options) 
   return status;
 }
 
-int RunWindow(const char* program, const Options& options) {
+int RunWindow(const char* program, Edition edition, const Options& options) {
 #ifdef PAYCALC_HAVE_SDL
   SdlOptions hostOptions;
+  hostOptions.title = WindowTitle(edition, options.mono);
   hostOptions.mono = options.mono;
   hostOptions.scale = options.scale;
+  hostOptions.smooth = options.smooth;
+  hostOptions.fullscreen = options.fullscreen;
   std::string error;
   auto host = SdlHost::Open(hostOptions, error);
   if (!host) {
@@ -352,6 +367,7 @@ int RunWindow(const char* program, const Options& options) {
   InstallHost(nullptr);
   return code;
 #else
+  (void)edition;
   (void)options;
   return Usage(program, "this build has no window; use --headless");
 #endif
@@ -383,6 +399,10 @@ int Launch(Edition edition, int argc, char** argv) {
       options.headless = true;
     } else if (arg == "--mono") {
       options.mono = true;
+    } else if (arg == "--smooth") {
+      options.smooth = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
       return Usage(program, "unknown option " + std::string(arg));
     } else if (!options.haveFirstArgument) {
@@ -422,7 +442,7 @@ int Launch(Edition edition, int argc, char** argv) {
   if (headlessOnly && !options.headless) {
     return Usage(program, "--keys, --screenshot, --at and --record go with --headless");
   }
-  return options.headless ? RunHeadless(program, options) : RunWindow(program, options);
+  return options.headless ? RunHeadless(program, options) : RunWindow(program, edition, options);
 }
 
 }  // namespace paycalc

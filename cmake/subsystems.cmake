@@ -41,6 +41,12 @@ paycalc_subsystem(batch DEPS paycalc_pay paycalc_tax)
 # The window host: the only code that includes SDL headers.
 if(PAYCALC_SDL)
   paycalc_subsystem(platform/sdl DEPS paycalc_platform PkgConfig::SDL2)
+  # Xlib only to ask whether a window manager runs (see sdl/sdl_window_manager.h).
+  pkg_check_modules(X11 IMPORTED_TARGET x11)
+  if(X11_FOUND)
+    target_link_libraries(paycalc_platform_sdl PRIVATE PkgConfig::X11)
+    target_compile_definitions(paycalc_platform_sdl PRIVATE PAYCALC_HAVE_X11=1)
+  endif()
 endif()
 
 # Everything but the window host, for the tools, benchmarks, fuzzers and tests.

@@ -110,7 +110,7 @@ TEST_P(EndSignal, EndsTheWindowProgramCleanly) {
   XSession x;
   ASSERT_TRUE(x.Ok());
   const pid_t pid = x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a", "--scale", "1"}, PAYCALC_APP_DIR);
-  ASSERT_FALSE(x.FindWindow("paycalc").empty());
+  ASSERT_FALSE(x.FindWindow("Pay and tax calculator").empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the tune is playing
   kill(pid, GetParam());
   EXPECT_EQ(XSession::Wait(pid, 5000), 0);

@@ -6,89 +6,13 @@
 #include <ctime>
 #include <thread>
 
+#include "e2e/headless_pictures.h"
+#include "e2e/program_run.h"
 #include "e2e/x_session.h"
 #include "common/edition.h"
-#include "platform/headless/headless_host.h"
-#include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/printer/printer_scripted.h"
-#include "e2e/program_run.h"
-#include "shell/program.h"
 
 namespace paycalc::e2e {
 namespace {
-
-struct Step {
-  std::vector<std::string> xKeys;  // xdotool key names
-  std::string scriptKeys;          // the same keys in a key script
-  bool clockShown;                 // the header clock runs on this screen
-};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> rgb;
-};
-
-// The headless run of the same steps, pictured at each step; printed bytes go to
-// printed when given.
-std::vector<Picture> HeadlessPictures(Edition edition, const std::vector<Step>& steps,
-                                      std::vector<std::uint8_t>* printed = nullptr) {
-  HeadlessOptions options;
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  options.startDate = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
-  options.startTime = {local.tm_hour, local.tm_min, local.tm_sec, 0};
-  options.fileDir = PAYCALC_APP_DIR;
-  HeadlessHost host(options);
-  ScriptedPrinter printer;
-  host.SetPrinter(&printer);
-  std::string script;
-  for (const Step& step : steps) script += step.scriptKeys + "{snap x}";
-  host.QueueScript(script);
-  std::vector<Picture> pictures;
-  host.OnSnap([&](const std::string&) {
-    Picture p{host.Screen().Width(), host.Screen().Height(), {}};
-    for (std::uint8_t pixel : host.Screen().Pixels()) p.rgb.push_back(ShownColour(host.Screen(), false, pixel));
-    pictures.push_back(std::move(p));
-  });
-  SetEdition(edition);
-  InstallHost(&host);
-  try {
-    RunProgram("");
-  } catch (const ProgramEnd&) {
-  }
-  InstallHost(nullptr);
-  if (printed) *printed = printer.Received();
-  return pictures;
-}
-
-// Pixels that differ, leaving out the header's clock where it runs.
-int Differences(const Picture& window, const Picture& headless, bool clockShown) {
-  int differences = 0;
-  for (int y = 0; y < headless.height; ++y) {
-    for (int x = 0; x < headless.width; ++x) {
-      if (clockShown && y >= 4 && y <= 32 && x >= 250 && x <= 440) continue;
-      const std::size_t i = static_cast<std::size_t>(y) * headless.width + x;
-      differences += window.rgb[i] != headless.rgb[i];
-    }
-  }
-  return differences;
-}
-
-// Writes a picture for looking at when a comparison fails (every colour shown is
-// one of the 16 palette colours).
-void Save(const Picture& p, const std::string& name) {
-  std::vector<std::uint8_t> indices;
-  for (std::uint32_t rgb : p.rgb) {
-    std::uint8_t index = 0;
-    for (std::uint8_t i = 0; i < 16; ++i)
-      if (VgaPalette[i] == rgb) index = i;
-    indices.push_back(index);
-  }
-  WriteIndexedPng(std::string(PAYCALC_BINARY_DIR) + "/" + name + ".png", p.width, p.height, indices,
-                  std::vector<std::uint32_t>(VgaPalette.begin(), VgaPalette.end()));
-}
 
 struct Scenario {
   const char* name;
@@ -147,7 +71,7 @@ TEST_P(WindowHost, ShowsTheHeadlessPixelsForTheSameKeys) {
   const std::string program = std::string(PAYCALC_APP_DIR) + "/paycalc_" + letter;
   const pid_t pid = x.Start({program, "--scale", "1", "--printer", "file:" + stream}, PAYCALC_APP_DIR);
   ASSERT_GT(pid, 0);
-  const std::string window = x.FindWindow("paycalc");
+  const std::string window = x.FindWindow(WindowTitle);
   ASSERT_FALSE(window.empty()) << "the window did not open; the program said: " << ReadText(x.ErrorLog());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <chrono>
 #include <thread>
 
@@ -114,10 +116,10 @@ bool CommandExists(const std::string& name) {
 
 // Xvfb picks a free display itself and writes its number to a pipe once it
 // accepts connections, so tests running side by side never share a server.
-XSession::XSession() {
+XSession::XSession(const std::string& screen) {
   int ready[2] = {-1, -1};
   if (pipe(ready) != 0) return;
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
                   "", -1, "");
   close(ready[1]);
   std::string number;
@@ -184,6 +186,26 @@ void XSession::Keys(const std::string& window, const std::vector<std::string>& k
   std::vector<std::string> argv = {"xdotool", "key", "--window", window, "--delay", "30"};
   argv.insert(argv.end(), keys.begin(), keys.end());
   RunCommand(argv, display_);
+}
+
+bool XSession::Geometry(const std::string& window, int& x, int& y, int& width, int& height) {
+  std::string out;
+  if (RunCommand({"xdotool", "getwindowgeometry", "--shell", window}, display_, &out) != 0) return false;
+  int found = 0;
+  const std::pair<const char*, int*> fields[] = {{"X=", &x}, {"Y=", &y}, {"WIDTH=", &width}, {"HEIGHT=", &height}};
+  for (const auto& [name, value] : fields) {
+    const std::size_t at = out.find(std::string("\n") + name);
+    const std::size_t first = at == std::string::npos ? out.rfind(name, 0) : at + 1;
+    if (first == std::string::npos) continue;
+    *value = std::atoi(out.c_str() + first + std::string(name).size());
+    ++found;
+  }
+  return found == 4;
+}
+
+void XSession::Place(const std::string& window, int x, int y, int width, int height) {
+  RunCommand({"xdotool", "windowmove", window, std::to_string(x), std::to_string(y)}, display_);
+  RunCommand({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)}, display_);
 }
 
 std::vector<std::uint32_t> XSession::Capture(const std::string& window, int& width, int& height) {

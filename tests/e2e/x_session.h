@@ -16,7 +16,8 @@ bool CommandExists(const std::string& name);
 
 class XSession {
  public:
-  XSession();
+  // screen: the virtual screen's WIDTHxHEIGHTxDEPTH.
+  explicit XSession(const std::string& screen = "1024x768x24");
   ~XSession();
   bool Ok() const { return ok_; }
   const std::string& Display() const { return display_; }
@@ -34,6 +35,10 @@ class XSession {
   // The first window whose name contains name, waiting up to 20 s.
   std::string FindWindow(const std::string& name);
   void Keys(const std::string& window, const std::vector<std::string>& keys);
+  // The window's place on the screen and its size; false when xdotool cannot tell.
+  bool Geometry(const std::string& window, int& x, int& y, int& width, int& height);
+  // Moves and sizes the window as a window manager would (there is none).
+  void Place(const std::string& window, int x, int y, int width, int height);
   // The window's pixels as 0xRRGGBB, row by row; empty when the capture failed.
   std::vector<std::uint32_t> Capture(const std::string& window, int& width, int& height);
 

@@ -16,6 +16,8 @@
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_trace.h"
+#include "platform/sdl/sdl_window_manager.h"
+#include "platform/window_fit.h"
 
 namespace paycalc {
 
@@ -31,6 +33,9 @@ struct SdlHost::Impl {
   std::unique_ptr<FrameTrace> trace;
   std::uint64_t presented = ~0ULL;
   bool fullscreen = false;
+  SDL_Rect windowed{};  // the window's place and size before it went full screen
+  std::string notice;
+  Uint64 noticeEnd = 0;  // when the notice leaves the title
   Uint64 ticksPerSecond = 1;
   // The end of the last wait. A call that follows it closely counts as made at that
   // end, so that back-to-back waits and tone changes keep exact time between them.
@@ -141,12 +146,29 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
   Impl& impl = *host->impl_;
   const int width = options.mono ? 720 : 640;
   const int height = options.mono ? 348 : 480;
-  impl.window = SDL_CreateWindow("paycalc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width * options.scale, height * options.scale, SDL_WINDOW_SHOWN);
+  // The default scale keeps the whole window, frame and all, on the screen; the
+  // frame is known only once the window is up, so the window may shrink then.
+  int scale = options.scale;
+  SDL_Rect usable{0, 0, width, height};
+  const bool knowsUsable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (scale == 0) scale = knowsUsable ? DefaultWindowScale(usable.w, usable.h, width, height, 0, 0) : 1;
+  const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width * scale, height * scale, flags);
   if (!impl.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (options.scale == 0 && knowsUsable && SDL_GetWindowBordersSize(impl.window, &top, &left, &bottom, &right) == 0) {
+    const int framed = DefaultWindowScale(usable.w, usable.h, width, height, left + right, top + bottom);
+    if (framed < scale) {
+      SDL_SetWindowSize(impl.window, width * framed, height * framed);
+      SDL_SetWindowPosition(impl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+  SDL_SetWindowMinimumSize(impl.window, width / 4, height / 4);
+  impl.picture.SetScaling(options.scale, options.smooth);
   // The window's own pixels, drawn by the program where they change: cheaper than a
   // renderer that redraws the whole window each frame (and, without a GPU, far
   // cheaper than a software-emulated one). A video system with no window pixels
@@ -169,6 +191,7 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
   impl.audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   host->OpenSpeaker();
   host->EnterGraphics(width, height);
+  if (options.fullscreen) host->ToggleFullscreen();
   return host;
 }
 
@@ -251,6 +274,10 @@ void SdlHost::Present() {
 }
 
 void SdlHost::HandleEvents(int waitMs) {
+  if (!impl_->notice.empty() && SDL_GetPerformanceCounter() >= impl_->noticeEnd) {
+    impl_->notice.clear();
+    UpdateTitle();
+  }
   SDL_Event event;
   bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
   // An end asked for by a signal that SDL does not turn into a quit event (SIGHUP).
@@ -264,9 +291,7 @@ void SdlHost::HandleEvents(int waitMs) {
     if (event.type == SDL_KEYDOWN) {
       const SDL_Keymod mod = SDL_GetModState();
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-        impl_->fullscreen = !impl_->fullscreen;
-        SDL_SetWindowFullscreen(impl_->window, impl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        impl_->redraw = true;
+        if (event.key.repeat == 0) ToggleFullscreen();
       } else if (const auto key = PhysicalKey(event.key.keysym.scancode)) {
         if (impl_->trace) impl_->trace->KeyArrived(SDL_GetScancodeName(event.key.keysym.scancode));
         Modifiers mods;
@@ -280,6 +305,43 @@ void SdlHost::HandleEvents(int waitMs) {
     }
     have = SDL_PollEvent(&event) != 0;
   }
+}
+
+void SdlHost::ToggleFullscreen() {
+  Impl& impl = *impl_;
+  impl.fullscreen = !impl.fullscreen;
+  impl.redraw = true;
+  if (WindowManagerPresent(impl.window)) {
+    SDL_SetWindowFullscreen(impl.window, impl.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // No window manager to ask: the window itself covers the display, and gets its
+  // old place and size back afterwards.
+  if (impl.fullscreen) {
+    SDL_GetWindowPosition(impl.window, &impl.windowed.x, &impl.windowed.y);
+    SDL_GetWindowSize(impl.window, &impl.windowed.w, &impl.windowed.h);
+    SDL_Rect display{0, 0, impl.windowed.w, impl.windowed.h};
+    SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(impl.window), 0), &display);
+    SDL_SetWindowBordered(impl.window, SDL_FALSE);
+    SDL_SetWindowPosition(impl.window, display.x, display.y);
+    SDL_SetWindowSize(impl.window, display.w, display.h);
+  } else {
+    SDL_SetWindowBordered(impl.window, SDL_TRUE);
+    SDL_SetWindowSize(impl.window, impl.windowed.w, impl.windowed.h);
+    SDL_SetWindowPosition(impl.window, impl.windowed.x, impl.windowed.y);
+  }
+}
+
+void SdlHost::ShowNotice(const std::string& text, int seconds) {
+  impl_->notice = text;
+  impl_->noticeEnd = SDL_GetPerformanceCounter() + static_cast<Uint64>(std::max(seconds, 0)) * impl_->ticksPerSecond;
+  UpdateTitle();
+}
+
+void SdlHost::UpdateTitle() {
+  Impl& impl = *impl_;
+  const std::string title = impl.notice.empty() ? options_.title : options_.title + " - " + impl.notice;
+  SDL_SetWindowTitle(impl.window, title.c_str());
 }
 
 void SdlHost::Pump(bool block, int timeoutMs) {

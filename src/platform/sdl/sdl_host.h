@@ -1,4 +1,5 @@
-// The window host: an SDL2 window with integer scaling, the speaker as a square
+// The window host: a resizable SDL2 window that shows the screen at the largest
+// whole scale that fits (see sdl_picture.h), the speaker as a square
 // wave on the audio device (each tone change at its exact sample, see
 // sdl_speaker.h), the PC keyboard from physical keys, real time. Setting
 // PAYCALC_LATENCY_TRACE=FILE records its frame timing (see sdl_trace.h).
@@ -14,7 +15,10 @@ namespace paycalc {
 
 struct SdlOptions {
   bool mono = false;
-  int scale = 2;
+  int scale = 0;         // whole window scale; 0: the largest that fits the display
+  bool smooth = false;   // fill the window keeping the proportions, not in whole steps
+  bool fullscreen = false;
+  std::string title = "paycalc";
 };
 
 class SdlHost final : public Host {
@@ -25,6 +29,9 @@ class SdlHost final : public Host {
   ~SdlHost() override;
 
   void SetPrinter(PrinterPort* printer) { printer_ = printer ? printer : &nullPrinter_; }
+
+  // Shows text after the window's title for seconds, then the title alone again.
+  void ShowNotice(const std::string& text, int seconds);
 
   bool MonochromeAdapter() const override { return options_.mono; }
   void EnterGraphics(int width, int height) override;
@@ -45,6 +52,8 @@ class SdlHost final : public Host {
   void CloseIdleSpeaker();
   void Present();
   void HandleEvents(int waitMs);
+  void ToggleFullscreen();
+  void UpdateTitle();
   // The host clock's present moment, in performance-counter ticks.
   std::uint64_t Moment();
 

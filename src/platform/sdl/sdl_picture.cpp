@@ -37,6 +37,16 @@ void WindowPicture::DrawRow(const Target& target, const std::uint8_t* row, int y
   }
 }
 
+SDL_Rect WindowPicture::DrawSmooth(SDL_Surface* target, const Framebuffer& screen, int top, int bottom) {
+  int first = 0, end = 0;
+  scaler_.RowsShowing(top, bottom, first, end);
+  auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
+                                                  static_cast<std::ptrdiff_t>(fit_.top) * target->pitch) +
+                 fit_.left;
+  scaler_.Draw(screen.Pixels().data(), rgb_, origin, target->pitch / 4, first, end);
+  return SDL_Rect{fit_.left, fit_.top + first, fit_.width, end - first};
+}
+
 bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mono) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return false;
@@ -47,9 +57,16 @@ bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mon
     shown_.assign(static_cast<std::size_t>(width) * height, 0);
     whole_ = true;
   }
-  // Draw into a 32-bit copy when the window's own pixels are another size.
+  const PictureFit fit = FitPicture(surface->w, surface->h, width, height, forcedScale_, smooth_);
+  if (fit != fit_) whole_ = true;
+  fit_ = fit;
+  const int scale = fit.scale;
+  // Draw into a 32-bit copy when the window's own pixels are another size (or, for
+  // the smoothed picture, another order of colours).
   SDL_Surface* target = surface;
-  if (surface->format->BytesPerPixel != 4) {
+  const bool direct = scale > 0 ? surface->format->BytesPerPixel == 4
+                                : surface->format->format == SDL_PIXELFORMAT_XRGB8888;
+  if (!direct) {
     if (!shadow_ || shadow_->w != surface->w || shadow_->h != surface->h) {
       SDL_FreeSurface(shadow_);
       shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -58,19 +75,15 @@ bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mon
     }
     target = shadow_;
   }
-  const int scale = std::max(1, std::min(target->w / std::max(width, 1), target->h / std::max(height, 1)));
-  const Target place{target, scale, std::max(0, (target->w - width * scale) / 2),
-                     std::max(0, (target->h - height * scale) / 2)};
-  if (place.left + width * scale > target->w || place.top + height * scale > target->h) return false;
+  const Target place{target, scale, fit.left, fit.top};
 
-  std::array<std::uint32_t, 16> rgb;
-  for (std::uint8_t i = 0; i < 16; ++i) rgb[i] = ShownColour(screen, mono, i);
+  for (std::uint8_t i = 0; i < 16; ++i) rgb_[i] = ShownColour(screen, mono, i);
   // Another background colour changes every pixel drawn in colour 0.
-  if (rgb != shownRgb_) whole_ = true;
-  shownRgb_ = rgb;
+  if (rgb_ != shownRgb_) whole_ = true;
+  shownRgb_ = rgb_;
   for (std::uint8_t i = 0; i < 16; ++i) {
-    mapped_[i] = SDL_MapRGB(target->format, static_cast<Uint8>(rgb[i] >> 16), static_cast<Uint8>(rgb[i] >> 8),
-                            static_cast<Uint8>(rgb[i]));
+    mapped_[i] = SDL_MapRGB(target->format, static_cast<Uint8>(rgb_[i] >> 16), static_cast<Uint8>(rgb_[i] >> 8),
+                            static_cast<Uint8>(rgb_[i]));
   }
   const bool whole = whole_;
   if (whole) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -80,12 +93,19 @@ bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mon
   int bandTop = -1, bandLeft = width, bandRight = -1;
   const auto closeBand = [&](int bottom) {
     if (bandTop < 0) return;
-    rects_.push_back({place.left + bandLeft * scale, place.top + bandTop * scale, (bandRight - bandLeft + 1) * scale,
-                      (bottom - bandTop) * scale});
+    if (scale > 0) {
+      rects_.push_back({place.left + bandLeft * scale, place.top + bandTop * scale,
+                        (bandRight - bandLeft + 1) * scale, (bottom - bandTop) * scale});
+    } else {
+      // A smoothed window pixel mixes neighbouring screen pixels, so whole
+      // picture rows are drawn again, one screen row beyond the change each side.
+      rects_.push_back(DrawSmooth(target, screen, std::max(bandTop - 1, 0), std::min(bottom + 1, height)));
+    }
     bandTop = -1;
     bandLeft = width;
     bandRight = -1;
   };
+  if (scale == 0) scaler_.Resize(width, height, fit.width, fit.height);
   for (int y = 0; y < height; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * width;
     const std::uint8_t* row = pixels.data() + at;
@@ -100,7 +120,7 @@ bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mon
       while (row[right] == shownRow[right]) --right;
     }
     std::memcpy(shownRow + left, row + left, static_cast<std::size_t>(right - left + 1));
-    DrawRow(place, row, y, left, right);
+    if (scale > 0) DrawRow(place, row, y, left, right);
     if (bandTop < 0) bandTop = y;
     bandLeft = std::min(bandLeft, left);
     bandRight = std::max(bandRight, right);
