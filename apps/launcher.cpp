@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "batch/batch.h"
+#include "build_info.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -61,7 +62,8 @@ constexpr const char* HelpText =
     "  --out OUT.csv          where --batch writes the sheets (default: standard output)\n"
     "  --jobs N               threads for --batch (default: every processor for a file,\n"
     "                         1 for a pipe); the output is the same for any N\n"
-    "  --help                 show this text\n"
+    "  -h, --help             show this text\n"
+    "  --version              show the program's edition, version and source revision\n"
     "\n"
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
     "{Backspace} {Tab} {F1}..{F10} {Left} {Right} {Up} {Down} {Ctrl-A}..{Ctrl-Z}\n"
@@ -76,6 +78,13 @@ constexpr const char* HelpText =
     "--batch: 0 when every row was computed, 1 when any was refused, 2 when the sheet\n"
     "cannot be read.\n";
 
+// The program's file name, without the folder it was started from.
+std::string ProgramName(const char* path) {
+  const std::string_view name = path;
+  const std::size_t slash = name.rfind('/');
+  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
 // The three editions side by side on a desktop tell themselves apart by the title.
 std::string WindowTitle(Edition edition, bool mono) {
   std::string title = std::string("Pay and tax calculator - edition ") + EditionLetter(edition);
@@ -86,6 +95,7 @@ std::string WindowTitle(Edition edition, bool mono) {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool mono = false;
   bool smooth = false;
   bool fullscreen = false;
@@ -395,6 +405,8 @@ int Launch(Edition edition, int argc, char** argv) {
       *valued->second = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--headless") {
       options.headless = true;
     } else if (arg == "--mono") {
@@ -434,6 +446,12 @@ int Launch(Edition edition, int argc, char** argv) {
   }
   if (options.help) {
     std::printf(HelpText, program, EditionLetter(edition));
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s (pay and tax calculator, edition %c) %s\n", ProgramName(program).c_str(),
+                EditionLetter(edition), BuildVersion);
+    if (*BuildRevision) std::printf("built from source revision %s\n", BuildRevision);
     return 0;
   }
   if ((options.out || options.jobs) && !options.batch) return Usage(program, "--out and --jobs go with --batch");
