@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
@@ -27,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/png_writer.h"
+#include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL
@@ -83,6 +85,18 @@ std::string ProgramName(const char* path) {
   const std::string_view name = path;
   const std::size_t slash = name.rfind('/');
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+// Where LOGO.PIC is looked for when the current directory has none: the data
+// folder beside the program's own bin folder (an installed program, wherever its
+// prefix was moved to), then the one the build was configured to install into.
+std::vector<std::string> DataFolders() {
+  std::vector<std::string> folders;
+  const std::string bin = ExecutableFolder();
+  if (!bin.empty()) folders.push_back((std::filesystem::path(bin) / "../share/paycalc").lexically_normal().string());
+  const std::string configured = PAYCALC_DATA_DIR;
+  if (std::find(folders.begin(), folders.end(), configured) == folders.end()) folders.push_back(configured);
+  return folders;
 }
 
 // The three editions side by side on a desktop tell themselves apart by the title.
@@ -262,6 +276,7 @@ int RunHeadless(const char* program, const Options& options) {
   EndCleanlyOn({SIGINT, SIGTERM, SIGHUP});
   HeadlessOptions hostOptions;
   hostOptions.mono = options.mono;
+  hostOptions.dataFolders = DataFolders();
   if (options.at) {
     if (!ParseAt(*options.at, hostOptions.startDate, hostOptions.startTime)) {
       return Usage(program, "--at wants \"YYYY-MM-DD HH:MM:SS\", got \"" + *options.at + "\"");
@@ -357,6 +372,7 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
 #ifdef PAYCALC_HAVE_SDL
   SdlOptions hostOptions;
   hostOptions.title = WindowTitle(edition, options.mono);
+  hostOptions.dataFolders = DataFolders();
   hostOptions.mono = options.mono;
   hostOptions.scale = options.scale;
   hostOptions.smooth = options.smooth;

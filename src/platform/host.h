@@ -44,6 +44,7 @@ struct FileData {
   std::vector<std::uint8_t> bytes;
   std::uint64_t length = 0;
   bool plainFile = true;  // false for a pipe, a device or a socket
+  std::string lookedIn{};  // where a file not found was looked for, when in more than one place
 };
 
 // The BIOS-like keyboard buffer: keystrokes as (character, scan code) pairs, plus the

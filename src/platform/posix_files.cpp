@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <limits>
 #include <thread>
 
@@ -66,6 +67,29 @@ int ProcessorCount() {
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+FileData ReadDataFile(const std::string& name, const std::vector<std::string>& folders, std::size_t maxBytes) {
+  FileData file = ReadFileStartFromDisk(name, maxBytes);
+  if (file.error != ENOENT || folders.empty()) return file;
+  char here[PATH_MAX];
+  std::string lookedIn = ::getcwd(here, sizeof here) ? here : "the current directory";
+  for (const std::string& folder : folders) {
+    file = ReadFileStartFromDisk(folder + "/" + name, maxBytes);
+    if (file.error != ENOENT) return file;
+    lookedIn += (&folder == &folders.back() ? " and " : ", ") + folder;
+  }
+  file.lookedIn = lookedIn;
+  return file;
+}
+
+std::string ExecutableFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  const std::string file(path, static_cast<std::size_t>(length));
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos ? "" : file.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace paycalc

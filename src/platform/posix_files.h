@@ -23,4 +23,13 @@ bool IsRegularFile(const std::string& path);
 // The processors this program may run on (at least 1).
 int ProcessorCount();
 
+// The start of the program's data file name (as ReadFileStartFromDisk): from the
+// current directory, else from the first of folders that has it. A file that is
+// there but cannot be read is not looked for further. Not found anywhere: ENOENT,
+// with lookedIn naming every place.
+FileData ReadDataFile(const std::string& name, const std::vector<std::string>& folders, std::size_t maxBytes);
+
+// The folder of the running program's file ("" when the system does not say).
+std::string ExecutableFolder();
+
 }  // namespace paycalc

@@ -25,7 +25,9 @@ constexpr std::size_t PictureReadLimit = LogoFileSize + 1;
 // The file's first bytes; a file that cannot be read stops the program.
 FileData ReadPictureFile(const std::string& fileName, std::size_t maxBytes) {
   FileData file = ReadFileStart(fileName, maxBytes);
-  if (file.error != 0) IoStop(file.error, fileName);
+  if (file.error != 0) {
+    IoStop(file.error, file.lookedIn.empty() ? fileName : fileName + " (looked in " + file.lookedIn + ")");
+  }
   return file;
 }
 

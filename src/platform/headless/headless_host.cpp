@@ -147,7 +147,8 @@ FileData HeadlessHost::ReadFile(const std::string& name, std::size_t maxBytes) {
     const std::size_t kept = std::min(bytes.size(), maxBytes);
     return FileData{0, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept)}, bytes.size(), true};
   }
-  return ReadFileStartFromDisk(options_.fileDir.empty() ? name : options_.fileDir + "/" + name, maxBytes);
+  if (!options_.fileDir.empty()) return ReadFileStartFromDisk(options_.fileDir + "/" + name, maxBytes);
+  return ReadDataFile(name, options_.dataFolders, maxBytes);
 }
 
 }  // namespace paycalc

@@ -29,8 +29,10 @@ struct HeadlessOptions {
   // Start of the virtual clock (local time); default 2001-11-19 10:00:00, a Monday.
   CalendarDate startDate{2001, 11, 19, 1};
   TimeOfDay startTime{10, 0, 0, 0};
-  // Folder the files of ReadFile are looked up in ("" = the current directory).
+  // Folder the files of ReadFile are looked up in ("" = the current directory,
+  // then dataFolders).
   std::string fileDir;
+  std::vector<std::string> dataFolders{};
   // A run that lets more virtual time than this pass ends with code 0 anyway.
   std::int64_t virtualTimeLimitMs = 24LL * 3600 * 1000;
 };

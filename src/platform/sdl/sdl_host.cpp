@@ -411,7 +411,7 @@ CalendarDate SdlHost::Today() {
 }
 
 FileData SdlHost::ReadFile(const std::string& name, std::size_t maxBytes) {
-  return ReadFileStartFromDisk(name, maxBytes);
+  return ReadDataFile(name, options_.dataFolders, maxBytes);
 }
 
 }  // namespace paycalc

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -19,6 +20,7 @@ struct SdlOptions {
   bool smooth = false;   // fill the window keeping the proportions, not in whole steps
   bool fullscreen = false;
   std::string title = "paycalc";
+  std::vector<std::string> dataFolders;  // where files missing from the current directory are looked for
 };
 
 class SdlHost final : public Host {
