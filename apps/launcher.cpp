@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
@@ -57,7 +58,9 @@ constexpr const char* HelpText =
     "  --smooth               fill the window keeping the proportions, not in whole steps\n"
     "  --fullscreen           start full screen; F11 toggles full screen\n"
     "  --printer DEST         where printouts go: pdf (default: PDF, PNG and .prn pages\n"
-    "                         in the current directory), file:PATH, device:PATH, cups:QUEUE\n"
+    "                         in the current directory), pdf:DIR (pages in the folder DIR;\n"
+    "                         pdf:@documents the documents folder), file:PATH,\n"
+    "                         device:PATH, cups:QUEUE\n"
     "  --printer-timeout MS   end the run when the printer takes no byte for MS ms\n"
     "                         during a page (default 30000)\n"
     "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
@@ -213,10 +216,19 @@ class RecordingPrinter final : public PrinterPort {
 };
 
 // The printer destination; nothing, with a one-line report and the exit code in
-// code (the error number, or EX_USAGE for a spec that is wrong), on failure.
-std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options, int& code) {
+// code (the error number, or EX_USAGE for a spec that is wrong), on failure. Each
+// page it keeps as files is reported on standard error and to shown (the window's
+// title), when given.
+std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options, int& code,
+                                         std::function<void(const std::string&)> shown = {}) {
   PrinterDestinationError error;
-  auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error);
+  const std::string name = ProgramName(program);
+  const auto pageKept = [name, shown](const std::string& base) {
+    std::fprintf(stderr, "%s: printed page kept as %s.pdf (with .png and .prn beside it)\n", name.c_str(),
+                 base.c_str());
+    if (shown) shown("page kept as " + base + ".pdf");
+  };
+  auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error, pageKept);
   if (!printer) {
     std::fprintf(stderr, "%s: printer %s: %s\n", program, options.printer.c_str(), error.message.c_str());
     code = error.errorNumber != 0 ? error.errorNumber : EX_USAGE;
@@ -383,8 +395,12 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 2;
   }
+  // Long enough to read a path in the title, short enough not to be in the way.
+  constexpr int NoticeSeconds = 8;
+  SdlHost* shown = host.get();
   int printerCode = 0;
-  const auto printer = OpenPrinter(program, options, printerCode);
+  const auto printer = OpenPrinter(program, options, printerCode,
+                                   [shown](const std::string& text) { shown->ShowNotice(text, NoticeSeconds); });
   if (!printer) return printerCode;
   EndWindowOnHangUp();
   host->SetPrinter(printer.get());

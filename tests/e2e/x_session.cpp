@@ -203,6 +203,13 @@ bool XSession::Geometry(const std::string& window, int& x, int& y, int& width, i
   return found == 4;
 }
 
+std::string XSession::Title(const std::string& window) {
+  std::string out;
+  RunCommand({"xdotool", "getwindowname", window}, display_, &out);
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
 void XSession::Place(const std::string& window, int x, int y, int width, int height) {
   RunCommand({"xdotool", "windowmove", window, std::to_string(x), std::to_string(y)}, display_);
   RunCommand({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)}, display_);

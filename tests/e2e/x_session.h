@@ -37,6 +37,8 @@ class XSession {
   void Keys(const std::string& window, const std::vector<std::string>& keys);
   // The window's place on the screen and its size; false when xdotool cannot tell.
   bool Geometry(const std::string& window, int& x, int& y, int& width, int& height);
+  // The window's title as the window system has it.
+  std::string Title(const std::string& window);
   // Moves and sizes the window as a window manager would (there is none).
   void Place(const std::string& window, int x, int y, int width, int height);
   // The window's pixels as 0xRRGGBB, row by row; empty when the capture failed.

@@ -1,11 +1,17 @@
 #include "platform/printer/printer_destination.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "platform/printer/printer_cups.h"
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_file.h"
 #include "platform/printer/printer_pdf.h"
+#include "platform/printer/user_folders.h"
 
 namespace paycalc {
 namespace {
@@ -17,13 +23,48 @@ bool After(const std::string& spec, const std::string& prefix, std::string& rest
   return true;
 }
 
+// The page printer writing into folder ("" the current directory), the folder
+// made absolute so that each page is reported with its full path.
+std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationError& error,
+                                         const PageKept& pageKept) {
+  if (folder == "@documents") {
+    folder = DocumentsFolder();
+    if (folder.empty()) {
+      error = {ENOENT, "there is no documents folder (HOME is not set)"};
+      return nullptr;
+    }
+    ::mkdir(folder.c_str(), 0777);  // a documents folder named but not made yet
+  }
+  if (folder.empty() || folder[0] != '/') {
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) {
+      error = {errno, std::string("cannot tell the current directory: ") + std::strerror(errno)};
+      return nullptr;
+    }
+    folder = folder.empty() ? std::string(here) : std::string(here) + "/" + folder;
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    error = {errno, "the pages folder " + folder + ": " + std::strerror(errno)};
+    return nullptr;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    error = {ENOTDIR, "the pages folder " + folder + " is not a folder"};
+    return nullptr;
+  }
+  auto printer = std::make_unique<PdfPagePrinter>(folder + "/paycalc-page");
+  printer->OnPageKept(pageKept);
+  return printer;
+}
+
 }  // namespace
 
 std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int stallLimitMs,
-                                                    PrinterDestinationError& error) {
+                                                    PrinterDestinationError& error, const PageKept& pageKept) {
   std::string rest;
   error = {};
-  if (spec == "pdf") return std::make_unique<PdfPagePrinter>();
+  if (spec == "pdf") return PagePrinter("", error, pageKept);
+  if (After(spec, "pdf:", rest) && !rest.empty()) return PagePrinter(rest, error, pageKept);
   if (After(spec, "file:", rest) && !rest.empty())
     return FilePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
   if (After(spec, "device:", rest) && !rest.empty())
@@ -34,7 +75,7 @@ std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int
     if (!printer && ValidQueueName(rest)) error.errorNumber = ENOENT;
     return printer;
   }
-  error.message = "unknown printer \"" + spec + "\": use pdf, file:PATH, device:PATH or cups:QUEUE";
+  error.message = "unknown printer \"" + spec + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";
   return nullptr;
 }
 

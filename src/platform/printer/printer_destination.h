@@ -1,10 +1,14 @@
 // Where the printer's byte stream goes, chosen with --printer:
-//   pdf            the built-in page printer (PDF, PNG and .prn per page), the default
+//   pdf            the built-in page printer (PDF, PNG and .prn per page) in the
+//                  current directory, the default
+//   pdf:DIR        the same in the folder DIR; pdf:@documents in the user's
+//                  documents folder
 //   file:PATH      the raw stream appended to PATH
 //   device:PATH    a printer device such as /dev/usb/lp0 or /dev/lp0
 //   cups:QUEUE     each page a raw job for the print spooler's queue
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +30,10 @@ struct PrinterDestinationError {
 // The destination for spec; nothing, with the reason in error, when the spec is not
 // understood or the destination cannot be opened. stallLimitMs: how long a page
 // waits for a file: or device: destination that takes no byte.
+// Told the full path of each printed page kept as files, without its extension.
+using PageKept = std::function<void(const std::string& base)>;
+
 std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int stallLimitMs,
-                                                    PrinterDestinationError& error);
+                                                    PrinterDestinationError& error, const PageKept& pageKept = {});
 
 }  // namespace paycalc

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/printer/page_keeping_printer.h"
@@ -18,12 +20,15 @@ class PdfPagePrinter final : public PageKeepingPrinter {
 
   // The files of the pages kept so far (PREFIX-NNN, without extension).
   const std::vector<std::string>& PagesWritten() const { return pagesWritten_; }
+  // Told PREFIX-NNN as each page is kept.
+  void OnPageKept(std::function<void(const std::string&)> told) { told_ = std::move(told); }
 
  private:
   int KeepPage(const EscpPage& page, std::span<const std::uint8_t> stream) override;
 
   std::string prefix_;
   std::vector<std::string> pagesWritten_;
+  std::function<void(const std::string&)> told_;
 };
 
 }  // namespace paycalc
