@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 packages=(cmake make g++ clang pkg-config libsdl2-dev libx11-dev libcairo2-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
           python3 python3-pil libraqm0 tesseract-ocr tesseract-ocr-tha xfonts-thai-etl
-          fonts-tlwg-loma-ttf)
+          fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev)
 
 install_missing() {
   local missing=()

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +42,16 @@ ProgramResult RunProgramFile(const std::string& program, const std::vector<std::
   return RunProgramLimited(program, args, dir, limits);
 }
 
-ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& dir, const RunLimits& limits) {
+namespace {
+
+// argv run in dir with the environment env (NAME=VALUE entries) and the limits.
+ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string& dir,
+                                std::vector<std::string> env, const RunLimits& limits) {
   const std::string outPath = dir + "/.stdout";
   const std::string errPath = dir + "/.stderr";
-  std::vector<std::string> argv = {std::string(PAYCALC_APP_DIR) + "/" + program};
-  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> variables;
+  for (std::string& v : env) variables.push_back(v.data());
+  variables.push_back(nullptr);
   std::vector<char*> pointers;
   for (std::string& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);
@@ -70,7 +75,7 @@ ProgramResult RunProgramLimited(const std::string& program, const std::vector<st
         chdir(dir.c_str()) != 0) {
       _exit(127);
     }
-    execve(pointers[0], pointers.data(), environ);
+    execve(pointers[0], pointers.data(), variables.data());
     _exit(127);
   }
   if (pid > 0) {
@@ -97,6 +102,32 @@ ProgramResult RunProgramLimited(const std::string& program, const std::vector<st
   result.out = ReadText(outPath);
   result.err = ReadText(errPath);
   return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& dir, const RunLimits& limits) {
+  std::vector<std::string> argv = {std::string(PAYCALC_APP_DIR) + "/" + program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  return RunCommandLimited(argv, dir, env, limits);
+}
+
+ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,
+                          const std::vector<std::string>& env, int timeoutMs) {
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  std::vector<std::string> environment = env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    if (std::none_of(env.begin(), env.end(), [&](const std::string& w) { return nameOf(w) == nameOf(entry); })) {
+      environment.push_back(entry);
+    }
+  }
+  RunLimits limits;
+  limits.timeoutMs = timeoutMs;
+  return RunCommandLimited(argv, dir, environment, limits);
 }
 
 }  // namespace paycalc::e2e

@@ -29,6 +29,10 @@ ProgramResult RunProgramFile(const std::string& program, const std::vector<std::
                              const std::string& dir, int timeoutMs = 60000);
 ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& dir, const RunLimits& limits);
+// Runs argv (argv[0] a path) in dir the same way, with env's NAME=VALUE entries in
+// place of this process's variables of the same names.
+ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,
+                          const std::vector<std::string>& env, int timeoutMs = 60000);
 std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 
