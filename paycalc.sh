@@ -38,8 +38,28 @@ case "${1:-}" in
     shift
     edition=a
     case "${1:-}" in a|b|c) edition=$1; shift ;; esac
+    # A window needs a display; say so before anything is installed or built.
+    windowless=no
+    for arg in "$@"; do
+      case "$arg" in --headless|--batch|--help|-h|--version) windowless=yes ;; esac
+    done
+    if [ "$windowless" = no ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      echo "paycalc.sh: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set);" \
+           "--headless runs without one" >&2
+      exit 2
+    fi
     install_missing
-    build build
+    # Only the program that is started, and quietly: the build's own words only
+    # when it fails.
+    log=$(mktemp)
+    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+           cmake --build build -j "$jobs" --target "paycalc_$edition"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      rm -f "$log"
+      echo "paycalc.sh: the build of paycalc_$edition failed" >&2
+      exit 1
+    fi
+    rm -f "$log"
     cd build/apps
     exec "./paycalc_$edition" "$@"
     ;;
