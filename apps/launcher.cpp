@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 #include <sysexits.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -157,6 +159,23 @@ void Now(CalendarDate& date, TimeOfDay& time) {
   time = TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0};
 }
 
+bool HasPngName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ending = path.substr(path.size() - 4);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".png";
+}
+
+// 0 when a file can be made at path as far as its folder tells, else why not.
+int FolderUnwritable(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::string dir = folder.empty() ? "." : folder.string();
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) return errno;
+  if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+  return ::access(dir.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 int Usage(const char* program, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see --help)\n", program, message.c_str());
   return EX_USAGE;
@@ -173,20 +192,21 @@ std::optional<std::string> ReadScript(const std::string& path) {
   return text.str();
 }
 
-int WriteRecords(const Options& options, HeadlessHost& host) {
+int WriteRecords(const char* program, const Options& options, HeadlessHost& host) {
   if (options.record) {
     const std::string path = *options.record + "/tones.csv";
     std::ofstream csv(path);
     csv << "start_ms,hz,ms\n";
     for (const ToneRecord& tone : host.Tones()) csv << tone.startMs << ',' << tone.hz << ',' << tone.ms << '\n';
     if (!csv) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
       return 1;
     }
   }
   if (options.screenshot) {
     if (const int error = WriteScreenshot(*options.screenshot, host.Screen(), host.MonochromeAdapter())) {
-      std::fprintf(stderr, "cannot write %s: %s\n", options.screenshot->c_str(), std::strerror(error));
+      std::fprintf(stderr, "%s: cannot write the screenshot %s: %s\n", program, options.screenshot->c_str(),
+                   std::strerror(error));
       return 1;
     }
   }
@@ -230,7 +250,7 @@ std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& opt
   };
   auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error, pageKept);
   if (!printer) {
-    std::fprintf(stderr, "%s: printer %s: %s\n", program, options.printer.c_str(), error.message.c_str());
+    std::fprintf(stderr, "%s: printer \"%s\": %s\n", program, options.printer.c_str(), error.message.c_str());
     code = error.errorNumber != 0 ? error.errorNumber : EX_USAGE;
   }
   return printer;
@@ -296,6 +316,15 @@ int RunHeadless(const char* program, const Options& options) {
   } else {
     Now(hostOptions.startDate, hostOptions.startTime);
   }
+  // The screenshot is written when the run ends: a name that cannot be written is
+  // refused before the run rather than after it.
+  if (options.screenshot) {
+    if (const int error = FolderUnwritable(*options.screenshot)) {
+      std::fprintf(stderr, "%s: cannot write the screenshot %s: %s\n", program, options.screenshot->c_str(),
+                   std::strerror(error));
+      return error;
+    }
+  }
   HeadlessHost host(hostOptions);
   int printerCode = 0;
   const auto printer = OpenPrinter(program, options, printerCode);
@@ -323,23 +352,23 @@ int RunHeadless(const char* program, const Options& options) {
     return error;
   }
   const std::string snapDir = options.record ? *options.record + "/" : std::string();
-  host.OnSnap([&](const std::string& name) {
+  host.OnSnap([&, program](const std::string& name) {
     const bool hasPng = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
     const std::string path = snapDir + name + (hasPng ? "" : ".png");
     if (const int error = WriteScreenshot(path, host.Screen(), host.MonochromeAdapter())) {
-      std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(error));
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(error));
     }
   });
   InstallHost(&host);
   const int code = RunGuarded(options.firstArgument);
-  int recordCode = WriteRecords(options, host);
+  int recordCode = WriteRecords(program, options, host);
   if (options.record) {
     const std::string path = *options.record + "/printer.prn";
     std::ofstream prn(path, std::ios::binary);
     prn.write(reinterpret_cast<const char*>(recording.received.data()),
               static_cast<std::streamsize>(recording.received.size()));
     if (!prn) {
-      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
       recordCode = 1;
     }
   }
@@ -350,8 +379,10 @@ int RunHeadless(const char* program, const Options& options) {
 // Batch sheets: rows in, sheets out, refusals on standard error; no window.
 int RunBatchFiles(const char* program, Edition edition, const Options& options) {
   std::ifstream in(*options.batch, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", program, options.batch->c_str(), std::strerror(errno));
+  // A folder opens as a stream and then cannot be read: said here, with its name.
+  const int error = !in ? errno : std::filesystem::is_directory(*options.batch) ? EISDIR : 0;
+  if (error != 0) {
+    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, options.batch->c_str(), std::strerror(error));
     return BatchUnreadable;
   }
   // A pipe is read as it comes: more threads would only wait for it.
@@ -420,7 +451,9 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
 int Launch(Edition edition, int argc, char** argv) {
   SetEdition(edition);
   FailWritesInsteadOfSignals();
-  const char* program = argc > 0 ? argv[0] : "paycalc";
+  // Every message starts with the program's own name, not the path it was started by.
+  const std::string programName = ProgramName(argc > 0 ? argv[0] : "paycalc");
+  const char* program = programName.c_str();
   Options options;
   std::optional<std::string> printer, scale, printerStall, jobs;
   const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
@@ -455,6 +488,7 @@ int Launch(Edition edition, int argc, char** argv) {
     }
   }
   if (printer) options.printer = *printer;
+  SetReportProgram(programName);
   if (scale) {
     const auto [end, error] = std::from_chars(scale->data(), scale->data() + scale->size(), options.scale);
     if (error != std::errc() || end != scale->data() + scale->size() || options.scale < 1 || options.scale > 8) {
@@ -487,6 +521,9 @@ int Launch(Edition edition, int argc, char** argv) {
     return 0;
   }
   if ((options.out || options.jobs) && !options.batch) return Usage(program, "--out and --jobs go with --batch");
+  if (options.screenshot && !HasPngName(*options.screenshot)) {
+    return Usage(program, "--screenshot writes PNG pictures only, and " + *options.screenshot + " does not end in .png");
+  }
   if (options.batch) return RunBatchFiles(program, edition, options);
   const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;
   if (headlessOnly && !options.headless) {

@@ -24,6 +24,17 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf(
+        "usage: prn_render [--dpi N] FILE.prn [PREFIX]\n"
+        "\n"
+        "Turns a printer stream of the calculator's 24-pin ESC/P commands into pictures of\n"
+        "its pages, PREFIX-NNN.pdf and PREFIX-NNN.png, as the built-in page printer makes\n"
+        "them. PREFIX defaults to FILE without .prn; the PNG has %d dots per inch unless\n"
+        "--dpi N (10 to 1440) says otherwise.\n",
+        paycalc::DefaultPngDpi);
+    return 0;
+  }
   int dpi = paycalc::DefaultPngDpi;
   if (argc >= 3 && std::string(argv[1]) == "--dpi") {
     dpi = std::atoi(argv[2]);

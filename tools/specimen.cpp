@@ -220,6 +220,19 @@ int WriteGroups(const std::string& path, const std::string& label) {
 }  // namespace paycalc
 
 int main(int argc, char** argv) {
+  const std::string first = argc > 1 ? argv[1] : "";
+  const bool groups = first == "--groups" && (argc == 3 || argc == 4);
+  if (first == "--help" || first == "-h" || (!groups && argc > 2)) {
+    std::fprintf(first == "--help" || first == "-h" ? stdout : stderr,
+                 "usage: specimen [OUTDIR]\n"
+                 "       specimen --groups FILE [LABEL]\n"
+                 "\n"
+                 "Renders the program font for review: OUTDIR/font-specimen.png, every glyph at 8x\n"
+                 "with its code, class and pixel count, and OUTDIR/font-sample.png, real words at\n"
+                 "3x and at actual size (OUTDIR defaults to docs). --groups writes FILE, the\n"
+                 "letters easily mistaken for each other group by group, under LABEL.\n");
+    return first == "--help" || first == "-h" ? 0 : 2;
+  }
   paycalc::HeadlessHost host;
   paycalc::InstallHost(&host);
   if (argc > 2 && std::string(argv[1]) == "--groups") {

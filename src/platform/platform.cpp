@@ -55,8 +55,15 @@ FileData ReadFileStart(const std::string& name, std::size_t maxBytes) { return i
 
 void EndProgram(int code) { throw ProgramEnd{code}; }
 
+namespace {
+std::string ReportProgram;
+}  // namespace
+
+void SetReportProgram(const std::string& program) { ReportProgram = program; }
+
 void IoStop(int errorNumber, const std::string& what) {
-  std::fprintf(stderr, "%s: %s (error %d)\n", what.c_str(), std::strerror(errorNumber),
+  const std::string lead = ReportProgram.empty() ? "" : ReportProgram + ": ";
+  std::fprintf(stderr, "%s%s: %s (error %d)\n", lead.c_str(), what.c_str(), std::strerror(errorNumber),
                errorNumber);
   throw ProgramEnd{errorNumber};
 }

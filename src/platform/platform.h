@@ -45,4 +45,7 @@ bool ProgramEndRequested();
 // standard error naming what failed, then the end with the error number as code.
 [[noreturn]] void IoStop(int errorNumber, const std::string& what);
 
+// What reports start with: the program's name, set once by the program's main.
+void SetReportProgram(const std::string& program);
+
 }  // namespace paycalc

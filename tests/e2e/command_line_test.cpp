@@ -1,6 +1,7 @@
 // What the programs say about themselves on the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -36,6 +37,49 @@ TEST(CommandLine, HelpAndItsShortFormShowTheSameText) {
     EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
   }
   EXPECT_EQ(RunProgramFile("paycalc_c", {"-h"}, dir).out, help.out);
+}
+
+// Every refusal is one line that starts with the program's name and names the file
+// or value concerned.
+TEST(CommandLine, RefusalsNameTheProgramAndWhatIsWrong) {
+  const std::string dir = FreshFolder("wording");
+  std::filesystem::copy_file(std::string(PAYCALC_APP_DIR) + "/LOGO.PIC", dir + "/LOGO.PIC");
+  WriteText(dir + "/print",
+            "{Space}{Enter}kdyow{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}2{Enter}1{Enter}"
+            "10000{Enter}50000{Enter}{Enter}{Ctrl-P}");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* said;  // what the one line holds after "paycalc_a: "
+  } cases[] = {
+      {{"--batch", "/etc"}, 2, "cannot read the sheet /etc: Is a directory"},
+      {{"--batch", "missing.csv"}, 2, "cannot read the sheet missing.csv: No such file"},
+      {{"--headless", "--record", "rec", "--screenshot", "/missing/s.png"}, 2,
+       "cannot write the screenshot /missing/s.png: No such file"},
+      {{"--headless", "--screenshot", "s.jpg"}, 64, "PNG pictures only, and s.jpg does not end in .png"},
+      {{"--headless", "--printer", "file:"}, 64, "printer \"file:\": a path is wanted after file:, as in file:PATH"},
+      {{"--headless", "--printer", "pdf:nowhere"}, 2, "/nowhere: No such file"},
+      {{"--headless", "--keys", "print", "--printer", "file:/dev/full"}, 28,
+       "write to the printer LPT1 at file:/dev/full: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = RunProgramFile("paycalc_a", c.args, dir);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back();
+    EXPECT_EQ(r.err.rfind("paycalc_a: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/rec")) << "the run started before the screenshot was refused";
+}
+
+TEST(CommandLine, ToolsExplainThemselves) {
+  const std::string dir = FreshFolder("tool-help");
+  for (const char* tool : {"prn_render", "specimen"}) {
+    const ProgramResult r = RunInFolder({std::string(PAYCALC_BINARY_DIR) + "/tools/" + tool, "--help"}, dir, {});
+    EXPECT_EQ(r.exitCode, 0) << tool;
+    EXPECT_EQ(r.out.rfind(std::string("usage: ") + tool, 0), 0u) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/--help")) << "specimen took --help for its folder";
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST(PrinterDestination, SpecsThatAreRefusedSayWhy) {
   } const cases[] = {
       {"", 0, "unknown printer"},
       {"lpt1", 0, "unknown printer"},
-      {"file:", 0, "unknown printer"},
-      {"device:", 0, "unknown printer"},
+      {"file:", 0, "a path is wanted after file:"},
+      {"device:", 0, "a path is wanted after device:"},
       {"device:/nonexistent/lp0", ENOENT, "/nonexistent/lp0"},
       {"file:/nonexistent/dir/out.prn", ENOENT, "/nonexistent/dir/out.prn"},
       {std::string("file:") + folder, EISDIR, folder},

@@ -65,6 +65,12 @@ std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int
   error = {};
   if (spec == "pdf") return PagePrinter("", error, pageKept);
   if (After(spec, "pdf:", rest) && !rest.empty()) return PagePrinter(rest, error, pageKept);
+  for (const char* kind : {"file:", "device:", "pdf:"}) {
+    if (spec == kind) {
+      error.message = std::string("a path is wanted after ") + kind + ", as in " + kind + (spec == "pdf:" ? "DIR" : "PATH");
+      return nullptr;
+    }
+  }
   if (After(spec, "file:", rest) && !rest.empty())
     return FilePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
   if (After(spec, "device:", rest) && !rest.empty())
