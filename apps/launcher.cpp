@@ -33,6 +33,7 @@
 #include "platform/png_writer.h"
 #include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/settings_file.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -65,12 +66,20 @@ constexpr const char* HelpText =
     "                         device:PATH, cups:QUEUE\n"
     "  --printer-timeout MS   end the run when the printer takes no byte for MS ms\n"
     "                         during a page (default 30000)\n"
+    "  --pages DIR            the folder the pdf printer keeps pages in (@documents: the\n"
+    "                         documents folder)\n"
+    "  --desktop              started from a menu entry: pages go to the documents folder\n"
+    "                         unless the settings file says otherwise\n"
     "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
     "  --out OUT.csv          where --batch writes the sheets (default: standard output)\n"
     "  --jobs N               threads for --batch (default: every processor for a file,\n"
     "                         1 for a pipe); the output is the same for any N\n"
     "  -h, --help             show this text\n"
     "  --version              show the program's edition, version and source revision\n"
+    "\n"
+    "Settings: $XDG_CONFIG_HOME/paycalc/paycalc.conf (else ~/.config/paycalc/paycalc.conf)\n"
+    "may give printer, pages, scale, fullscreen, mono and smooth as \"name = value\" lines,\n"
+    "the defaults of the options above; the command line wins (see paycalc(1)).\n"
     "\n"
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
     "{Backspace} {Tab} {F1}..{F10} {Left} {Right} {Up} {Down} {Ctrl-A}..{Ctrl-Z}\n"
@@ -123,11 +132,17 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<std::string> at;
   std::optional<std::string> record;
-  std::string printer = DefaultPrinterDestination;
+  std::string printer = DefaultPrinterDestination;  // as given, or from the settings file
   int printerStallMs = DefaultPrinterStallMs;
   std::optional<std::string> batch;
   std::optional<std::string> out;
   std::optional<int> jobs;
+  std::optional<std::string> pages;
+  bool desktop = false;  // started from a menu entry
+  // Where a printer from the settings file came from, and what is used when it
+  // cannot be opened ("" when the printer was not from the file).
+  std::string printerSource;
+  std::string printerFallback;
   std::string firstArgument;
   bool haveFirstArgument = false;
 };
@@ -174,6 +189,36 @@ int FolderUnwritable(const std::string& path) {
   if (::stat(dir.c_str(), &info) != 0) return errno;
   if (!S_ISDIR(info.st_mode)) return ENOTDIR;
   return ::access(dir.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
+// The settings file gives the defaults of the options the command line left out.
+// Its problems are reported, one line each, and never stop the program.
+void ApplySettings(const char* program, Options& options, bool printerGiven, bool scaleGiven) {
+  const std::string path = SettingsPath();
+  std::vector<SettingsProblem> problems;
+  const Settings settings = ReadSettings(path, problems);
+  for (const SettingsProblem& problem : problems) {
+    const std::string where = problem.line > 0 ? path + ", line " + std::to_string(problem.line) : path;
+    std::fprintf(stderr, "%s: %s: %s (skipped)\n", program, where.c_str(), problem.what.c_str());
+  }
+  if (!options.mono) options.mono = settings.mono.value_or(false);
+  if (!options.fullscreen) options.fullscreen = settings.fullscreen.value_or(false);
+  if (!options.smooth) options.smooth = settings.smooth.value_or(false);
+  if (!scaleGiven && settings.scale) options.scale = *settings.scale;
+  // The pages folder: --pages, the file's, or for a menu entry the documents folder.
+  const std::string menuPages = options.desktop ? "@documents" : "";
+  std::string pages = options.pages.value_or(settings.pages.value_or(menuPages));
+  const bool pagesFromFile = !options.pages && settings.pages;
+  const std::string plain = menuPages.empty() ? std::string(DefaultPrinterDestination) : "pdf:" + menuPages;
+  if (!printerGiven && settings.printer) {
+    options.printer = *settings.printer;
+    options.printerSource = path + ", line " + std::to_string(settings.printerLine);
+  }
+  if (options.printer == DefaultPrinterDestination && !pages.empty()) {
+    options.printer = "pdf:" + pages;
+    if (pagesFromFile) options.printerSource = path + ", line " + std::to_string(settings.pagesLine);
+  }
+  options.printerFallback = plain;
 }
 
 int Usage(const char* program, const std::string& message) {
@@ -249,6 +294,13 @@ std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& opt
     if (shown) shown("page kept as " + base + ".pdf");
   };
   auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error, pageKept);
+  if (!printer && !options.printerSource.empty()) {
+    // From the settings file: said, and the program starts with the plain pages.
+    std::fprintf(stderr, "%s: %s: printer \"%s\": %s (printing to %s instead)\n", program,
+                 options.printerSource.c_str(), options.printer.c_str(), error.message.c_str(),
+                 options.printerFallback.c_str());
+    printer = MakePrinterDestination(options.printerFallback, options.printerStallMs, error, pageKept);
+  }
   if (!printer) {
     std::fprintf(stderr, "%s: printer \"%s\": %s\n", program, options.printer.c_str(), error.message.c_str());
     code = error.errorNumber != 0 ? error.errorNumber : EX_USAGE;
@@ -460,6 +512,7 @@ int Launch(Edition edition, int argc, char** argv) {
       {"--keys", &options.keys},   {"--screenshot", &options.screenshot}, {"--at", &options.at},
       {"--record", &options.record}, {"--printer", &printer},           {"--scale", &scale},
       {"--batch", &options.batch}, {"--out", &options.out},        {"--jobs", &jobs},
+      {"--pages", &options.pages},
       {"--printer-timeout", &printerStall}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -480,6 +533,8 @@ int Launch(Edition edition, int argc, char** argv) {
       options.smooth = true;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--desktop") {
+      options.desktop = true;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
       return Usage(program, "unknown option " + std::string(arg));
     } else if (!options.haveFirstArgument) {
@@ -487,7 +542,6 @@ int Launch(Edition edition, int argc, char** argv) {
       options.haveFirstArgument = true;
     }
   }
-  if (printer) options.printer = *printer;
   SetReportProgram(programName);
   if (scale) {
     const auto [end, error] = std::from_chars(scale->data(), scale->data() + scale->size(), options.scale);
@@ -525,6 +579,8 @@ int Launch(Edition edition, int argc, char** argv) {
     return Usage(program, "--screenshot writes PNG pictures only, and " + *options.screenshot + " does not end in .png");
   }
   if (options.batch) return RunBatchFiles(program, edition, options);
+  if (printer) options.printer = *printer;
+  ApplySettings(program, options, printer.has_value(), scale.has_value());
   const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;
   if (headlessOnly && !options.headless) {
     return Usage(program, "--keys, --screenshot, --at and --record go with --headless");

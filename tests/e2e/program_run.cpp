@@ -24,6 +24,8 @@ std::string FreshFolder(const std::string& name) {
   return dir.string();
 }
 
+std::string NoSettingsConfig() { return "XDG_CONFIG_HOME=" + std::string(PAYCALC_BINARY_DIR) + "/e2e-no-settings"; }
+
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -119,6 +121,10 @@ ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::strin
                           const std::vector<std::string>& env, int timeoutMs) {
   const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
   std::vector<std::string> environment = env;
+  // The user's own settings file stays out of the tests unless a test gives one.
+  if (std::none_of(env.begin(), env.end(), [&](const std::string& w) { return nameOf(w) == "XDG_CONFIG_HOME="; })) {
+    environment.push_back(NoSettingsConfig());
+  }
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     if (std::none_of(env.begin(), env.end(), [&](const std::string& w) { return nameOf(w) == nameOf(entry); })) {

@@ -22,6 +22,8 @@ struct RunLimits {
   unsigned long fileSizeBytes = 0;        // RLIMIT_FSIZE: a larger write fails as on a full disk
 };
 
+// XDG_CONFIG_HOME=<a folder with no settings file>, the programs' default here.
+std::string NoSettingsConfig();
 // A fresh empty folder under the build tree.
 std::string FreshFolder(const std::string& name);
 // Runs build/apps/<program> with args in dir (stdin empty), at most timeoutMs.

@@ -1,5 +1,7 @@
 #include "e2e/x_session.h"
 
+#include "e2e/program_run.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,7 +39,8 @@ std::vector<std::string> Environment(const std::string& display, const std::vect
   // system's display and bus libraries keep until exit (some from modules already
   // unloaded, so no suppression can name them); the program's own code is
   // leak-checked by the in-process tests.
-  std::vector<std::string> wanted = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  std::vector<std::string> wanted = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0",
+                                     NoSettingsConfig()};
   for (const std::string& entry : extra) {
     std::erase_if(wanted, [&](const std::string& w) { return NameOf(w) == NameOf(entry); });
     wanted.push_back(entry);
