@@ -109,7 +109,7 @@ def one_run(args, app_dir):
         started_ns = time.time_ns()
         proc = subprocess.Popen([program], cwd=app_dir, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        window = find_window(display, "paycalc")
+        window = find_window(display, "Pay and tax calculator")
         for _ in range(100):
             first = [l for l in trace_lines(trace) if l[0] == "first_frame_unix_ns"]
             if first:
