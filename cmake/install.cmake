@@ -30,6 +30,7 @@ add_custom_command(
   COMMENT "Drawing the desktop icon from assets/logo.txt"
   VERBATIM)
 add_custom_target(desktop_icons ALL DEPENDS ${icon_files})
+target_link_libraries(make_icons PRIVATE paycalc_picture_encode)
 install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
 # One page for the three programs; each program's own name leads to it.

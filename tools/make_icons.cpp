@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/smooth_scale.h"
-#include "widgets/picture_encode.h"
+#include "picture_encode/picture_encode.h"
 
 namespace {
 

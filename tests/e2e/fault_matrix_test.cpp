@@ -168,7 +168,7 @@ std::vector<FaultCase> Cases() {
     ExpectLogoUnchanged(dir);
   };
   return {
-      {"LogoMissing", none, {"--headless"}, "", 2, "LOGO.PIC: No such file or directory (error 2)", {}},
+      {"LogoMissing", none, {"--headless"}, "", 2, "LOGO.PIC (looked in ", {}},
       {"LogoIsAFolder",
        [](const std::string& dir) {
          fs::create_directory(dir + "/LOGO.PIC");
@@ -201,7 +201,7 @@ std::vector<FaultCase> Cases() {
        printing("device:plain.prn"), "{Enter}", 64, "use file:plain.prn", {"LOGO.PIC", "k", "plain.prn"},
        [](const std::string& dir) { EXPECT_EQ(ReadText(dir + "/plain.prn"), "kept as it was"); }},
       {"PrinterFolderMissing", withLogo(none), printing("file:nowhere/out.prn"), "{Enter}", 2,
-       "file:nowhere/out.prn: cannot open nowhere/out.prn", {"LOGO.PIC", "k"}},
+       "\"file:nowhere/out.prn\": cannot open nowhere/out.prn", {"LOGO.PIC", "k"}},
       {"PrinterFileIsAFolder",
        withLogo([](const std::string& dir) {
          fs::create_directory(dir + "/out");

@@ -106,34 +106,36 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
   return result;
 }
 
+// This process's environment with extra's NAME=VALUE entries in place of those of
+// the same names. The user's own settings file stays out of the tests unless a
+// test gives a folder for it.
+std::vector<std::string> Environment(std::vector<std::string> extra) {
+  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  const auto given = [&](const std::string& name) {
+    return std::any_of(extra.begin(), extra.end(), [&](const std::string& w) { return nameOf(w) == name; });
+  };
+  if (!given("XDG_CONFIG_HOME=")) extra.push_back(NoSettingsConfig());
+  std::vector<std::string> environment = extra;
+  for (char** e = environ; *e; ++e) {
+    if (!given(nameOf(*e))) environment.emplace_back(*e);
+  }
+  return environment;
+}
+
 }  // namespace
 
 ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& dir, const RunLimits& limits) {
   std::vector<std::string> argv = {std::string(PAYCALC_APP_DIR) + "/" + program};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  return RunCommandLimited(argv, dir, env, limits);
+  return RunCommandLimited(argv, dir, Environment({}), limits);
 }
 
 ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,
                           const std::vector<std::string>& env, int timeoutMs) {
-  const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
-  std::vector<std::string> environment = env;
-  // The user's own settings file stays out of the tests unless a test gives one.
-  if (std::none_of(env.begin(), env.end(), [&](const std::string& w) { return nameOf(w) == "XDG_CONFIG_HOME="; })) {
-    environment.push_back(NoSettingsConfig());
-  }
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (std::none_of(env.begin(), env.end(), [&](const std::string& w) { return nameOf(w) == nameOf(entry); })) {
-      environment.push_back(entry);
-    }
-  }
   RunLimits limits;
   limits.timeoutMs = timeoutMs;
-  return RunCommandLimited(argv, dir, environment, limits);
+  return RunCommandLimited(argv, dir, Environment(env), limits);
 }
 
 }  // namespace paycalc::e2e
