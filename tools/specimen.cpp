@@ -222,7 +222,7 @@ int WriteGroups(const std::string& path, const std::string& label) {
 int main(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
   const bool groups = first == "--groups" && (argc == 3 || argc == 4);
-  if (first == "--help" || first == "-h" || (!groups && argc > 2)) {
+  if (first == "--help" || first == "-h" || (!groups && (argc > 2 || first.rfind('-', 0) == 0))) {
     std::fprintf(first == "--help" || first == "-h" ? stdout : stderr,
                  "usage: specimen [OUTDIR]\n"
                  "       specimen --groups FILE [LABEL]\n"
