@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/settings_file.h"
-#include "platform/user_folders.h"
+#include "platform/printer/user_folders.h"
 
 using namespace paycalc;
 
