@@ -9,30 +9,15 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch_run.h"
 #include "support/batch_sample.h"
 #include "batch/batch_split.h"
 
 namespace paycalc {
 namespace {
 
-constexpr std::string_view Header =
-    "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
-
-struct BatchRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-  bool operator==(const BatchRun&) const = default;
-};
-
 BatchRun RunJobs(const std::string& sheet, BatchOptions options, Edition edition = Edition::A) {
-  std::istringstream in(sheet);
-  std::ostringstream out, err;
-  BatchRun run;
-  run.status = RunBatch(in, out, err, edition, options);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+  return RunSheet(sheet, edition, options);
 }
 
 // The whole sheet as one block on one thread: the reader alone decides.
@@ -41,7 +26,7 @@ BatchRun RunWhole(const std::string& sheet, Edition edition = Edition::A) {
 }
 
 std::string Sheet(std::initializer_list<std::string_view> rows, std::string_view lineEnd = "\n") {
-  std::string sheet(Header);
+  std::string sheet(BatchHeader);
   for (std::string_view row : rows) sheet.append(row).append(lineEnd);
   return sheet;
 }
@@ -61,9 +46,9 @@ std::vector<NamedSheet> Sheets() {
   const std::string good = "Somchai,11,43050,5600,2,1,2,1,10000,50000";
   return {
       {"empty file", ""},
-      {"header only", std::string(Header)},
+      {"header only", std::string(BatchHeader)},
       {"wrong header", "name,grade\n" + good + "\n"},
-      {"single row, no line end", std::string(Header) + good},
+      {"single row, no line end", std::string(BatchHeader) + good},
       {"quotes with commas and doubled quotes",
        Sheet({"\"Doe, J\",1,6980,,1,,,,0,0", "\"Q \"\"x\"\", y\",1,6980,,1,,,,0,0", "ab\"c,1,6980,,1,,,,0,0",
               "\"ab\"c\"\",1,6980,,1,,,,0,0", good})},
@@ -77,7 +62,7 @@ std::vector<NamedSheet> Sheets() {
       {"Thai names", Sheet({"สมชาย ใจดี,1,6980,,1,,,,0,0", "นํ้า,1,6980,,1,,,,0,0", "ก่ี,1,6980,,1,,,,0,0"})},
       {"unclosed quote at the end", Sheet({good, "\"Open,1,6980", good})},
       {"a row longer than any block", Sheet({"\"" + std::string(3000, 'x') + "\",1,6980,,1,,,,0,0", good})},
-      {"sample rows", std::string(Header) + SampleRows(400, 3)},
+      {"sample rows", std::string(BatchHeader) + SampleRows(400, 3)},
   };
 }
 
@@ -96,7 +81,7 @@ TEST(BatchJobs, AnyJobsAndBlockSizeWriteWhatTheWholeSheetWrites) {
 
 TEST(BatchJobs, EveryCutOfTheSampleSheetGivesTheSameBytes) {
   // A block edge at every place of a stretch of the sheet, in every edition.
-  const std::string sheet = std::string(Header) + SampleRows(60, 5);
+  const std::string sheet = std::string(BatchHeader) + SampleRows(60, 5);
   for (Edition edition : {Edition::A, Edition::C}) {
     const BatchRun whole = RunWhole(sheet, edition);
     for (std::size_t blockSize = 1; blockSize <= 300; ++blockSize)
@@ -105,7 +90,7 @@ TEST(BatchJobs, EveryCutOfTheSampleSheetGivesTheSameBytes) {
 }
 
 TEST(BatchJobs, RefusalsAreNumberedFromTheTopOfTheSheet) {
-  std::string sheet(Header);                               // line 1
+  std::string sheet(BatchHeader);                               // line 1
   sheet += "\"Open,1\n\"Doe, J\",12,1,,1,,0,,0,0\r\n";     // lines 2-3, refused
   sheet += "\n\r\n";                                       // lines 4-5, blank
   for (int i = 0; i < 200; ++i) sheet += "P,1,6980,,1,,,,0,0\r";  // lines 6-205
@@ -155,7 +140,7 @@ class FailingInput : public std::streambuf {
 TEST(BatchJobs, AFailedReadStopsWithTheLineItReached) {
   const std::string sheet = Sheet({"A,1,6980,,1,,,,0,0", "B,1,6980,,1,,,,0,0", "C,1,6980,,1,,,,0,0"});
   for (int jobs : {1, 3}) {
-    FailingInput input(sheet, Header.size() + 25);  // into the second row
+    FailingInput input(sheet, BatchHeader.size() + 25);  // into the second row
     std::istream in(&input);
     std::ostringstream out, err;
     EXPECT_EQ(RunBatch(in, out, err, Edition::A, {.jobs = jobs, .blockSize = 16}), BatchUnreadable);
@@ -191,7 +176,7 @@ TEST(BatchSplit, CutsAfterTheLastLineEnd) {
 
 TEST(BatchJobs, RowsTooLongAreRefusedAsInTheWholeSheet) {
   // Around the length at which the reader stops keeping a row, and far past it.
-  std::string sheet(Header);
+  std::string sheet(BatchHeader);
   for (const std::size_t length : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, std::size_t{3} << 20}) {
     const std::size_t before = sheet.size();
     sheet += "Long,1,";

@@ -11,37 +11,11 @@
 
 #include "batch/batch.h"
 #include "batch/batch_csv.h"
-#include "batch/batch_summary.h"
+#include "batch_run.h"
 #include "support/batch_sample.h"
 
 namespace paycalc {
 namespace {
-
-constexpr const char* Header =
-    "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
-
-struct BatchRun {
-  int status = -1;
-  std::string out;
-  std::string err;      // the reports before the summary
-  std::string summary;  // "rows computed: N, rows refused: M\n"
-  bool operator==(const BatchRun&) const = default;
-};
-
-BatchRun RunSheet(std::istream& in, Edition edition) {
-  std::ostringstream out, err;
-  BatchRun run;
-  run.status = RunBatch(in, out, err, edition);
-  run.out = out.str();
-  run.err = err.str();
-  run.summary = TakeSummary(run.err);
-  return run;
-}
-
-BatchRun RunSheet(const std::string& sheet, Edition edition = Edition::A) {
-  std::istringstream in(sheet);
-  return RunSheet(in, edition);
-}
 
 // Hands out the sheet at most `step` characters per read, so that every place in
 // it comes to lie on a block's edge for some step.
@@ -105,7 +79,7 @@ TEST(BatchPerf, AWholeSheetWritesWhatItsRowsWriteOneByOne) {
   // More than a block of input and of output, in every edition.
   std::uint64_t state = 7;
   std::vector<std::string> rows;
-  std::string sheet = Header;
+  std::string sheet = BatchHeader;
   for (int i = 0; i < 3000; ++i) {
     rows.push_back(BatchSampleRow(state));
     sheet += rows.back() + "\n";
@@ -115,7 +89,7 @@ TEST(BatchPerf, AWholeSheetWritesWhatItsRowsWriteOneByOne) {
     expected.status = BatchAllComputed;
     std::size_t refused = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      const BatchRun alone = RunSheet(Header + rows[i] + "\n", edition);
+      const BatchRun alone = RunSheet(BatchHeader + rows[i] + "\n", edition);
       if (expected.out.empty()) expected.out = alone.out.substr(0, alone.out.find('\n') + 1);
       expected.out += alone.out.substr(alone.out.find('\n') + 1);
       if (!alone.err.empty()) {
@@ -136,7 +110,7 @@ TEST(BatchPerf, AWholeSheetWritesWhatItsRowsWriteOneByOne) {
 // block, a quote inside a field, a last line without its break.
 std::string HardSheet() {
   std::uint64_t state = 11;
-  std::string sheet = "\xEF\xBB\xBF" + std::string(Header);
+  std::string sheet = "\xEF\xBB\xBF" + std::string(BatchHeader);
   for (int i = 0; i < 40; ++i) sheet += BatchSampleRow(state) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\r" : "\n");
   sheet += "\"Doe, \"\"J\"\"\",1,6980,,1,,,,0,0\r\n\r\n\n\r";
   sheet += "\"Two\r\nLines\rand\n\",1,6980,,1,,,,0,0\n";
@@ -203,7 +177,7 @@ TEST(BatchPerf, ShortReadsGiveTheSameSheets) {
     EXPECT_TRUE(RunSheet(in, Edition::A) == whole) << "reads of " << step;
   }
   // An open quote at the end, in blocks of any size.
-  const std::string open = std::string(Header) + "First,1,6980,,1,,,,0,0\n\"Open,1,\"\"6980\n";
+  const std::string open = std::string(BatchHeader) + "First,1,6980,,1,,,,0,0\n\"Open,1,\"\"6980\n";
   for (std::size_t blockSize : {1, 2, 5, 100}) {
     std::istringstream in(open);
     const std::vector<Record> records = ReadAll(in, blockSize);

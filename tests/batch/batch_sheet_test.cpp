@@ -8,31 +8,10 @@
 
 #include "batch/batch.h"
 #include "batch/batch_row.h"
-#include "batch/batch_summary.h"
+#include "batch_run.h"
 
 namespace paycalc {
 namespace {
-
-constexpr const char* Header =
-    "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
-
-struct BatchRun {
-  int status = -1;
-  std::string out;
-  std::string err;      // the reports before the summary
-  std::string summary;  // "rows computed: N, rows refused: M\n"
-};
-
-BatchRun RunSheet(const std::string& sheet, Edition edition = Edition::A) {
-  std::istringstream in(sheet);
-  std::ostringstream out, err;
-  BatchRun run;
-  run.status = RunBatch(in, out, err, edition);
-  run.out = out.str();
-  run.err = err.str();
-  run.summary = TakeSummary(run.err);
-  return run;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -42,7 +21,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(BatchSheet, WorkedExamplesOfTheSheetInEveryEdition) {
-  const std::string sheet = std::string(Header) +
+  const std::string sheet = std::string(BatchHeader) +
                             "Somchai,1,6980,,1,,,,0,0\n"
                             "Malee,11,43050,5600,2,1,2,1,10000,50000\n";
   const BatchRun a = RunSheet(sheet, Edition::A);
@@ -74,7 +53,7 @@ TEST(BatchSheet, WorkedExamplesOfTheSheetInEveryEdition) {
 TEST(BatchSheet, AmountsAreTheShownOnesAfterCapsAndHalving) {
   // Deductions typed above their caps are capped; with spouse code 1, deduction B
   // 30000 shows halved; an allowance with decimals counts twelve times as typed.
-  const BatchRun run = RunSheet(std::string(Header) + "A,6,11120,100.5,2,1,0,,15000,30000\n");
+  const BatchRun run = RunSheet(std::string(BatchHeader) + "A,6,11120,100.5,2,1,0,,15000,30000\n");
   ASSERT_EQ(run.status, BatchAllComputed) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 2u);
@@ -137,7 +116,7 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
       {"N,1,6980,,1,,,,0", "row: has 9 fields, the header has 10"},
   };
   for (const Refused& c : cases) {
-    const BatchRun run = RunSheet(std::string(Header) + c.row + "\n");
+    const BatchRun run = RunSheet(std::string(BatchHeader) + c.row + "\n");
     EXPECT_EQ(run.status, BatchRowsRefused) << c.row;
     EXPECT_EQ(run.err, std::string("line 2: ") + c.report + "\n") << c.row;
     EXPECT_EQ(Lines(run.out).size(), 1u) << c.row;  // the header only
@@ -145,7 +124,7 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
 }
 
 TEST(BatchSheet, RefusedRowsAreSkippedAndTheRestComputed) {
-  const BatchRun run = RunSheet(std::string(Header) +
+  const BatchRun run = RunSheet(std::string(BatchHeader) +
                            "First,1,6980,,1,,,,0,0\n"
                            "Second,1,4150,,1,,,,0,0\n"
                            "\n"
@@ -160,7 +139,7 @@ TEST(BatchSheet, RefusedRowsAreSkippedAndTheRestComputed) {
 
 TEST(BatchSheet, AcceptsWhatDialogueAccepts) {
   // Pay 07260 and 00, grade 05, status 3 with no dependants: all as the form takes them.
-  const BatchRun run = RunSheet(std::string(Header) +
+  const BatchRun run = RunSheet(std::string(BatchHeader) +
                            "P,1,07260,,1,,,,0,0\n"
                            "Q,05,00,,3,,0,,0,0\n"
                            "R,1,0.0,,2,2,3,3,9999,49999\n");
@@ -169,7 +148,7 @@ TEST(BatchSheet, AcceptsWhatDialogueAccepts) {
 }
 
 TEST(BatchSheet, QuotesCrlfAndByteOrderMark) {
-  const std::string sheet = "\xEF\xBB\xBF" + std::string(Header).replace(std::string(Header).size() - 1, 1, "\r\n") +
+  const std::string sheet = "\xEF\xBB\xBF" + std::string(BatchHeader).replace(std::string(BatchHeader).size() - 1, 1, "\r\n") +
                             "\"Doe, \"\"J\"\"\",\"1\",6980,,1,,,,0,0\r\n"
                             "After,1,x,,1,,,,0,0\r\n";
   const BatchRun run = RunSheet(sheet);
@@ -183,13 +162,13 @@ TEST(BatchSheet, QuotesCrlfAndByteOrderMark) {
 
 TEST(BatchSheet, ThaiNamesComeOutAsTheyWereTypedAndCutTo35Codes) {
   const std::string thai = "สมชาย ใจดี";
-  const BatchRun run = RunSheet(std::string(Header) + thai + ",1,6980,,1,,,,0,0\n");
+  const BatchRun run = RunSheet(std::string(BatchHeader) + thai + ",1,6980,,1,,,,0,0\n");
   ASSERT_EQ(run.status, BatchAllComputed) << run.err;
   EXPECT_EQ(Lines(run.out)[1].substr(0, thai.size() + 1), thai + ",");
   // 25 cells with a mark on most of them: more than 35 codes, of which 35 are kept.
   std::string marked;
   for (int i = 0; i < 20; ++i) marked += "กิ";
-  const BatchRun cut = RunSheet(std::string(Header) + marked + ",1,6980,,1,,,,0,0\n");
+  const BatchRun cut = RunSheet(std::string(BatchHeader) + marked + ",1,6980,,1,,,,0,0\n");
   ASSERT_EQ(cut.status, BatchAllComputed) << cut.err;
   std::string kept;
   for (int i = 0; i < 17; ++i) kept += "กิ";
@@ -219,7 +198,7 @@ TEST(BatchSheet, UnreadableSheetsExitWithTwo) {
 // No field holds a line break: a quote open at the end of a line refuses that line
 // alone, and the rows after it are read as ever.
 TEST(BatchSheet, AnUnclosedQuoteRefusesOnlyItsLine) {
-  const BatchRun run = RunSheet(std::string(Header) +
+  const BatchRun run = RunSheet(std::string(BatchHeader) +
                                 "First,1,6980,,1,,,,0,0\n"
                                 "\"Open,1,6980,,1,,,,0,0\r\n"
                                 "Next,1,6980,,1,,,,0,0\n"
@@ -262,7 +241,7 @@ TEST(BatchSheet, RefusalsQuoteFortyCharactersWithControlsAndStrayBytesEscaped) {
 // computed; a line longer than the reader keeps is refused without being kept.
 TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
   const std::string huge(10 * 1024 * 1024, '9');
-  const BatchRun run = RunSheet(std::string(Header) +
+  const BatchRun run = RunSheet(std::string(BatchHeader) +
                                 "Big,1," + std::string(900 * 1024, '9') + ",,1,,,,0,0\n" +
                                 "Nul,1,69" + std::string(1, '\0') + "80,,1,,,,0,0\n" +
                                 "Huge,1," + huge + ",,1,,,,0,0\n"
@@ -275,13 +254,13 @@ TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
   EXPECT_EQ(run.summary, "rows computed: 1, rows refused: 3\n");
   EXPECT_NE(run.out.find("\nAfter,"), std::string::npos);
   // Blank lines are no record, however many there are.
-  const BatchRun blank = RunSheet(std::string(Header) + std::string(3 << 20, '\n') + "Bad,1,x,,1,,,,0,0\n");
+  const BatchRun blank = RunSheet(std::string(BatchHeader) + std::string(3 << 20, '\n') + "Bad,1,x,,1,,,,0,0\n");
   EXPECT_EQ(blank.err, "line " + std::to_string(2 + (3 << 20)) + ": pay: holds a character other than digits, "
                        "'-' and '.' (x)\n");
 }
 
 TEST(BatchSheet, HundredThousandRows) {
-  std::string sheet = Header;
+  std::string sheet = BatchHeader;
   sheet.reserve(100000 * 48);
   for (int i = 0; i < 100000; ++i) {
     sheet += "Person " + std::to_string(i) + (i % 2 ? ",11,43050,5600,2,1,2,1,10000,50000\n" : ",1,6980,,1,,,,0,0\n");
