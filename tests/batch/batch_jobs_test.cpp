@@ -100,12 +100,12 @@ TEST(BatchJobs, RefusalsAreNumberedFromTheTopOfTheSheet) {
       "line 2: row: a quoted field is not closed on its line\n"
       "line 3: grade: not a whole number from 1 to 11 (12)\n"
       "line 206: status: must be 1, 2 or 3 (4)\n"
-      "line 207: row: has 2 fields, the header has 10\n"
-      "rows computed: 200, rows refused: 4\n";
+      "line 207: row: has 2 fields, the header has 10\n";
   for (int jobs : {1, 4}) {
     const BatchRun run = RunJobs(sheet, {.jobs = jobs, .blockSize = 64});
     EXPECT_EQ(run.status, BatchRowsRefused);
     EXPECT_EQ(run.err, expected) << jobs << " jobs";
+    EXPECT_EQ(run.summary, "rows computed: 200, rows refused: 4\n") << jobs << " jobs";
   }
 }
 
@@ -140,7 +140,7 @@ class FailingInput : public std::streambuf {
 TEST(BatchJobs, AFailedReadStopsWithTheLineItReached) {
   const std::string sheet = Sheet({"A,1,6980,,1,,,,0,0", "B,1,6980,,1,,,,0,0", "C,1,6980,,1,,,,0,0"});
   for (int jobs : {1, 3}) {
-    FailingInput input(sheet, BatchHeader.size() + 25);  // into the second row
+    FailingInput input(sheet, std::string_view(BatchHeader).size() + 25);  // into the second row
     std::istream in(&input);
     std::ostringstream out, err;
     EXPECT_EQ(RunBatch(in, out, err, Edition::A, {.jobs = jobs, .blockSize = 16}), BatchUnreadable);
@@ -189,7 +189,7 @@ TEST(BatchJobs, RowsTooLongAreRefusedAsInTheWholeSheet) {
   sheet += "\r";
   const BatchRun whole = RunWhole(sheet);
   EXPECT_NE(whole.err.find("line 6: row: longer than 1048576 bytes\n"), std::string::npos) << whole.err;
-  EXPECT_NE(whole.err.find("rows computed: 3,"), std::string::npos) << whole.err;
+  EXPECT_NE(whole.summary.find("rows computed: 3,"), std::string::npos) << whole.err;
   for (std::size_t blockSize : {std::size_t{4096}, std::size_t{65536}})
     EXPECT_TRUE(RunJobs(sheet, {.jobs = 3, .blockSize = blockSize}) == whole) << "blocks of " << blockSize;
 }
