@@ -128,7 +128,7 @@ void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputCol
 }
 
 bool IsInputHeader(std::span<const std::string_view> fields) {
-  return std::ranges::equal(fields, BatchInputColumns);
+  return std::equal(fields.begin(), fields.end(), BatchInputColumns.begin(), BatchInputColumns.end());
 }
 
 std::string ExpectedHeader() {
@@ -235,7 +235,7 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, Block&
       ++result.refused;
       continue;
     }
-    std::ranges::copy(fields, row.begin());
+    std::copy(fields.begin(), fields.end(), row.begin());
     ReadBatchRow(row, block.row);
     if (!block.row.accepted) {
       std::string& text = result.Report(line);

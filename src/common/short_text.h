@@ -42,7 +42,8 @@ struct ShortText {
   constexpr void clear() { length = 0; }
 
   friend constexpr bool operator==(const ShortText& a, const ShortText& b) {
-    return std::ranges::equal(a.view(), b.view());
+    const auto av = a.view(), bv = b.view();
+    return std::equal(av.begin(), av.end(), bv.begin(), bv.end());
   }
 };
 
