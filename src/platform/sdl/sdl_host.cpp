@@ -1,16 +1,16 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
-#include <sys/time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/key_positions.h"
+#include "platform/local_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/sdl/sdl_picture.h"
@@ -44,68 +44,9 @@ struct SdlHost::Impl {
 
 namespace {
 
-// The PC key each SDL scan code stands for (US layout, physical position).
-std::optional<PhysKey> PhysicalKey(SDL_Scancode code) {
-  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-    static constexpr PhysKey Letters[26] = {
-        PhysKey::A, PhysKey::B, PhysKey::C, PhysKey::D, PhysKey::E, PhysKey::F, PhysKey::G,
-        PhysKey::H, PhysKey::I, PhysKey::J, PhysKey::K, PhysKey::L, PhysKey::M, PhysKey::N,
-        PhysKey::O, PhysKey::P, PhysKey::Q, PhysKey::R, PhysKey::S, PhysKey::T, PhysKey::U,
-        PhysKey::V, PhysKey::W, PhysKey::X, PhysKey::Y, PhysKey::Z};
-    return Letters[code - SDL_SCANCODE_A];
-  }
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) {
-    return static_cast<PhysKey>(static_cast<int>(PhysKey::D1) + (code - SDL_SCANCODE_1));
-  }
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-    return static_cast<PhysKey>(static_cast<int>(PhysKey::F1) + (code - SDL_SCANCODE_F1));
-  }
-  switch (code) {
-    case SDL_SCANCODE_ESCAPE: return PhysKey::Esc;
-    case SDL_SCANCODE_MINUS: return PhysKey::Minus;
-    case SDL_SCANCODE_EQUALS: return PhysKey::Equals;
-    case SDL_SCANCODE_BACKSPACE: return PhysKey::Backspace;
-    case SDL_SCANCODE_TAB: return PhysKey::Tab;
-    case SDL_SCANCODE_LEFTBRACKET: return PhysKey::LBracket;
-    case SDL_SCANCODE_RIGHTBRACKET: return PhysKey::RBracket;
-    case SDL_SCANCODE_RETURN: return PhysKey::Enter;
-    case SDL_SCANCODE_SEMICOLON: return PhysKey::Semicolon;
-    case SDL_SCANCODE_APOSTROPHE: return PhysKey::Quote;
-    case SDL_SCANCODE_GRAVE: return PhysKey::Grave;
-    case SDL_SCANCODE_BACKSLASH: return PhysKey::Backslash;
-    case SDL_SCANCODE_COMMA: return PhysKey::Comma;
-    case SDL_SCANCODE_PERIOD: return PhysKey::Period;
-    case SDL_SCANCODE_SLASH: return PhysKey::Slash;
-    case SDL_SCANCODE_SPACE: return PhysKey::Space;
-    case SDL_SCANCODE_KP_MULTIPLY: return PhysKey::KpStar;
-    case SDL_SCANCODE_KP_MINUS: return PhysKey::KpMinus;
-    case SDL_SCANCODE_KP_PLUS: return PhysKey::KpPlus;
-    case SDL_SCANCODE_KP_DIVIDE: return PhysKey::KpSlash;
-    case SDL_SCANCODE_KP_ENTER: return PhysKey::KpEnter;
-    case SDL_SCANCODE_KP_PERIOD: return PhysKey::KpPeriod;
-    case SDL_SCANCODE_KP_0: return PhysKey::Kp0;
-    case SDL_SCANCODE_KP_1: return PhysKey::Kp1;
-    case SDL_SCANCODE_KP_2: return PhysKey::Kp2;
-    case SDL_SCANCODE_KP_3: return PhysKey::Kp3;
-    case SDL_SCANCODE_KP_4: return PhysKey::Kp4;
-    case SDL_SCANCODE_KP_5: return PhysKey::Kp5;
-    case SDL_SCANCODE_KP_6: return PhysKey::Kp6;
-    case SDL_SCANCODE_KP_7: return PhysKey::Kp7;
-    case SDL_SCANCODE_KP_8: return PhysKey::Kp8;
-    case SDL_SCANCODE_KP_9: return PhysKey::Kp9;
-    case SDL_SCANCODE_UP: return PhysKey::Up;
-    case SDL_SCANCODE_DOWN: return PhysKey::Down;
-    case SDL_SCANCODE_LEFT: return PhysKey::Left;
-    case SDL_SCANCODE_RIGHT: return PhysKey::Right;
-    case SDL_SCANCODE_HOME: return PhysKey::Home;
-    case SDL_SCANCODE_END: return PhysKey::End;
-    case SDL_SCANCODE_PAGEUP: return PhysKey::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return PhysKey::PageDown;
-    case SDL_SCANCODE_INSERT: return PhysKey::Insert;
-    case SDL_SCANCODE_DELETE: return PhysKey::Delete;
-    default: return std::nullopt;
-  }
-}
+// SDL's scan codes are the USB HID usages the shared key table is written in.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_SPACE == 44 && SDL_SCANCODE_F1 == 58 &&
+              SDL_SCANCODE_UP == 82 && SDL_SCANCODE_KP_0 == 98 && SDL_SCANCODE_KP_PERIOD == 99);
 
 void PlaySpeaker(void* user, Uint8* stream, int length) {
   static_cast<SpeakerTimeline*>(user)->Render(reinterpret_cast<Sint16*>(stream),
@@ -292,7 +233,7 @@ void SdlHost::HandleEvents(int waitMs) {
       const SDL_Keymod mod = SDL_GetModState();
       if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
         if (event.key.repeat == 0) ToggleFullscreen();
-      } else if (const auto key = PhysicalKey(event.key.keysym.scancode)) {
+      } else if (const auto key = KeyAtUsage(event.key.keysym.scancode)) {
         if (impl_->trace) impl_->trace->KeyArrived(SDL_GetScancodeName(event.key.keysym.scancode));
         Modifiers mods;
         mods.shift = (mod & KMOD_SHIFT) != 0;
@@ -394,21 +335,9 @@ void SdlHost::Delay(int ms) {
   impl_->lastDeadline = deadline;
 }
 
-TimeOfDay SdlHost::Clock() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  std::tm local{};
-  const std::time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 10000)};
-}
+TimeOfDay SdlHost::Clock() { return LocalTimeOfDay(); }
 
-CalendarDate SdlHost::Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
-}
+CalendarDate SdlHost::Today() { return LocalToday(); }
 
 FileData SdlHost::ReadFile(const std::string& name, std::size_t maxBytes) {
   return ReadDataFile(name, options_.dataFolders, maxBytes);
