@@ -83,12 +83,6 @@ int WriteIndexedPng(const std::string& path, int width, int height,
   return error;
 }
 
-std::uint32_t ShownColour(const Framebuffer& screen, bool mono, std::uint8_t pixel) {
-  if (mono) return pixel ? 0xFFFFFF : 0x000000;
-  if (pixel == 0) return VgaPalette[screen.Background() & 15];
-  return VgaPalette[pixel & 15];
-}
-
 IndexedPicture ScreenPicture(const Framebuffer& screen, bool mono) {
   IndexedPicture picture{screen.Width(), screen.Height(), screen.Pixels(), {}};
   if (mono) {

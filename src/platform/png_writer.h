@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framebuffer.h"
+#include "platform/shown_colour.h"
 
 namespace paycalc {
 
@@ -45,8 +46,5 @@ IndexedPicture ScreenPicture(const Framebuffer& screen, bool mono);
 
 // The same written as a PNG file.
 int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono);
-
-// The RGB picture a screen shows (0xRRGGBB per pixel), for presentation.
-std::uint32_t ShownColour(const Framebuffer& screen, bool mono, std::uint8_t pixel);
 
 }  // namespace paycalc
