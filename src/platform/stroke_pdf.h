@@ -1,0 +1,15 @@
+// A printed page as a one-page PDF written without a graphics library: the page's
+// pen strokes (escp_strokes.h) as round-capped lines in the ink colour, on a page
+// of the paper's size. For hosts that have no cairo (the browser).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/escp_page.h"
+
+namespace paycalc {
+
+std::vector<std::uint8_t> RenderStrokePdf(const EscpPage& page);
+
+}  // namespace paycalc
