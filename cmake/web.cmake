@@ -1,0 +1,53 @@
+# The browser build (emscripten): the three editions as a static web folder.
+#
+# The program font's step table and LOGO.PIC are made by tools that run on the
+# build machine, so they come from a native build (PAYCALC_NATIVE_DIR, built
+# first by ./paycalc.sh web). Everything that needs cairo, zlib, SDL or a device
+# stays out: the browser host brings its own page printer and draws on a canvas.
+set(PAYCALC_NATIVE_DIR "${PROJECT_SOURCE_DIR}/build" CACHE PATH "A native build holding the generated font and LOGO.PIC")
+set(PAYCALC_SITE_DIR "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Where the web folder is made")
+set(glyph_steps ${PAYCALC_NATIVE_DIR}/generated/font/glyph_steps.inc)
+set(logo ${PAYCALC_NATIVE_DIR}/LOGO.PIC)
+foreach(needed IN ITEMS ${glyph_steps} ${logo})
+  if(NOT EXISTS ${needed})
+    message(FATAL_ERROR "${needed} is missing: build the native tools first (./paycalc.sh web does)")
+  endif()
+endforeach()
+
+set(web_sources "")
+foreach(area font display sound widgets editor pay tax shell)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${area}/*.cpp)
+  list(APPEND web_sources ${area_sources})
+endforeach()
+file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+# The parts that reach cairo, zlib, SDL, devices or the print spooler.
+list(FILTER platform_sources EXCLUDE REGEX
+     "/(sdl_[^/]*|escp_render|escp_files|png_writer|printer_pdf|printer_cups|printer_device|printer_file|printer_destination)\\.cpp$")
+list(APPEND web_sources ${platform_sources})
+
+set(web_flags -fexceptions)
+add_library(paycalc_web STATIC ${web_sources})
+target_include_directories(paycalc_web PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(paycalc_web PRIVATE ${PAYCALC_NATIVE_DIR}/generated)
+target_compile_options(paycalc_web PUBLIC ${web_flags})
+
+set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_host.js)
+# LOGO.PIC is packed into the program's own file system, in the folder it runs in.
+set(web_link_options
+  -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['paycalc_web_wait']"
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=['callMain']
+  --js-library ${web_library} --embed-file ${logo}@/LOGO.PIC)
+foreach(edition a b c)
+  string(TOUPPER ${edition} letter)
+  add_executable(paycalc_${edition} ${PROJECT_SOURCE_DIR}/apps/web_main.cpp)
+  target_compile_definitions(paycalc_${edition} PRIVATE PAYCALC_EDITION=paycalc::Edition::${letter})
+  target_link_libraries(paycalc_${edition} PRIVATE paycalc_web)
+  target_link_options(paycalc_${edition} PRIVATE ${web_link_options})
+  set_target_properties(paycalc_${edition} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PAYCALC_SITE_DIR}
+                        LINK_DEPENDS "${web_library};${logo}")
+endforeach()
+add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/apps/web/index.html ${PAYCALC_SITE_DIR}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/apps/web/index.html VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${PAYCALC_SITE_DIR}/index.html)

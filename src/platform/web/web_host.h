@@ -1,0 +1,65 @@
+// The browser host: the program running in a web page, built with emscripten.
+//
+// The screen is drawn onto the page's canvas where it changed (the page scales the
+// canvas by a whole factor, pixels kept sharp); keys come from the browser by
+// physical position (KeyboardEvent.code) through the same key table as the window
+// host; the speaker is a square wave on the page's Web Audio clock, each change
+// scheduled at its exact moment; waits sleep in the browser's event loop (the
+// blocking calls yield through asyncify) and wake at once for a key. Leaving the
+// page ends the program as closing the window does. The JavaScript half is
+// web_host.js.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace paycalc {
+
+struct WebOptions {
+  bool mono = false;
+};
+
+class WebHost final : public Host {
+ public:
+  explicit WebHost(WebOptions options);
+  ~WebHost() override;
+
+  void SetPrinter(PrinterPort* printer) { printer_ = printer ? printer : &nullPrinter_; }
+
+  bool MonochromeAdapter() const override { return options_.mono; }
+  void EnterGraphics(int width, int height) override;
+  void Pump(bool block, int timeoutMs) override;
+  void Tone(int hz) override;
+  void Silence() override;
+  void Delay(int ms) override;
+  TimeOfDay Clock() override;
+  CalendarDate Today() override;
+  FileData ReadFile(const std::string& name) override;
+  PrinterPort& Printer() override { return *printer_; }
+
+  // A key from the browser (its KeyboardEvent fields); true when the program takes
+  // it, so the browser must not act on it.
+  bool KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt);
+
+ private:
+  void Present();
+  void EndIfLeaving();
+  // The present moment on the page's clock in ms; a call soon after a wait ended
+  // or a tone changed counts as made then, so back-to-back waits and tones keep
+  // exact time between them.
+  double Moment() const;
+
+  WebOptions options_;
+  NullPrinter nullPrinter_;
+  PrinterPort* printer_ = &nullPrinter_;
+  std::vector<std::uint8_t> shown_;  // the pixels on the canvas
+  std::uint8_t shownBackground_ = 0;
+  std::uint64_t presented_ = ~0ULL;
+  bool redraw_ = true;
+  std::vector<std::uint8_t> rgba_;  // the changed rectangle being handed over
+  double lastMark_ = -1;  // the end of the last wait or the last tone change
+};
+
+}  // namespace paycalc
