@@ -3,14 +3,18 @@
 #
 #   ./paycalc.sh run [a|b|c] [program options]   build and start an edition in a window
 #   ./paycalc.sh test                            build and run every test through CTest
-#                                                (plain, then sanitizers, then fuzzers)
+#                                                (plain with the browser tests, then
+#                                                sanitizers, then fuzzers)
+#   ./paycalc.sh web [build]                     build the web folder build-web/ and serve
+#                                                it on http://127.0.0.1:8000/ (build: only build)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang pkg-config libsdl2-dev libx11-dev libcairo2-dev zlib1g-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
           python3 python3-pil libraqm0 tesseract-ocr tesseract-ocr-tha xfonts-thai-etl
-          fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev)
+          fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev
+          emscripten node-acorn nodejs chromium)
 
 install_missing() {
   local missing=()
@@ -33,7 +37,33 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The web folder: the native tools make the font table and LOGO.PIC, emscripten
+# compiles the three editions into build-web/ (objects in build-emscripten/).
+web_build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$jobs" --target font_glyphs logo_pic
+  export NODE_PATH=/usr/share/nodejs  # where emscripten's optimiser finds Debian's acorn
+  emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DPAYCALC_NATIVE_DIR="$PWD/build" \
+    -DPAYCALC_SITE_DIR="$PWD/build-web" >/dev/null
+  cmake --build build-emscripten -j "$jobs"
+}
+
+# The browser tests' driver (puppeteer-core, no browser download), as locked.
+browser_test_setup() {
+  if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+    (cd tests/web && npm ci --no-audit --no-fund)
+    touch tests/web/node_modules
+  fi
+}
+
 case "${1:-}" in
+  web)
+    shift
+    install_missing
+    web_build
+    [ "${1:-}" = build ] && exit 0
+    exec node apps/web/serve.mjs build-web 8000
+    ;;
   run)
     shift
     edition=a
@@ -65,7 +95,9 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build build
+    build build -DPAYCALC_WEB_SITE="$PWD/build-web"
+    web_build
+    browser_test_setup
     ctest --test-dir build --output-on-failure -j "$jobs"
     build build-sanitize -DPAYCALC_SANITIZE=ON -DPAYCALC_BENCH=OFF
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
@@ -73,7 +105,7 @@ case "${1:-}" in
     ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
     ;;
   *)
-    echo "usage: $0 run [a|b|c] [options] | $0 test" >&2
+    echo "usage: $0 run [a|b|c] [options] | $0 test | $0 web [build]" >&2
     exit 2
     ;;
 esac
