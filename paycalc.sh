@@ -29,7 +29,7 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 }
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${PAYCALC_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift

@@ -202,11 +202,16 @@ describe('the page in a browser', { concurrency: true }, () => {
         const prn = await pageBytes(page, 'Module.paycalc.pages[0].prn');
         assert.ok(prn.equals(readFileSync(join(headless.dir, 'rec', 'printer.prn'))),
                   'the page printed in the browser has another printer stream');
-        const pdf = (await pageBytes(page, 'Module.paycalc.pages[0].pdf')).toString('latin1');
+        // Kept beside the native page for looking at.
+        const pdfBytes = await pageBytes(page, 'Module.paycalc.pages[0].pdf');
+        const pngBytes = await pageBytes(page, 'Module.paycalc.pages[0].png');
+        writeFileSync(join(headless.dir, 'web-page.pdf'), pdfBytes);
+        writeFileSync(join(headless.dir, 'web-page.png'), pngBytes);
+        const pdf = pdfBytes.toString('latin1');
         const strokes = await page.evaluate(() => Module.paycalc.pages[0].strokes.length / 4);
         assert.match(pdf, /^%PDF-1\.4\n[\s\S]*%%EOF\n$/);
         assert.equal((pdf.match(/ l\n/g) || []).length, strokes, 'every stroke of the page is in its PDF');
-        const webPng = await decodePng(page, await pageBytes(page, 'Module.paycalc.pages[0].png'));
+        const webPng = await decodePng(page, pngBytes);
         const nativePng = await decodePng(page, readFileSync(join(headless.dir, 'paycalc-page-001.png')));
         assert.equal(webPng.width, nativePng.width);
         assert.equal(webPng.height, nativePng.height);
