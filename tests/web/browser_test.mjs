@@ -231,7 +231,7 @@ describe('the page in a browser', { concurrency: true }, () => {
     });
   }
 
-  it('plays the start-up tune with the headless host\'s notes and pauses, and leaving ends the program', async () => {
+  it('plays the start-up tune with the headless host\'s notes and pauses, idles asleep, and ends on leaving', async () => {
     // The tune looks for a key after each note and its pause (every 2333 ms); a
     // key 7.3 s into the tune (5 s after the first look) stops it after note 4.
     const headless = headlessRun('a', '{wait 5000}{Space}', 'web-tune');
@@ -248,6 +248,14 @@ describe('the page in a browser', { concurrency: true }, () => {
         const start = web[i].startMs - web[0].startMs;
         assert.ok(Math.abs(start - headless.tones[i].startMs) < 0.5, `note ${i} starts at ${start} ms`);
       }
+      // The main menu's clock sleeps between its seconds: a couple of wakes and one
+      // drawing a second, not a loop spinning in the page.
+      const count = () => page.evaluate(() => [Module.paycalc.waits, Module.paycalc.draws]);
+      const [waits, draws] = await count();
+      await new Promise((r) => setTimeout(r, 3000));
+      const [waitsAfter, drawsAfter] = await count();
+      assert.ok(waitsAfter - waits <= 12, `${waitsAfter - waits} waits in 3 s of the idle menu`);
+      assert.ok(drawsAfter - draws <= 6, `${drawsAfter - draws} drawings in 3 s of the idle menu`);
       // Leaving the page is closing the window: the program ends at its next look.
       await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
       await page.waitForFunction(() => Module.paycalc.ended !== null, { timeout: 5000 });

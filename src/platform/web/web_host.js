@@ -15,6 +15,8 @@ mergeInto(LibraryManager.library, {
         scheduled: [],   // [audio seconds, hz] as handed to Web Audio
         latencies: [],   // ms from a key event to the frame that shows its effect
         pages: [],       // printed pages
+        waits: 0,        // sleeps in the browser's event loop
+        draws: 0,        // rectangles put on the canvas
         leaving: false,
         ended: null,
       };
@@ -54,6 +56,7 @@ mergeInto(LibraryManager.library, {
 
   paycalc_web_draw__deps: ['$PaycalcWeb'],
   paycalc_web_draw: function(rgba, x, y, w, h) {
+    Module.paycalc.draws++;
     var ctx = Module.canvas.getContext('2d');
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4).slice();
     ctx.putImageData(new ImageData(pixels, w, h), x, y);
@@ -70,6 +73,7 @@ mergeInto(LibraryManager.library, {
 
   paycalc_web_wait__deps: ['$PaycalcWeb', '$callUserCallback'],
   paycalc_web_wait: function(ms) {
+    Module.paycalc.waits++;
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false;
       var timer = null;
