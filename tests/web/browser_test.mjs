@@ -72,14 +72,14 @@ function localNow() {
 
 // The headless run of a script, in a folder of its own: its pictures, tones and
 // printer stream, and the native page printer's pages.
-function headlessRun(letter, script, name) {
+function headlessRun(letter, script, name, extraArgs = []) {
   const dir = join(work, name);
   rmSync(dir, { recursive: true, force: true });
   mkdirSync(dir, { recursive: true });
   copyFileSync(join(apps, 'LOGO.PIC'), join(dir, 'LOGO.PIC'));
   writeFileSync(join(dir, 'keys.txt'), script);
   execFileSync(join(apps, `paycalc_${letter}`),
-               ['--headless', '--at', localNow(), '--keys', 'keys.txt', '--record', 'rec', '--printer', 'pdf'],
+               ['--headless', '--at', localNow(), '--keys', 'keys.txt', '--record', 'rec', '--printer', 'pdf', ...extraArgs],
                { cwd: dir, stdio: ['ignore', 'inherit', 'inherit'] });
   const tones = readFileSync(join(dir, 'rec', 'tones.csv'), 'utf8').trim().split('\n').slice(1)
     .map((line) => line.split(',').map(Number)).map(([startMs, hz, ms]) => ({ startMs, hz, ms }));
@@ -123,12 +123,12 @@ async function saveCanvas(page, path) {
   writeFileSync(path, Buffer.from(url.split(',')[1], 'base64'));
 }
 
-async function openEdition(browser, letter) {
+async function openEdition(browser, letter, query = '') {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${origin}/index.html?edition=${letter}`);
+  await page.goto(`${origin}/index.html?edition=${letter}${query}`);
   await page.click('#start');
   await page.waitForFunction(() => window.Module && Module.paycalc && Module.paycalc.tones.length > 0,
                              { timeout: 20000 });
@@ -144,6 +144,25 @@ async function pageBytes(page, expression) {
     return btoa(text);
   }, expression);
   return Buffer.from(base64, 'base64');
+}
+
+// Types each step's keys and waits for the canvas to show the headless picture.
+async function showsTheHeadlessScreens(page, steps, dir) {
+  for (const [i, step] of steps.entries()) {
+    const expected = await decodePng(page, readFileSync(join(dir, 'rec', `s${String(i).padStart(2, '0')}.png`)));
+    await press(page, browserKeys(step.keys));
+    // The program takes a key when it next looks (after a note of the tune,
+    // once per phase of the tax sheet's hint), so the canvas is looked at
+    // until it shows the screen or the time runs out.
+    let count = -1;
+    const deadline = Date.now() + (step.waitMs || 20000);
+    while (count !== 0 && Date.now() < deadline) {
+      await new Promise((r) => setTimeout(r, 250));
+      count = differences(await canvasPixels(page), expected, step.clock);
+    }
+    if (count !== 0) await saveCanvas(page, join(dir, `${step.name}-web.png`));
+    assert.equal(count, 0, `step ${i} (${step.name}): ${count} pixels differ; see ${dir}`);
+  }
 }
 
 let server, origin, browser;
@@ -165,21 +184,7 @@ describe('the page in a browser', { concurrency: true }, () => {
       const headless = headlessRun(letter, script, `web-${letter}`);
       const { page, context, errors } = await openEdition(browser, letter);
       try {
-        for (const [i, step] of Steps.entries()) {
-          const expected = await decodePng(page, readFileSync(join(headless.dir, 'rec', `s${String(i).padStart(2, '0')}.png`)));
-          await press(page, browserKeys(step.keys));
-          // The program takes a key when it next looks (after a note of the tune,
-          // once per phase of the tax sheet's hint), so the canvas is looked at
-          // until it shows the screen or the time runs out.
-          let count = -1;
-          const deadline = Date.now() + (step.waitMs || 20000);
-          while (count !== 0 && Date.now() < deadline) {
-            await new Promise((r) => setTimeout(r, 250));
-            count = differences(await canvasPixels(page), expected, step.clock);
-          }
-          if (count !== 0) await saveCanvas(page, join(headless.dir, `${step.name}-web.png`));
-          assert.equal(count, 0, `step ${i} (${step.name}): ${count} pixels differ; see ${headless.dir}`);
-        }
+        await showsTheHeadlessScreens(page, Steps, headless.dir);
         assert.deepEqual(errors, []);
 
         const changes = await page.evaluate(() => Module.paycalc.tones);
@@ -230,6 +235,19 @@ describe('the page in a browser', { concurrency: true }, () => {
       }
     });
   }
+
+  it('shows the headless screens on the monochrome display', async () => {
+    const steps = Steps.slice(0, 3);
+    const script = steps.map((step, i) => `${step.keys}{snap s${String(i).padStart(2, '0')}}`).join('');
+    const headless = headlessRun('c', script, 'web-mono', ['--mono']);
+    const { page, context, errors } = await openEdition(browser, 'c', '&mono=1');
+    try {
+      await showsTheHeadlessScreens(page, steps, headless.dir);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
 
   it('plays the start-up tune with the headless host\'s notes and pauses, idles asleep, and ends on leaving', async () => {
     // The tune looks for a key after each note and its pause (every 2333 ms); a
