@@ -1,6 +1,6 @@
 // One program of the three in a web page: the edition is fixed when it is built;
 // the page starts it on the user's first click or key (web_host.js).
-#include "platform/edition.h"
+#include "common/edition.h"
 #include "platform/platform.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_page.h"

@@ -15,15 +15,15 @@ foreach(needed IN ITEMS ${glyph_steps} ${logo})
 endforeach()
 
 set(web_sources "")
-foreach(area font display sound widgets editor pay tax shell)
+foreach(area common font display sound widgets editor pay tax shell)
   file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${area}/*.cpp)
   list(APPEND web_sources ${area_sources})
 endforeach()
 file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
-     ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
-# The parts that reach cairo, zlib, SDL, devices or the print spooler.
+     ${PROJECT_SOURCE_DIR}/src/platform/printer/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+# The parts that reach cairo, zlib, devices or the print spooler.
 list(FILTER platform_sources EXCLUDE REGEX
-     "/(sdl_[^/]*|escp_render|escp_files|png_writer|printer_pdf|printer_cups|printer_device|printer_file|printer_destination)\\.cpp$")
+     "/(escp_render|escp_files|png_writer|printer_pdf|printer_cups|printer_device|printer_file|printer_destination|printer_scripted)\\.cpp$")
 list(APPEND web_sources ${platform_sources})
 
 set(web_flags -fexceptions)

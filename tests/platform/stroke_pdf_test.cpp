@@ -1,11 +1,11 @@
-#include "platform/stroke_pdf.h"
+#include "platform/printer/stroke_pdf.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
-#include "platform/escp_strokes.h"
+#include "platform/printer/escp_strokes.h"
 
 namespace paycalc {
 namespace {

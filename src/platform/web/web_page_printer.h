@@ -4,25 +4,13 @@
 // Always ready.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "platform/escp_page.h"
-#include "platform/printer_port.h"
+#include "platform/printer/page_keeping_printer.h"
 
 namespace paycalc {
 
-class WebPagePrinter final : public PrinterPort {
- public:
-  std::uint8_t Status() override { return PrinterStatus::Ready; }
-  std::uint8_t Initialise() override { return PrinterStatus::Ready; }
-  void PrintBytes(const std::uint8_t* bytes, std::size_t count) override { Write(bytes, count); }
-  int Write(const std::uint8_t* bytes, std::size_t count) override;
-
+class WebPagePrinter final : public PageKeepingPrinter {
  private:
-  EscpInterpreter paper_;
-  std::vector<std::uint8_t> stream_;  // the bytes since the last page was ejected
-  std::size_t streamStart_ = 0;       // their offset in the whole stream
+  int KeepPage(const EscpPage& page, std::span<const std::uint8_t> stream) override;
 };
 
 }  // namespace paycalc

@@ -1,4 +1,4 @@
-#include "platform/escp_strokes.h"
+#include "platform/printer/escp_strokes.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "platform/stroke_pdf.h"
+#include "platform/printer/stroke_pdf.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/escp_render.h"
-#include "platform/escp_strokes.h"
+#include "platform/printer/escp_render.h"
+#include "platform/printer/escp_strokes.h"
 
 namespace paycalc {
 namespace {
