@@ -7,6 +7,7 @@
 #                                                sanitizers, then fuzzers)
 #   ./paycalc.sh web [build]                     build the web folder build-web/ and serve
 #                                                it on http://127.0.0.1:8000/ (build: only build)
+# PAYCALC_JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 

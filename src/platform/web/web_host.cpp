@@ -30,7 +30,7 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
                                                       event->altKey);
 }
 
-bool IsKeypadDigit(PhysKey key) {
+bool TypesADigitWithNumLock(PhysKey key) {
   switch (key) {
     case PhysKey::Kp0: case PhysKey::Kp1: case PhysKey::Kp2: case PhysKey::Kp3: case PhysKey::Kp4:
     case PhysKey::Kp5: case PhysKey::Kp6: case PhysKey::Kp7: case PhysKey::Kp8: case PhysKey::Kp9:
@@ -63,7 +63,7 @@ bool WebHost::KeyFromBrowser(const char* code, const char* key, bool shift, bool
   mods.shift = shift;
   mods.ctrl = ctrl;
   mods.alt = alt;
-  if (IsKeypadDigit(*position)) {
+  if (TypesADigitWithNumLock(*position)) {
     mods.numLock = typed.size() == 1 && (std::isdigit(static_cast<unsigned char>(typed[0])) || typed[0] == '.');
   }
   if (typed.size() == 1 && std::isalpha(static_cast<unsigned char>(typed[0])) && !ctrl && !alt) {
