@@ -146,6 +146,20 @@ async function pageBytes(page, expression) {
   return Buffer.from(base64, 'base64');
 }
 
+// The canvas is shown at the largest whole scale that fits the window (1300x1000,
+// 40 pixels of it the bar above), each of its pixels a sharp square.
+async function assertWholeScale(page) {
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    return { width: canvas.width, height: canvas.height, cssWidth: canvas.style.width,
+             cssHeight: canvas.style.height, rendering: getComputedStyle(canvas).imageRendering };
+  });
+  const scale = Math.floor(Math.min(1300 / shown.width, 960 / shown.height));
+  assert.equal(shown.cssWidth, `${shown.width * scale}px`);
+  assert.equal(shown.cssHeight, `${shown.height * scale}px`);
+  assert.equal(shown.rendering, 'pixelated');
+}
+
 // Types each step's keys and waits for the canvas to show the headless picture.
 async function showsTheHeadlessScreens(page, steps, dir) {
   for (const [i, step] of steps.entries()) {
@@ -185,6 +199,7 @@ describe('the page in a browser', { concurrency: true }, () => {
       const { page, context, errors } = await openEdition(browser, letter);
       try {
         await showsTheHeadlessScreens(page, Steps, headless.dir);
+        await assertWholeScale(page);
         assert.deepEqual(errors, []);
 
         const changes = await page.evaluate(() => Module.paycalc.tones);
@@ -243,6 +258,7 @@ describe('the page in a browser', { concurrency: true }, () => {
     const { page, context, errors } = await openEdition(browser, 'c', '&mono=1');
     try {
       await showsTheHeadlessScreens(page, steps, headless.dir);
+      await assertWholeScale(page);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
