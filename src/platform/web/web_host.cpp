@@ -177,6 +177,8 @@ TimeOfDay WebHost::Clock() { return LocalTimeOfDay(); }
 
 CalendarDate WebHost::Today() { return LocalToday(); }
 
-FileData WebHost::ReadFile(const std::string& name) { return ReadFileFromDisk(name); }
+FileData WebHost::ReadFile(const std::string& name, std::size_t maxBytes) {
+  return ReadFileStartFromDisk(name, maxBytes);
+}
 
 }  // namespace paycalc

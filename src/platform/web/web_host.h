@@ -36,7 +36,7 @@ class WebHost final : public Host {
   void Delay(int ms) override;
   TimeOfDay Clock() override;
   CalendarDate Today() override;
-  FileData ReadFile(const std::string& name) override;
+  FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
   PrinterPort& Printer() override { return *printer_; }
 
   // A key from the browser (its KeyboardEvent fields); true when the program takes
