@@ -56,9 +56,15 @@ try {
   await page.click('#start');
   await page.waitForFunction(() => window.Module && Module.paycalc && Module.paycalc.tones.length > 0);
   await page.keyboard.press('Space');
-  await sleep(4000);  // the tune stops after its note; the menu and its clock run
+  // The tune stops after its note; the menu and its clock run, and two seconds
+  // after the last tone the audio clock is suspended.
+  await sleep(6000);
+  console.log(`audio clock: ${await page.evaluate(() => Module.paycalcAudio.state)}`);
 
-  await idleShare('idle main menu with the clock');
+  // Two windows one after the other: the first may still hold the browser's
+  // background compiling of the program's hot code.
+  await idleShare('idle main menu with the clock, first 20 s');
+  await idleShare('idle main menu with the clock, next 20 s');
 
   const latencies = async (key, count) => {
     await page.evaluate(() => { Module.paycalc.latencies.length = 0; });

@@ -290,6 +290,9 @@ describe('the page in a browser', { concurrency: true }, () => {
       const [waitsAfter, drawsAfter] = await count();
       assert.ok(waitsAfter - waits <= 12, `${waitsAfter - waits} waits in 3 s of the idle menu`);
       assert.ok(drawsAfter - draws <= 6, `${drawsAfter - draws} drawings in 3 s of the idle menu`);
+      // Two seconds after the last tone the audio clock is suspended, so the silent
+      // speaker costs the audio thread nothing.
+      assert.equal(await page.evaluate(() => Module.paycalcAudio.state), 'suspended');
       // Leaving the page is closing the window: the program ends at its next look.
       await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
       await page.waitForFunction(() => Module.paycalc.ended !== null, { timeout: 5000 });
