@@ -22,6 +22,7 @@
 #include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_pdf.h"
+#include "platform/printer/spooler_queue_state.h"
 
 namespace paycalc {
 namespace {
@@ -331,15 +332,38 @@ TEST_F(FileDestinations, APageThatDoesNotFitLeavesNoFileBehind) {
                                                             "page-002.prn"}));
 }
 
+// Stand-ins for the spooler's clients: lp runs lpBody, lpstat records its
+// arguments and locale variables and answers with what dir/answer holds.
+SpoolerClients StandInSpooler(const std::string& dir, const std::string& lpBody) {
+  const SpoolerClients clients{dir + "/lp", dir + "/lpstat"};
+  std::ofstream(clients.submit) << "#!/bin/sh\n" << lpBody;
+  std::ofstream(clients.query) << "#!/bin/sh\necho \"${LC_MESSAGES-none} $LC_ALL $@\" > '" << dir << "/asked'\ncat '" << dir
+                               << "/answer'\n";
+  chmod(clients.submit.c_str(), 0755);
+  chmod(clients.query.c_str(), 0755);
+  return clients;
+}
+
+const char* const QueueReady =
+    "scheduler is running\nprinter office is idle.  enabled since Thu Dec 24 20:17:14 2026\n"
+    "office accepting requests since Thu Dec 24 20:17:14 2026\n";
+
 TEST_F(FileDestinations, SpoolerGetsOneRawJobPerPage) {
-  // A stand-in for the spooler's client: records its arguments and each job.
-  const std::string client = Path("lp");
-  Put(client, "#!/bin/sh\nn=$(ls '" + dir_ + "' | grep -c '^job')\necho \"$@\" > '" + dir_ +
-                  "/args'\ncat > '" + dir_ + "/job'$n\n");
-  chmod(client.c_str(), 0755);
+  // lp records its arguments and each job.
+  const SpoolerClients clients = StandInSpooler(
+      dir_, "n=$(ls '" + dir_ + "' | grep -c '^job')\necho \"$@\" > '" + dir_ + "/args'\ncat > '" + dir_ + "/job'$n\n");
+  Put(Path("answer"), QueueReady);
   std::string error;
-  auto printer = CupsPrinter::Open("office", client, error);
+  int errorNumber = -1;
+  // The spooler's words are read in the C locale whatever the user's language.
+  setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+  auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
+  unsetenv("LC_MESSAGES");
   ASSERT_NE(printer, nullptr) << error;
+  EXPECT_EQ(errorNumber, 0);
+  EXPECT_EQ(printer->Status(), PrinterStatus::Ready);
+  const Bytes asked = Read(Path("asked"));
+  EXPECT_EQ(std::string(asked.begin(), asked.end()), "none C -r -p office -a office\n");
   const Bytes stream = TwoPages();
   EXPECT_EQ(printer->Write(stream.data(), 19), 0);
   EXPECT_EQ(Read(Path("job0")), Bytes(stream.begin(), stream.begin() + 19));
@@ -351,16 +375,62 @@ TEST_F(FileDestinations, SpoolerGetsOneRawJobPerPage) {
 }
 
 TEST_F(FileDestinations, SpoolerRefusingTheJobFailsTheChannelWrite) {
-  const std::string client = Path("lp");
-  Put(client, "#!/bin/sh\ncat > /dev/null\nexit 1\n");
-  chmod(client.c_str(), 0755);
+  const SpoolerClients clients = StandInSpooler(dir_, "cat > /dev/null\nexit 1\n");
+  Put(Path("answer"), QueueReady);
   std::string error;
-  auto printer = CupsPrinter::Open("office", client, error);
+  int errorNumber = -1;
+  auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
   ASSERT_NE(printer, nullptr) << error;
   const Bytes page{12};
   EXPECT_EQ(printer->Write(page.data(), page.size()), EIO);
-  EXPECT_EQ(CupsPrinter::Open("office", Path("no-such-lp"), error), nullptr);
-  EXPECT_NE(error.find("not installed"), std::string::npos) << error;
+}
+
+TEST_F(FileDestinations, SpoolerClientOrQueueMissingIsRefused) {
+  const SpoolerClients clients = StandInSpooler(dir_, "cat > /dev/null\n");
+  Put(Path("answer"), "scheduler is running\n");  // lpstat knows no such queue
+  std::string error;
+  int errorNumber = 0;
+  EXPECT_EQ(CupsPrinter::Open("office", clients, error, errorNumber), nullptr);
+  EXPECT_EQ(errorNumber, ENOENT);
+  EXPECT_NE(error.find("no queue office"), std::string::npos) << error;
+  for (const SpoolerClients& without : {SpoolerClients{Path("no-lp"), clients.query},
+                                        SpoolerClients{clients.submit, ""}}) {
+    errorNumber = 0;
+    EXPECT_EQ(CupsPrinter::Open("office", without, error, errorNumber), nullptr);
+    EXPECT_EQ(errorNumber, ENOENT);
+    EXPECT_NE(error.find("not installed"), std::string::npos) << error;
+  }
+  // A spooler that does not answer yet: taken, and not selected until it does.
+  Put(Path("answer"), "scheduler is not running\n");
+  auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
+  ASSERT_NE(printer, nullptr) << error;
+  EXPECT_EQ(printer->Status() & PrinterStatus::Selected, 0);
+}
+
+TEST(SpoolerQueueState, ReadFromTheSpoolersAnswer) {
+  const std::string running = "scheduler is running\n";
+  const std::string since = " since Thu Dec 24 20:17:26 2026";
+  const std::string enabled = "printer office is idle.  enabled" + since + "\n";
+  const std::string accepting = "office accepting requests" + since + "\n";
+  struct Case {
+    std::string answer;
+    QueueState state;
+  } cases[] = {
+      {running + enabled + accepting, QueueState::Ready},
+      {running + "printer office now printing office-7.  enabled" + since + "\n" + accepting, QueueState::Ready},
+      {running + "printer office disabled" + since + " -\n\tPaused\n" + accepting, QueueState::Stopped},
+      {running + enabled + "\tRejecting Jobs\noffice not accepting requests" + since + " -\n\tRejecting Jobs\n",
+       QueueState::Stopped},
+      {running + enabled, QueueState::Stopped},  // not said to accept jobs
+      {running, QueueState::Missing},
+      // Another queue whose name starts with this one's says nothing about it.
+      {running + "printer office2 is idle.  enabled" + since + "\noffice2 accepting requests" + since + "\n",
+       QueueState::Missing},
+      {"scheduler is not running\n", QueueState::Unreachable},
+      {"", QueueState::Unreachable},
+      {enabled + accepting, QueueState::Unreachable},  // no word about the spooler
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadQueueState(c.answer, "office"), c.state) << c.answer;
 }
 
 }  // namespace

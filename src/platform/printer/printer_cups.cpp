@@ -1,19 +1,12 @@
 #include "platform/printer/printer_cups.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <sstream>
 
 #include "platform/printer/printer_file.h"
-
-extern char** environ;
+#include "platform/printer/spooler_client.h"
 
 namespace paycalc {
 
@@ -27,62 +20,62 @@ bool ValidQueueName(const std::string& queue) {
   return true;
 }
 
-std::string FindSpoolerClient() {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path && *path ? path : "/usr/bin:/bin");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (dir.empty() || dir[0] != '/') continue;  // only absolute folders
-    const std::string candidate = dir + "/lp";
-    struct stat info {};
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-  }
-  return "";
-}
+SpoolerClients FindSpoolerClients() { return {FindSpoolerClient("lp"), FindSpoolerClient("lpstat")}; }
 
-std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const std::string& client,
-                                               std::string& error) {
+std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const SpoolerClients& clients,
+                                               std::string& error, int& errorNumber) {
+  errorNumber = 0;
   if (!ValidQueueName(queue)) {
     error = "not a print queue name: \"" + queue + "\"";
     return nullptr;
   }
-  if (client.empty() || access(client.c_str(), X_OK) != 0) {
-    error = "printing to cups:" + queue + " needs the print spooler's client lp, which is not installed";
+  for (const auto& [path, name] : {std::pair{clients.submit, "lp"}, std::pair{clients.query, "lpstat"}}) {
+    if (path.empty() || access(path.c_str(), X_OK) != 0) {
+      error = "printing to cups:" + queue + " needs the print spooler's client " + name + ", which is not installed";
+      errorNumber = ENOENT;
+      return nullptr;
+    }
+  }
+  std::unique_ptr<CupsPrinter> printer(new CupsPrinter(queue, clients));
+  if (printer->AskState() == QueueState::Missing) {
+    error = "the print spooler has no queue " + queue + " (lpstat -a lists those it has)";
+    errorNumber = ENOENT;
     return nullptr;
   }
-  return std::unique_ptr<CupsPrinter>(new CupsPrinter(queue, client));
+  return printer;
 }
 
-// Runs the client without a shell, the page on its standard input and the queue
-// as a single argument; EIO when the spooler refuses the job.
+QueueState CupsPrinter::AskState() const {
+  std::string answer;
+  // Its exit code says nothing more: lpstat fails for a missing queue, and its
+  // words tell that apart from a spooler that does not answer.
+  RunSpoolerClient({clients_.query, "-r", "-p", queue_, "-a", queue_}, -1, &answer);
+  return ReadQueueState(answer, queue_);
+}
+
+std::uint8_t CupsPrinter::Status() {
+  switch (AskState()) {
+    case QueueState::Ready:
+      return PrinterStatus::Ready;
+    case QueueState::Stopped:
+      return PrinterStatus::NotBusy;  // idle but off line
+    case QueueState::Missing:
+    case QueueState::Unreachable:
+      break;
+  }
+  return PrinterStatus::NoAnswer;
+}
+
+// The page on the client's standard input and the queue as a single argument;
+// EIO when the spooler refuses the job.
 int CupsPrinter::SubmitJob(const std::uint8_t* bytes, std::size_t count) const {
   const int job = memfd_create("paycalc-job", MFD_CLOEXEC);
   if (job < 0) return errno;
   int error = WriteAllBytes(job, bytes, count);
   if (error == 0 && lseek(job, 0, SEEK_SET) != 0) error = errno;
-  if (error != 0) {
-    close(job);
-    return error;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, job, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string queue = queue_;
-  std::string program = client_;
-  char dashD[] = "-d", dashO[] = "-o", raw[] = "raw", dashT[] = "-t", title[] = "paycalc";
-  char* argv[] = {program.data(), dashD, queue.data(), dashO, raw, dashT, title, nullptr};
-  pid_t child = 0;
-  error = posix_spawn(&child, client_.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
+  if (error == 0) error = RunSpoolerClient({clients_.submit, "-d", queue_, "-o", "raw", "-t", "paycalc"}, job);
   close(job);
-  if (error != 0) return error;
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return errno;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+  return error;
 }
 
 }  // namespace paycalc

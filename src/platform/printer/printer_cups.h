@@ -1,5 +1,8 @@
 // cups:QUEUE: each page the stream ejects is handed to the print spooler as a raw
-// job (lp -d QUEUE -o raw). Always ready; the spooler keeps the jobs.
+// job (lp -d QUEUE -o raw). The status byte follows the queue's state as the
+// spooler tells it (lpstat): ready while the queue is enabled and accepting jobs,
+// not selected while it is disabled, rejecting jobs, gone or the spooler does not
+// answer. The spooler keeps the jobs.
 #pragma once
 
 #include <cstdint>
@@ -8,26 +11,40 @@
 #include <vector>
 
 #include "platform/printer/page_keeping_printer.h"
+#include "platform/printer/spooler_queue_state.h"
 
 namespace paycalc {
 
 // A queue name the spooler accepts, passed on as one argument and never read as
 // an option: letters, digits, '_', '-', '.', '@' (queue@server), not starting with '-'.
 bool ValidQueueName(const std::string& queue);
-// The spooler's client on the search path, or "" when it is not installed.
-std::string FindSpoolerClient();
+
+// The paths of the spooler's clients: submit sends a job (lp), query asks for a
+// queue's state (lpstat).
+struct SpoolerClients {
+  std::string submit;
+  std::string query;
+};
+// Both from the search path; "" for one that is not installed.
+SpoolerClients FindSpoolerClients();
 
 class CupsPrinter final : public PageKeepingPrinter {
  public:
-  // client: the path of the lp program. Nothing when the queue name is not valid
-  // or the client is missing, with the reason in error.
-  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const std::string& client,
-                                           std::string& error);
+  // Nothing when the queue name is not valid, a client is missing or the spooler
+  // says it has no such queue, with the reason in error and the error number
+  // (ENOENT for a missing client or queue, 0 for a bad name) in errorNumber. A
+  // spooler that does not answer yet is no reason to refuse: the queue is then
+  // not selected until it does.
+  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients,
+                                           std::string& error, int& errorNumber);
 
+  std::uint8_t Status() override;
+  std::uint8_t Initialise() override { return Status(); }
   std::string Name() const override { return "cups:" + queue_; }
 
  private:
-  CupsPrinter(std::string queue, std::string client) : queue_(std::move(queue)), client_(std::move(client)) {}
+  CupsPrinter(std::string queue, SpoolerClients clients) : queue_(std::move(queue)), clients_(std::move(clients)) {}
+  QueueState AskState() const;
   // Each page is one job.
   int KeepPage(const EscpPage&, std::span<const std::uint8_t> stream) override {
     return SubmitJob(stream.data(), stream.size());
@@ -35,7 +52,7 @@ class CupsPrinter final : public PageKeepingPrinter {
   int SubmitJob(const std::uint8_t* bytes, std::size_t count) const;
 
   std::string queue_;
-  std::string client_;
+  SpoolerClients clients_;
 };
 
 }  // namespace paycalc

@@ -76,10 +76,7 @@ std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int
   if (After(spec, "device:", rest) && !rest.empty())
     return DevicePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
   if (After(spec, "cups:", rest)) {
-    auto printer = CupsPrinter::Open(rest, FindSpoolerClient(), error.message);
-    // A valid queue name without the spooler's client: the program is missing.
-    if (!printer && ValidQueueName(rest)) error.errorNumber = ENOENT;
-    return printer;
+    return CupsPrinter::Open(rest, FindSpoolerClients(), error.message, error.errorNumber);
   }
   error.message = "unknown printer \"" + spec + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";
   return nullptr;

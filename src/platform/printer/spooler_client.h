@@ -1,0 +1,22 @@
+// Runs one of the print spooler's client programs (lp, lpstat) without a shell:
+// each argument reaches it as one word, whatever it holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace paycalc {
+
+// The client program named name (lp, lpstat) in an absolute folder of the search
+// path, or "" when it is not installed.
+std::string FindSpoolerClient(const std::string& name);
+
+// argv[0] is the program's path. input: the descriptor its standard input reads
+// (-1: nothing). With answer, a question: its standard output is kept there (at
+// most 64 KiB), its complaints are not shown, and it answers in the C locale so
+// that its words can be read; without, its output is dropped and its complaints
+// reach the user. 0 when it ends with 0, EIO when it ends otherwise, or the error
+// number of a run that could not be started.
+int RunSpoolerClient(const std::vector<std::string>& argv, int input, std::string* answer = nullptr);
+
+}  // namespace paycalc
