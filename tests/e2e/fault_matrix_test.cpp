@@ -40,11 +40,6 @@ constexpr bool MemoryLimited = false;
 constexpr bool MemoryLimited = true;
 #endif
 
-// Keys from start-up to a grade-11 person's tax sheet.
-const std::string ToTaxSheet =
-    "{Space}{Enter}abc{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}2{Enter}1{Enter}"
-    "10000{Enter}50000{Enter}{Enter}";
-
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // The names in a folder, hidden ones included, without the runner's own files.
@@ -160,10 +155,7 @@ std::vector<FaultCase> Cases() {
   // not-ready prompt; Esc gives up, and the program waits for the next key.
   const auto notReady = [](const std::string& dir) {
     const std::string tones = ReadText(dir + "/rec/tones.csv");
-    std::size_t beeps = 0;
-    for (std::size_t at = tones.find(",440,100\n"); at != std::string::npos; at = tones.find(",440,100\n", at + 1))
-      ++beeps;
-    EXPECT_EQ(beeps, 3u) << tones;
+    EXPECT_EQ(AlertBeeps(tones), 3) << tones;
     EXPECT_TRUE(ReadText(dir + "/rec/printer.prn").empty());
     ExpectLogoUnchanged(dir);
   };

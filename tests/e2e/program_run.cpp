@@ -33,6 +33,13 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+int AlertBeeps(const std::string& tonesCsv) {
+  int beeps = 0;
+  for (std::size_t at = tonesCsv.find(",440,100\n"); at != std::string::npos; at = tonesCsv.find(",440,100\n", at + 1))
+    ++beeps;
+  return beeps;
+}
+
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }

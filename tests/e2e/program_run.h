@@ -36,6 +36,12 @@ ProgramResult RunProgramLimited(const std::string& program, const std::vector<st
 ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,
                           const std::vector<std::string>& env, int timeoutMs = 60000);
 std::string ReadText(const std::string& path);
+// Keys from start-up to a grade-11 person's tax sheet.
+inline const std::string ToTaxSheet =
+    "{Space}{Enter}abc{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}2{Enter}1{Enter}"
+    "10000{Enter}50000{Enter}{Enter}";
+// The alert beeps (440 Hz, 100 ms) in a --record folder's tones.csv.
+int AlertBeeps(const std::string& tonesCsv);
 void WriteText(const std::string& path, const std::string& text);
 
 }  // namespace paycalc::e2e
