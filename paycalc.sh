@@ -15,7 +15,8 @@ packages=(cmake make g++ clang pkg-config libsdl2-dev libx11-dev libcairo2-dev z
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
           python3 python3-pil libraqm0 tesseract-ocr tesseract-ocr-tha xfonts-thai-etl
           fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev
-          emscripten node-acorn nodejs chromium)
+          emscripten node-acorn nodejs chromium
+          cups-daemon cups-client cups)
 
 install_missing() {
   local missing=()
