@@ -5,7 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -114,21 +114,27 @@ std::string ScratchSpooler::LaunchScheduler(int port) {
   Write(files, "ServerRoot " + folder_ + "\nRequestRoot " + folder_ + "/spool\nTempDir " + folder_ +
                    "/tmp\nStateDir " + folder_ + "/state\nCacheDir " + folder_ + "/cache\nErrorLog " + folder_ +
                    "/log/error_log\nAccessLog " + folder_ + "/log/access_log\nPageLog " + folder_ +
-                   "/log/page_log\nSystemGroup root\n");
+                   "/log/page_log\nPrintcap " + folder_ + "/printcap\nSystemGroup root\n");
   std::string program = Tool("cupsd");
   std::vector<std::string> words = {program, "-f", "-c", conf, "-s", files};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   const std::string out = folder_ + "/log/cupsd.out";
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  const int error = posix_spawn(&scheduler_, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) {
+  const pid_t parent = getpid();
+  // Forked rather than spawned so that the scheduler is told to end when this
+  // process ends, even when it is killed before it can stop it.
+  scheduler_ = fork();
+  if (scheduler_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int in = open("/dev/null", O_RDONLY);
+    const int log = open(out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (in < 0 || log < 0 || dup2(in, 0) < 0 || dup2(log, 1) < 0 || dup2(log, 2) < 0) _exit(127);
+    execve(program.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  if (scheduler_ < 0) {
     scheduler_ = -1;
     return "cannot start " + program;
   }

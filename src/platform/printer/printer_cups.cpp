@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/printer/printer_file.h"
 #include "platform/printer/spooler_client.h"
