@@ -281,7 +281,7 @@ class RecordingPrinter final : public PrinterPort {
 };
 
 // The printer destination; nothing, with a one-line report and the exit code in
-// code (the error number, or EX_USAGE for a spec that is wrong), on failure. Each
+// code (the error number, or EX_USAGE for a destination that is wrong), on failure. Each
 // page it keeps as files is reported on standard error and to shown (the window's
 // title), when given.
 std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options, int& code,

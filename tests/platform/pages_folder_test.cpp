@@ -52,11 +52,11 @@ class PagesFolder : public ::testing::Test {
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   // Prints one empty page (a form feed) through the destination; the pages reported.
-  std::vector<std::string> PrintOnePage(const std::string& spec) {
+  std::vector<std::string> PrintOnePage(const std::string& destination) {
     std::vector<std::string> told;
     PrinterDestinationError error;
     auto printer =
-        MakePrinterDestination(spec, 1000, error, [&](const std::string& base) { told.push_back(base); });
+        MakePrinterDestination(destination, 1000, error, [&](const std::string& base) { told.push_back(base); });
     EXPECT_NE(printer, nullptr) << error.message;
     if (!printer) return told;
     const std::uint8_t formFeed = 12;
@@ -109,7 +109,7 @@ TEST_F(PagesFolder, AFolderThatIsNotThereIsRefusedAtTheStart) {
   }
   PrinterDestinationError error;
   EXPECT_EQ(MakePrinterDestination("pdf:", 1000, error), nullptr);
-  EXPECT_EQ(error.errorNumber, 0) << "a spec without its folder is a usage error";
+  EXPECT_EQ(error.errorNumber, 0) << "a destination without its folder is a usage error";
 }
 
 }  // namespace

@@ -51,15 +51,15 @@ class TempDir : public ::testing::Test {
   std::string dir_;
 };
 
-// Error number 0: the spec itself is wrong; otherwise the system's reason why the
+// Error number 0: the destination given is itself wrong; otherwise the system's reason why the
 // destination cannot be opened.
-TEST(PrinterDestination, SpecsThatAreRefusedSayWhy) {
+TEST(PrinterDestination, DestinationsThatAreRefusedSayWhy) {
   char folder[] = "/tmp/paycalc-refused-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string plain = std::string(folder) + "/plain.prn";
   std::ofstream(plain) << "old";
   struct Case {
-    std::string spec;
+    std::string destination;
     int errorNumber;
     std::string reasonHolds;
   } const cases[] = {
@@ -78,10 +78,10 @@ TEST(PrinterDestination, SpecsThatAreRefusedSayWhy) {
   };
   for (const Case& c : cases) {
     PrinterDestinationError error;
-    EXPECT_EQ(MakePrinterDestination(c.spec, DefaultPrinterStallMs, error), nullptr) << c.spec;
-    EXPECT_EQ(error.errorNumber, c.errorNumber) << c.spec;
-    EXPECT_NE(error.message.find(c.reasonHolds), std::string::npos) << c.spec << ": " << error.message;
-    EXPECT_EQ(error.message.find('\n'), std::string::npos) << c.spec;
+    EXPECT_EQ(MakePrinterDestination(c.destination, DefaultPrinterStallMs, error), nullptr) << c.destination;
+    EXPECT_EQ(error.errorNumber, c.errorNumber) << c.destination;
+    EXPECT_NE(error.message.find(c.reasonHolds), std::string::npos) << c.destination << ": " << error.message;
+    EXPECT_EQ(error.message.find('\n'), std::string::npos) << c.destination;
   }
   std::ifstream in(plain);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");

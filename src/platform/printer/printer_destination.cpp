@@ -16,10 +16,10 @@
 namespace paycalc {
 namespace {
 
-// The rest of spec after prefix, or false when spec does not start with it.
-bool After(const std::string& spec, const std::string& prefix, std::string& rest) {
-  if (spec.compare(0, prefix.size(), prefix) != 0) return false;
-  rest = spec.substr(prefix.size());
+// The rest of destination after prefix, or false when destination does not start with it.
+bool After(const std::string& destination, const std::string& prefix, std::string& rest) {
+  if (destination.compare(0, prefix.size(), prefix) != 0) return false;
+  rest = destination.substr(prefix.size());
   return true;
 }
 
@@ -59,26 +59,26 @@ std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationE
 
 }  // namespace
 
-std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int stallLimitMs,
+std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destination, int stallLimitMs,
                                                     PrinterDestinationError& error, const PageKept& pageKept) {
   std::string rest;
   error = {};
-  if (spec == "pdf") return PagePrinter("", error, pageKept);
-  if (After(spec, "pdf:", rest) && !rest.empty()) return PagePrinter(rest, error, pageKept);
+  if (destination == "pdf") return PagePrinter("", error, pageKept);
+  if (After(destination, "pdf:", rest) && !rest.empty()) return PagePrinter(rest, error, pageKept);
   for (const char* kind : {"file:", "device:", "pdf:"}) {
-    if (spec == kind) {
-      error.message = std::string("a path is wanted after ") + kind + ", as in " + kind + (spec == "pdf:" ? "DIR" : "PATH");
+    if (destination == kind) {
+      error.message = std::string("a path is wanted after ") + kind + ", as in " + kind + (destination == "pdf:" ? "DIR" : "PATH");
       return nullptr;
     }
   }
-  if (After(spec, "file:", rest) && !rest.empty())
+  if (After(destination, "file:", rest) && !rest.empty())
     return FilePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
-  if (After(spec, "device:", rest) && !rest.empty())
+  if (After(destination, "device:", rest) && !rest.empty())
     return DevicePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
-  if (After(spec, "cups:", rest)) {
+  if (After(destination, "cups:", rest)) {
     return CupsPrinter::Open(rest, FindSpoolerClients(), error.message, error.errorNumber);
   }
-  error.message = "unknown printer \"" + spec + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";
+  error.message = "unknown printer \"" + destination + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";
   return nullptr;
 }
 

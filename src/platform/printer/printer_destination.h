@@ -20,20 +20,20 @@ namespace paycalc {
 inline constexpr const char* DefaultPrinterDestination = "pdf";
 
 // Why a destination was not made: errorNumber is the system's error number of a
-// destination that cannot be opened (ENOENT 2, EACCES 13, ...), or 0 when the spec
+// destination that cannot be opened (ENOENT 2, EACCES 13, ...), or 0 when the destination text
 // itself is wrong; message is one line that names the destination.
 struct PrinterDestinationError {
   int errorNumber = 0;
   std::string message;
 };
 
-// The destination for spec; nothing, with the reason in error, when the spec is not
-// understood or the destination cannot be opened. stallLimitMs: how long a page
+// The printer for a destination as --printer gives it; nothing, with the reason in error,
+// when the text is not understood or the destination cannot be opened. stallLimitMs: how long a page
 // waits for a file: or device: destination that takes no byte.
 // Told the full path of each printed page kept as files, without its extension.
 using PageKept = std::function<void(const std::string& base)>;
 
-std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& spec, int stallLimitMs,
+std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destination, int stallLimitMs,
                                                     PrinterDestinationError& error, const PageKept& pageKept = {});
 
 }  // namespace paycalc
