@@ -29,7 +29,6 @@
 #include "build_info.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/posix_files.h"
 #include "platform/png_writer.h"
 #include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
@@ -387,8 +386,7 @@ int RunHeadless(const char* program, const Options& options) {
     const auto script = ReadScript(*options.keys);
     if (!script) {
       const int error = errno != 0 ? errno : EIO;
-      std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(),
-                   std::strerror(error));
+      std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(), std::strerror(error));
       return error;
     }
     try {
@@ -439,7 +437,8 @@ int RunBatchFiles(const char* program, Edition edition, const Options& options) 
   }
   // A pipe is read as it comes: more threads would only wait for it.
   BatchOptions batch;
-  batch.jobs = options.jobs.value_or(IsRegularFile(*options.batch) ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
+  batch.jobs =
+      options.jobs.value_or(IsRegularFile(*options.batch) ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
   if (!options.out) {
     const int status = RunBatch(in, std::cout, std::cerr, edition, batch);
     // Standard output closed under the sheets (a pipe whose reader went away).
@@ -509,9 +508,15 @@ int Launch(Edition edition, int argc, char** argv) {
   Options options;
   std::optional<std::string> printer, scale, printerStall, jobs;
   const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
-      {"--keys", &options.keys},   {"--screenshot", &options.screenshot}, {"--at", &options.at},
-      {"--record", &options.record}, {"--printer", &printer},           {"--scale", &scale},
-      {"--batch", &options.batch}, {"--out", &options.out},        {"--jobs", &jobs},
+      {"--keys", &options.keys},
+      {"--screenshot", &options.screenshot},
+      {"--at", &options.at},
+      {"--record", &options.record},
+      {"--printer", &printer},
+      {"--scale", &scale},
+      {"--batch", &options.batch},
+      {"--out", &options.out},
+      {"--jobs", &jobs},
       {"--pages", &options.pages},
       {"--printer-timeout", &printerStall}};
   for (int i = 1; i < argc; ++i) {
@@ -569,14 +574,15 @@ int Launch(Edition edition, int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("%s (pay and tax calculator, edition %c) %s\n", ProgramName(program).c_str(),
-                EditionLetter(edition), BuildVersion);
+    std::printf("%s (pay and tax calculator, edition %c) %s\n", ProgramName(program).c_str(), EditionLetter(edition),
+                BuildVersion);
     if (*BuildRevision) std::printf("built from source revision %s\n", BuildRevision);
     return 0;
   }
   if ((options.out || options.jobs) && !options.batch) return Usage(program, "--out and --jobs go with --batch");
   if (options.screenshot && !HasPngName(*options.screenshot)) {
-    return Usage(program, "--screenshot writes PNG pictures only, and " + *options.screenshot + " does not end in .png");
+    return Usage(program,
+                 "--screenshot writes PNG pictures only, and " + *options.screenshot + " does not end in .png");
   }
   if (options.batch) return RunBatchFiles(program, edition, options);
   if (printer) options.printer = *printer;

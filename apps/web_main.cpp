@@ -1,13 +1,13 @@
 // One program of the three in a web page: the edition is fixed when it is built;
 // the page starts it on the user's first click or key (web_host.js).
+#include <cstring>
+
 #include "common/edition.h"
 #include "platform/platform.h"
 #include "platform/web/web_host.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_page_printer.h"
 #include "shell/program.h"
-
-#include <cstring>
 
 int main(int argc, char** argv) {
   using namespace paycalc;

@@ -2,16 +2,16 @@
 // the screen, and rendering the stream's page to PDF and PNG.
 #include <benchmark/benchmark.h>
 
+#include "common/amount.h"
+#include "common/edition.h"
 #include "display/display.h"
 #include "pay/person_record.h"
-#include "common/edition.h"
-#include "platform/printer/escp_page.h"
-#include "platform/printer/escp_render.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
+#include "platform/printer/escp_page.h"
+#include "platform/printer/escp_render.h"
 #include "platform/printer/printer_scripted.h"
 #include "shell/shell_state.h"
-#include "common/amount.h"
 #include "tax/printer_channel.h"
 #include "tax/tax_sheet.h"
 #include "tax/tax_sheet_screen.h"

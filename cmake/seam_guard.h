@@ -7,6 +7,10 @@
 // first, and their include guards keep them from being read again afterwards.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,10 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Names no code above the platform has a reason to mention at all.
 #pragma GCC poison filesystem fstream ifstream ofstream

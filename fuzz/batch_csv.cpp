@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // inputs reach the rows; the second the blocks and threads of the cut run.
   const auto edition = static_cast<paycalc::Edition>(data[0] % 3);
   std::string sheet;
-  if (data[0] & 0x80)
-    sheet = "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
+  if (data[0] & 0x80) sheet = "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
   sheet.append(reinterpret_cast<const char*>(data + 2), size - 2);
   const Written whole = Run(sheet, edition, {.jobs = 1, .blockSize = sheet.size() + 1});
   if (whole.status < 0 || whole.status > 2) std::abort();

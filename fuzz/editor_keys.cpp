@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "display/display.h"
 #include "display/text.h"
-#include "font/pair_rules.h"
 #include "editor/edit_line.h"
+#include "font/pair_rules.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 

@@ -1,12 +1,13 @@
 // Random key scripts: the parser either refuses a script with a line and column
 // inside it, or gives items that a headless host can type to the end.
+#include "platform/headless/key_script.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "platform/headless/key_script.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,7 @@
 // Reads arbitrary settings files and user-dirs.dirs files: nothing may crash, every
 // value kept must be one the options accept, and every problem names a real line.
+#include "platform/settings_file.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_file.h"
 #include "platform/printer/user_folders.h"
 
 using namespace paycalc;

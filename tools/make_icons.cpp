@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/smooth_scale.h"
 #include "picture_encode/picture_encode.h"
+#include "platform/smooth_scale.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
       std::cerr << "make_icons: size " << argv[i] << " is not from 8 to 1024\n";
       return 2;
     }
-    const std::filesystem::path dir = std::filesystem::path(argv[2]) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+    const std::filesystem::path dir =
+        std::filesystem::path(argv[2]) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     std::error_code failed;
     std::filesystem::create_directories(dir, failed);
     if (failed || !WriteIcon(icon, size, (dir / "paycalc.png").string())) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "widgets/picture.h"
 #include "picture_encode/picture_encode.h"
+#include "widgets/picture.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (image->width != LogoWidth || image->height != LogoHeight) {
-    std::cerr << argv[1] << ": the picture is " << image->width << " x " << image->height
-              << " pixels, it must be " << LogoWidth << " x " << LogoHeight << "\n";
+    std::cerr << argv[1] << ": the picture is " << image->width << " x " << image->height << " pixels, it must be "
+              << LogoWidth << " x " << LogoHeight << "\n";
     return 1;
   }
   const std::vector<std::uint8_t> bytes = paycalc::EncodePicture(*image, LogoX, LogoY);

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/posix_files.h"
 #include "platform/printer/escp_files.h"
 #include "platform/printer/escp_page.h"
 #include "platform/printer/escp_render.h"
-#include "platform/posix_files.h"
 
 namespace {
 

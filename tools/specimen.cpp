@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "common/short_text.h"
 #include "display/text.h"
 #include "font/glyph_table.h"
 #include "font/program_text.h"
-#include "common/short_text.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
@@ -95,8 +95,7 @@ int WriteSpecimen(const std::string& path) {
   constexpr int LabelHeight = 3 * 16 * LabelScale / 2 + 12;
   constexpr int TileHeight = AreaRows * GlyphScale + LabelHeight + 16;
   const int rows = (static_cast<int>(codes.size()) + Columns - 1) / Columns;
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, Columns * TileWidth, rows * TileHeight + 8);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Columns * TileWidth, rows * TileHeight + 8);
   cairo_t* cr = cairo_create(surface);
   Fill(cr, Paper, 0, 0, Columns * TileWidth, rows * TileHeight + 8);
 
@@ -123,14 +122,12 @@ int WriteSpecimen(const std::string& path) {
     cairo_stroke(cr);
 
     const int margin = 16;
-    const auto ink = InkOf([&] { PaintGlyph(code, margin, margin); }, 8 + 2 * margin, 14 + 2 * margin,
-                           margin, margin);
+    const auto ink = InkOf([&] { PaintGlyph(code, margin, margin); }, 8 + 2 * margin, 14 + 2 * margin, margin, margin);
     for (const auto& p : ink) Fill(cr, Ink, ox + p.x * s + 1, oy + p.y * s + 1, s - 1, s - 1);
 
     const double ly = ty + AreaRows * s + 6;
     DrawLabel(cr, AsciiText(std::to_string(code)), tx, ly, LabelScale, LabelInk);
-    DrawLabel(cr, AsciiText(ClassName(ClassOf(code))), tx, ly + 16 * LabelScale / 2 + 6, LabelScale / 2 + 1,
-              LabelInk);
+    DrawLabel(cr, AsciiText(ClassName(ClassOf(code))), tx, ly + 16 * LabelScale / 2 + 6, LabelScale / 2 + 1, LabelInk);
     DrawLabel(cr, AsciiText(std::to_string(ink.size()) + " px"), tx, ly + 2 * (16 * LabelScale / 2 + 6),
               LabelScale / 2 + 1, LabelInk);
   }
@@ -182,12 +179,8 @@ int WriteSample(const std::string& path) {
 // Letters and marks a reader could take for one another, one group a line, and the
 // words in which they were misread.
 const ShortText ConfusableGroups[] = {
-    Caption<"ภ ถ ฤ ฦ  ก ค  ด ต ค ศ">,
-    Caption<"ล ด ส  ซ ช ข ย  บ ม">,
-    Caption<"ผ น พ  ฑ ท ห  ฎ ฏ ฐ ญ">,
-    Caption<"ป่ ป้ ป๊ ป๋  ปี่ ปี้ ปั๊ ฟื้น ฬ่">,
-    Caption<"๔ ๕ ๙  ๑ ๓ ๗ ๘">,
-    Caption<"ภาษี ผลการ ล่าสุด บุคคล หลัก">,
+    Caption<"ภ ถ ฤ ฦ  ก ค  ด ต ค ศ">,     Caption<"ล ด ส  ซ ช ข ย  บ ม">, Caption<"ผ น พ  ฑ ท ห  ฎ ฏ ฐ ญ">,
+    Caption<"ป่ ป้ ป๊ ป๋  ปี่ ปี้ ปั๊ ฟื้น ฬ่">,       Caption<"๔ ๕ ๙  ๑ ๓ ๗ ๘">,      Caption<"ภาษี ผลการ ล่าสุด บุคคล หลัก">,
     Caption<"สมรส ป่า ป้อน คำนวณ เงินเดือน">,
 };
 

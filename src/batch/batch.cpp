@@ -4,16 +4,16 @@
 #include <array>
 #include <charconv>
 #include <optional>
-#include <streambuf>
 #include <span>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "font/unicode_text.h"
 #include "batch/batch_csv.h"
 #include "batch/batch_row.h"
 #include "batch/batch_split.h"
+#include "font/unicode_text.h"
 #include "platform/ordered_work.h"
 #include "tax/tax_figures.h"
 
@@ -111,8 +111,8 @@ void AppendName(std::string& out, const BatchRowResult& row, std::string_view ty
   AppendCsvField(out, scratch);
 }
 
-void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn> columns,
-                   const BatchRowResult& row, std::string_view typedName, std::string& scratch) {
+void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn> columns, const BatchRowResult& row,
+                   std::string_view typedName, std::string& scratch) {
   const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
   AppendName(text, row, typedName, scratch);
   for (const OutputColumn& column : columns) {
@@ -384,9 +384,9 @@ class BlockReader {
     while (block.size < want) {
       std::streamsize got = 0;
       try {
-        got = buffer_ == nullptr ? 0
-                                 : buffer_->sgetn(block.text.data() + block.size,
-                                                  static_cast<std::streamsize>(want - block.size));
+        got = buffer_ == nullptr
+                  ? 0
+                  : buffer_->sgetn(block.text.data() + block.size, static_cast<std::streamsize>(want - block.size));
       } catch (...) {
         failed_ = true;
       }

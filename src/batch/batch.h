@@ -20,9 +20,9 @@ inline constexpr int BatchUnreadable = 2;
 // Reads the UTF-8 sheet from `in` (header name,grade,pay,allowance,status,spouse,
 // dependants,higher_rate,deduction_a,deduction_b), writes one line per accepted row
 // to `out` under its own header, one line "line N: COLUMN: REASON" per refused row
-// to `err`, and last of all "rows computed: N, rows refused: M" to `err`. Returns BatchAllComputed, BatchRowsRefused when any row was refused,
-// or BatchUnreadable when the input cannot be read or its header is not the one
-// above (nothing is written to `out` then).
+// to `err`, and last of all "rows computed: N, rows refused: M" to `err`. Returns BatchAllComputed, BatchRowsRefused
+// when any row was refused, or BatchUnreadable when the input cannot be read or its header is not the one above
+// (nothing is written to `out` then).
 //
 // The sheet is cut into blocks of at most `blockSize` characters at row ends (less
 // with many jobs) and the blocks are computed on `jobs` threads; what is written,
@@ -35,7 +35,6 @@ struct BatchOptions {
   int jobs = 1;
   std::size_t blockSize = DefaultBlockSize;
 };
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition,
-             const BatchOptions& options = {});
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition, const BatchOptions& options = {});
 
 }  // namespace paycalc

@@ -180,9 +180,9 @@ CsvReader::Status CsvReader::Finish(Status status, const char* next, long lines)
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
-  const bool needsQuotes = std::any_of(field.begin(), field.end(),
-                                       [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
-                           (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+  const bool needsQuotes =
+      std::any_of(field.begin(), field.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
+      (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!needsQuotes) {
     out += field;
     return;

@@ -26,10 +26,10 @@ class CsvReader {
   static constexpr std::size_t MaxRecordSize = 1024 * 1024;
 
   enum class Status {
-    Record,        // Fields() holds the next record
-    UnclosedQuote, // the line or the input ended inside a quoted field; Fields() holds what was read
-    TooLong,       // the record was longer than MaxRecordSize and was skipped; Fields() is empty
-    End,           // no more records
+    Record,         // Fields() holds the next record
+    UnclosedQuote,  // the line or the input ended inside a quoted field; Fields() holds what was read
+    TooLong,        // the record was longer than MaxRecordSize and was skipped; Fields() is empty
+    End,            // no more records
   };
   // Reads the next record. Lines that hold nothing at all are skipped.
   Status Next();

@@ -17,7 +17,6 @@ void AssignCodes(ShortText& text, std::string_view field) {
   std::copy_n(reinterpret_cast<const std::uint8_t*>(field.data()), text.length, text.codes.begin());
 }
 
-
 // Empties the record as PersonRecord{} would, but without clearing the storage of
 // its nine texts: a row would otherwise zero and copy 1.5 KB.
 void ClearRecord(PersonRecord& person) {
@@ -140,8 +139,9 @@ class RowReader {
     const std::string_view raw = fields_[column];
     const std::size_t characters = LayoutOf(field).characters;
     if (raw.size() > characters) {
-      Refused(column, {"longer than the entry field's ", std::to_string(characters),
-                       characters == 1 ? " character" : " characters"},
+      Refused(column,
+              {"longer than the entry field's ", std::to_string(characters),
+               characters == 1 ? " character" : " characters"},
               raw);
       return false;
     }
@@ -173,9 +173,7 @@ class RowReader {
   ShortText typed_;
 };
 
-std::string TooWideForTheName() {
-  return "longer than the name field's " + std::to_string(NameFieldCells) + " cells";
-}
+std::string TooWideForTheName() { return "longer than the name field's " + std::to_string(NameFieldCells) + " cells"; }
 
 // The checks of the name entry on the name's codes; a kept name is cut to what
 // PersonName stores.
@@ -247,18 +245,12 @@ bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, 
       if (!CheckName(name, reason)) return false;
       asTyped = converted.exact && name.size() == converted.text.size();
       return true;
-    case detail::CaptionFault::InvalidUtf8:
-      reason = "not valid UTF-8";
-      break;
+    case detail::CaptionFault::InvalidUtf8: reason = "not valid UTF-8"; break;
     case detail::CaptionFault::CharacterWithoutCode:
       reason = "holds a character the keyboard layout cannot type";
       break;
-    case detail::CaptionFault::TooLong:
-      reason = TooWideForTheName();
-      break;
-    default:
-      reason = "holds marks that cannot be typed in that order";
-      break;
+    case detail::CaptionFault::TooLong: reason = TooWideForTheName(); break;
+    default: reason = "holds marks that cannot be typed in that order"; break;
   }
   return false;
 }

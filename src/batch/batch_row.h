@@ -16,17 +16,16 @@
 namespace paycalc {
 
 inline constexpr std::array<std::string_view, 10> BatchInputColumns{
-    "name", "grade", "pay", "allowance", "status",
-    "spouse", "dependants", "higher_rate", "deduction_a", "deduction_b",
+    "name", "grade", "pay", "allowance", "status", "spouse", "dependants", "higher_rate", "deduction_a", "deduction_b",
 };
 
 struct BatchRowResult {
   bool accepted = false;
   PersonRecord person;
-  ShortText name;          // as it would be stored in PersonName (35 codes at most)
-  bool nameAsTyped = false; // name read back as UTF-8 is the name field exactly
-  std::string_view column; // the field refused
-  std::string reason;      // in words
+  ShortText name;            // as it would be stored in PersonName (35 codes at most)
+  bool nameAsTyped = false;  // name read back as UTF-8 is the name field exactly
+  std::string_view column;   // the field refused
+  std::string reason;        // in words
 };
 
 // The name as the name entry would take it, into `name` (as PersonName stores it);

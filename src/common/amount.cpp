@@ -59,8 +59,7 @@ std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
 }
 
 std::optional<Amount> ParseAmount(std::string_view ascii) {
-  return ParseAmount(std::span<const std::uint8_t>(
-      reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size()));
+  return ParseAmount(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(ascii.data()), ascii.size()));
 }
 
 }  // namespace paycalc

@@ -58,7 +58,7 @@ class Amount {
 
   friend constexpr bool operator==(Amount, Amount) = default;
   friend constexpr std::strong_ordering operator<=>(Amount a, Amount b) {
-    return a.raw_ < b.raw_ ? std::strong_ordering::less
+    return a.raw_ < b.raw_   ? std::strong_ordering::less
            : a.raw_ > b.raw_ ? std::strong_ordering::greater
                              : std::strong_ordering::equal;
   }
@@ -66,8 +66,14 @@ class Amount {
   friend constexpr Amount operator+(Amount a, Amount b) { return FromRaw(a.raw_ + b.raw_); }
   friend constexpr Amount operator-(Amount a, Amount b) { return FromRaw(a.raw_ - b.raw_); }
   friend constexpr Amount operator-(Amount a) { return FromRaw(-a.raw_); }
-  constexpr Amount& operator+=(Amount b) { raw_ += b.raw_; return *this; }
-  constexpr Amount& operator-=(Amount b) { raw_ -= b.raw_; return *this; }
+  constexpr Amount& operator+=(Amount b) {
+    raw_ += b.raw_;
+    return *this;
+  }
+  constexpr Amount& operator-=(Amount b) {
+    raw_ -= b.raw_;
+    return *this;
+  }
 
   // Times a whole number: exact.
   friend constexpr Amount operator*(Amount a, std::int64_t n) { return FromRaw(a.raw_ * n); }
@@ -89,12 +95,12 @@ class Amount {
 };
 
 // The rates of the tax sheet, as the decimals they are.
-inline constexpr Rate FundRate{3, 2};         // 0.03
-inline constexpr Rate ExpenseRate{4, 1};      // 0.4
-inline constexpr Rate FivePercent{5, 2};      // 0.05
-inline constexpr Rate TenPercent{1, 1};       // 0.1
-inline constexpr Rate TwentyPercent{2, 1};    // 0.2
-inline constexpr Rate ThirtyPercent{3, 1};    // 0.3
+inline constexpr Rate FundRate{3, 2};             // 0.03
+inline constexpr Rate ExpenseRate{4, 1};          // 0.4
+inline constexpr Rate FivePercent{5, 2};          // 0.05
+inline constexpr Rate TenPercent{1, 1};           // 0.1
+inline constexpr Rate TwentyPercent{2, 1};        // 0.2
+inline constexpr Rate ThirtyPercent{3, 1};        // 0.3
 inline constexpr Rate ThirtySevenPercent{37, 2};  // 0.37
 
 namespace detail {
@@ -160,8 +166,8 @@ struct PowerOfTenDivision {
 constexpr PowerOfTenDivision DivideByPowerOfTen(AmountRaw value, int places) {
   using detail::AmountMagnitude;
   const bool negative = value < 0;
-  const AmountMagnitude m = negative ? AmountMagnitude{0} - static_cast<AmountMagnitude>(value)
-                                     : static_cast<AmountMagnitude>(value);
+  const AmountMagnitude m =
+      negative ? AmountMagnitude{0} - static_cast<AmountMagnitude>(value) : static_cast<AmountMagnitude>(value);
   const AmountMagnitude q = detail::MagnitudeByPowerOfTen(m, places);
   const AmountMagnitude r = m - q * detail::PowersOfTen[static_cast<std::size_t>(places)];
   if (negative) return {static_cast<AmountRaw>(AmountMagnitude{0} - q), static_cast<AmountRaw>(AmountMagnitude{0} - r)};

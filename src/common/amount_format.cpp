@@ -61,8 +61,8 @@ char* WriteWholeBefore(char* end, AmountMagnitude whole) {
 [[gnu::always_inline]] inline char* WriteRoundedBefore(char* end, Amount v, int decimals) {
   // The count of the last shown place, in one rounding division.
   const AmountRaw units = RoundedByPowerOfTen(v.Raw(), Amount::Decimals - decimals);
-  const AmountMagnitude magnitude = units < 0 ? AmountMagnitude{0} - static_cast<AmountMagnitude>(units)
-                                              : static_cast<AmountMagnitude>(units);
+  const AmountMagnitude magnitude =
+      units < 0 ? AmountMagnitude{0} - static_cast<AmountMagnitude>(units) : static_cast<AmountMagnitude>(units);
   const AmountMagnitude whole = detail::MagnitudeByPowerOfTen(magnitude, decimals);
   if (decimals > 0) {
     const auto fraction =
@@ -101,7 +101,8 @@ std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals) {
 
 ShortText FormatAmount(Amount v, int width, int decimals) {
   ShortText text;
-  text.length = static_cast<std::uint8_t>(FormatAmountTo(reinterpret_cast<char*>(text.codes.data()), v, width, decimals));
+  text.length =
+      static_cast<std::uint8_t>(FormatAmountTo(reinterpret_cast<char*>(text.codes.data()), v, width, decimals));
   return text;
 }
 

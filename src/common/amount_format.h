@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "common/short_text.h"
 #include "common/amount.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

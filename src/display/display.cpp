@@ -20,9 +20,7 @@ void FillInset(int x1, int y1, int x2, int y2, int h, int v, std::uint8_t fill) 
   FillRect(x1 + h, y1 + v, x2 - h, y2 - v, fill);
 }
 
-void OutlineInset(int x1, int y1, int x2, int y2, int h, int v) {
-  Screen().Rectangle(x1 + h, y1 + v, x2 - h, y2 - v);
-}
+void OutlineInset(int x1, int y1, int x2, int y2, int h, int v) { Screen().Rectangle(x1 + h, y1 + v, x2 - h, y2 - v); }
 
 }  // namespace
 
@@ -76,8 +74,7 @@ void DrawFrameOnBlack(int x1, int y1, int x2, int y2) {
   Screen().SetSolidFill(1);
 }
 
-void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t lightEdge,
-               std::uint8_t darkEdge) {
+void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t lightEdge, std::uint8_t darkEdge) {
   if (MonoMode) {
     Screen().SetDrawColour(15);
     DrawFrame(x1, y1, x2, y2);
@@ -90,18 +87,16 @@ void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t l
   }
   SetColor(0);
   FillRect(x1, y1, x2, y2, face);
-  const Point light[6] = {{x1, y1},         {x2, y1},         {x2 - 2, y1 + 2},
-                          {x1 + 2, y1 + 2}, {x1 + 2, y2 - 2}, {x1, y2}};
+  const Point light[6] = {{x1, y1}, {x2, y1}, {x2 - 2, y1 + 2}, {x1 + 2, y1 + 2}, {x1 + 2, y2 - 2}, {x1, y2}};
   Screen().SetSolidFill(lightEdge);
   Screen().FillPolygon(light, 6);
-  const Point dark[6] = {{x1, y2},         {x1 + 2, y2 - 2}, {x2 - 2, y2 - 2},
-                         {x2 - 2, y1 + 2}, {x2, y1},         {x2, y2}};
+  const Point dark[6] = {{x1, y2}, {x1 + 2, y2 - 2}, {x2 - 2, y2 - 2}, {x2 - 2, y1 + 2}, {x2, y1}, {x2, y2}};
   Screen().SetSolidFill(darkEdge);
   Screen().FillPolygon(dark, 6);
 }
 
-void DrawWindow(int x1, int y1, int x2, int y2, std::uint8_t border, std::uint8_t band,
-                std::uint8_t rim, std::uint8_t interior) {
+void DrawWindow(int x1, int y1, int x2, int y2, std::uint8_t border, std::uint8_t band, std::uint8_t rim,
+                std::uint8_t interior) {
   if (MonoMode) {
     DrawFrameOnBlack(x1, y1, x2, y2);
     OutlineInset(x1, y1, x2, y2, 1, 1);

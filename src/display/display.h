@@ -43,12 +43,11 @@ void DrawFilledFrame(int x1, int y1, int x2, int y2);
 void DrawFrameOnBlack(int x1, int y1, int x2, int y2);
 // A bevelled 3-D panel. Colour mode leaves colour 0 and fill solid darkEdge;
 // MonoMode leaves colour 15.
-void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t lightEdge,
-               std::uint8_t darkEdge);
+void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t lightEdge, std::uint8_t darkEdge);
 // A window of five nested filled rectangles. Colour mode leaves colour 0 and fill
 // solid interior; MonoMode leaves fill solid 1 and the colour unchanged.
-void DrawWindow(int x1, int y1, int x2, int y2, std::uint8_t border, std::uint8_t band,
-                std::uint8_t rim, std::uint8_t interior);
+void DrawWindow(int x1, int y1, int x2, int y2, std::uint8_t border, std::uint8_t band, std::uint8_t rim,
+                std::uint8_t interior);
 
 // Fill style helpers for the Parts that fill themselves.
 void SetSolidFill(std::uint8_t colour);

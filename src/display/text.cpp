@@ -13,8 +13,7 @@ constexpr int ScreenWidth = 640;
 bool IsUpperMark(std::uint8_t code) { return code >= 217 && code <= 222; }
 
 bool CountedForCentring(std::uint8_t c) {
-  return (c >= 32 && c <= 91) || (c >= 93 && c <= 95) || (c >= 97 && c <= 126) ||
-         (c >= 160 && c <= 214);
+  return (c >= 32 && c <= 91) || (c >= 93 && c <= 95) || (c >= 97 && c <= 126) || (c >= 160 && c <= 214);
 }
 
 }  // namespace
@@ -36,11 +35,8 @@ void DrawText(int x, int y, const ShortText& text) {
 
 void DrawGlyph(std::uint8_t code, std::uint8_t previous, int& x, int& y) {
   switch (ClassOf(code)) {
-    case GlyphClass::NoGlyph:
-      return;
-    case GlyphClass::Advancing:
-      PaintGlyph(code, x, y);
-      return;
+    case GlyphClass::NoGlyph: return;
+    case GlyphClass::Advancing: PaintGlyph(code, x, y); return;
     case GlyphClass::Mark:
       x -= CellWidth;  // a mark's origin is the previous cell's
       PaintGlyph(code, x, y);

@@ -6,8 +6,7 @@
 
 namespace paycalc {
 
-std::optional<std::uint8_t> FreeTextKeyCode(std::uint8_t byte, std::uint8_t scan,
-                                            KeyboardState state) {
+std::optional<std::uint8_t> FreeTextKeyCode(std::uint8_t byte, std::uint8_t scan, KeyboardState state) {
   const bool programCode = state == KeyboardState::ProgramCodeKeyboard;
   if (byte == 0) {
     if (programCode) return std::nullopt;
@@ -22,9 +21,7 @@ bool NumberFieldTakes(std::uint8_t byte) {
          (byte >= '0' && byte <= '9');
 }
 
-std::uint8_t PreviousCode(const ShortText& text) {
-  return text.empty() ? NoPreviousCode : text[text.size() - 1];
-}
+std::uint8_t PreviousCode(const ShortText& text) { return text.empty() ? NoPreviousCode : text[text.size() - 1]; }
 
 std::size_t UsableCapacity(std::size_t capacity) { return std::min(capacity, ShortTextCapacity); }
 
@@ -37,8 +34,7 @@ EditAction AppendIfRoom(const ShortText& text, std::size_t capacity) {
 }
 }  // namespace
 
-EditAction DecideFreeTextCode(std::uint8_t code, const ShortText& text, std::size_t capacity,
-                              KeyboardState state) {
+EditAction DecideFreeTextCode(std::uint8_t code, const ShortText& text, std::size_t capacity, KeyboardState state) {
   if (code == ToggleCode) return EditAction::ToggleKeyboard;
   if (code == KeyChar::Backspace) return EraseOrRefuse(text);
   if (text.empty() && NoStartCodes.Contains(code)) return EditAction::RefuseStart;

@@ -15,8 +15,7 @@ namespace {
 EditorState Editor;
 
 bool BlockCursor() {
-  return Editor.mode == EditMode::FreeText &&
-         Editor.keyboard == KeyboardState::ProgramCodeKeyboard;
+  return Editor.mode == EditMode::FreeText && Editor.keyboard == KeyboardState::ProgramCodeKeyboard;
 }
 
 void DrawCursor() {
@@ -86,31 +85,24 @@ void EraseLastCode(ShortText& text) {
 
 const EditorState& CurrentEditor() { return Editor; }
 
-void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text,
-              std::size_t capacity) {
-  Editor = EditorState{mode, KeyboardState::ProgramCodeKeyboard, x, y, rightLimit,
-                       CurrentColour(), UsableCapacity(capacity)};
+void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text, std::size_t capacity) {
+  Editor = EditorState{
+      mode, KeyboardState::ProgramCodeKeyboard, x, y, rightLimit, CurrentColour(), UsableCapacity(capacity)};
   text.clear();
   for (;;) {
     DrawCursor();
     const std::uint8_t code = ReadAcceptedCode();
-    const EditAction action =
-        mode == EditMode::Number
-            ? DecideNumberCode(code, text, Editor.capacity)
-            : DecideFreeTextCode(code, text, Editor.capacity, Editor.keyboard);
+    const EditAction action = mode == EditMode::Number
+                                  ? DecideNumberCode(code, text, Editor.capacity)
+                                  : DecideFreeTextCode(code, text, Editor.capacity, Editor.keyboard);
     switch (action) {
-      case EditAction::Append:
-        AppendCode(code, text);
-        break;
-      case EditAction::EraseLast:
-        EraseLastCode(text);
-        break;
+      case EditAction::Append: AppendCode(code, text); break;
+      case EditAction::EraseLast: EraseLastCode(text); break;
       case EditAction::ToggleKeyboard:
         ShortBeep();
         EraseCursor();
-        Editor.keyboard = Editor.keyboard == KeyboardState::ProgramCodeKeyboard
-                              ? KeyboardState::PlainKeyboard
-                              : KeyboardState::ProgramCodeKeyboard;
+        Editor.keyboard = Editor.keyboard == KeyboardState::ProgramCodeKeyboard ? KeyboardState::PlainKeyboard
+                                                                                : KeyboardState::ProgramCodeKeyboard;
         break;
       case EditAction::Finish:
         EraseCursor();
@@ -119,9 +111,7 @@ void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text,
       case EditAction::RefuseEmptyErase:
       case EditAction::RefuseStart:
       case EditAction::RefusePair:
-      case EditAction::RefuseNoRoom:
-        ShortBeep();
-        break;
+      case EditAction::RefuseNoRoom: ShortBeep(); break;
     }
   }
 }

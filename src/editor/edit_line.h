@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "font/pair_rules.h"
 #include "common/short_text.h"
+#include "font/pair_rules.h"
 
 namespace paycalc {
 
@@ -26,8 +26,7 @@ enum class EditMode : std::uint8_t {
 // with ShortBeep before anything is drawn, so the text is never written beyond it.
 // On return the drawing colour is the field colour, the cursor is erased and the
 // echoed codes stay on the screen.
-void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text,
-              std::size_t capacity);
+void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text, std::size_t capacity);
 
 // The state of the field being edited, kept for the length of one call (and left as
 // it ended afterwards, so that a caller or a test can see where the cursor stood).

@@ -18,9 +18,9 @@ struct CodeClassRange {
 
 // Later rows override earlier ones; codes no row names have no glyph.
 inline constexpr std::array<CodeClassRange, 15> CodeClasses{{
-    {32, 126, GlyphClass::Advancing},  // printable ASCII
-    {92, 92, GlyphClass::Mark},        // the underline mark
-    {96, 96, GlyphClass::NoGlyph},     // invisible, takes no room
+    {32, 126, GlyphClass::Advancing},   // printable ASCII
+    {92, 92, GlyphClass::Mark},         // the underline mark
+    {96, 96, GlyphClass::NoGlyph},      // invisible, takes no room
     {128, 133, GlyphClass::Advancing},  // the extra glyphs
     {135, 140, GlyphClass::Advancing},
     {143, 144, GlyphClass::Advancing},
@@ -65,7 +65,7 @@ inline constexpr std::array<InkZoneRange, 10> InkZones{{
     {217, 221, {1, 7, -4, -1}},   // upper vowels
     {222, 222, {3, 6, -3, 0}},
     {223, 223, {2, 7, -6, -1}},
-    {224, 228, {1, 8, -4, 0}},  // tone marks and the cancellation mark
+    {224, 228, {1, 8, -4, 0}},   // tone marks and the cancellation mark
     {235, 235, {1, 8, -9, -1}},  // both levels above the cell
 }};
 

@@ -26,8 +26,7 @@ constexpr std::array<GlyphRecord, 256> BuildTable() {
 
 constexpr std::array<GlyphRecord, GeneratedComponentCount> BuildComponents() {
   std::array<GlyphRecord, GeneratedComponentCount> components{};
-  for (std::size_t k = 0; k < GeneratedComponentCount; ++k)
-    components[k] = RecordOf(GeneratedComponents[k]);
+  for (std::size_t k = 0; k < GeneratedComponentCount; ++k) components[k] = RecordOf(GeneratedComponents[k]);
   return components;
 }
 

@@ -10,7 +10,6 @@
 
 namespace paycalc {
 
-
 // Keyboard state of a free-text field. In the program-code state keys pass through
 // the keyboard layout and every pair rule applies; in the plain state keys are taken
 // as they come, Alt+letter gives the extra glyphs, and only the doubled underline is
@@ -45,8 +44,7 @@ inline constexpr CodeSet MarkCodes{{92, 92}, {205, 205}, {215, 228}, {235, 235}}
 // Codes no text may begin with (in both states), so a text never begins with a mark.
 inline constexpr CodeSet NoStartCodes{{92, 92}, {204, 207}, {213, 228}, {235, 235}};
 // Digits and punctuation on which no mark may sit.
-inline constexpr CodeSet DigitPunct{{34, 34}, {37, 37}, {40, 41}, {44, 45},
-                                    {47, 57}, {63, 63}, {126, 126}};
+inline constexpr CodeSet DigitPunct{{34, 34}, {37, 37}, {40, 41}, {44, 45}, {47, 57}, {63, 63}, {126, 126}};
 
 // One row of the pair rules: `typed` is refused after a code of `previous`.
 struct PairRule {
@@ -63,8 +61,7 @@ inline constexpr std::array<PairRule, 8> PairRules{{
     {4, {{92, 92}}, {{92, 92}}, true},
     {5, {{215, 216}}, {{92, 92}}, false},
     {6, {{92, 92}}, {{215, 216}}, false},
-    {7, {{207, 207}, {215, 221}, {223, 223}, {235, 235}}, DigitPunct | CodeSet{{204, 228}, {235, 235}},
-     false},
+    {7, {{207, 207}, {215, 221}, {223, 223}, {235, 235}}, DigitPunct | CodeSet{{204, 228}, {235, 235}}, false},
     {8, {{223, 228}}, DigitPunct | CodeSet{{204, 206}, {208, 214}, {222, 228}}, false},
 }};
 
@@ -86,7 +83,6 @@ constexpr int RefusingPairRule(std::uint8_t typed, std::uint8_t previous, Keyboa
   }
   return 0;
 }
-
 
 // The same decisions in the form the caption converter and the batch reader use.
 constexpr bool IsNoStartCode(std::uint8_t c) { return NoStartCodes.Contains(c); }

@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/short_text.h"
 #include "font/charset_table.h"
 #include "font/pair_rules.h"
-#include "common/short_text.h"
 
 namespace paycalc {
 
@@ -132,8 +132,7 @@ inline constexpr int MarkGroupCount = 5;
 
 constexpr int GroupOf(char32_t ch) {
   if (ch == 0x0E3A || ch == 0x0E38 || ch == 0x0E39) return BelowMark;
-  if (ch == 0x0E31 || (ch >= 0x0E34 && ch <= 0x0E37) || ch == ThaiNikhahit || ch == 0x0E47)
-    return UpperMark;
+  if (ch == 0x0E31 || (ch >= 0x0E34 && ch <= 0x0E37) || ch == ThaiNikhahit || ch == 0x0E47) return UpperMark;
   if (ch >= 0x0E48 && ch <= 0x0E4C) return ToneMark;
   if (ch == CombiningLowLine) return LineMark;
   return NotAMark;
@@ -260,8 +259,7 @@ constexpr bool WriteCluster(CaptionResult& r, Cluster& cluster) {
   if (!cluster.open) return true;
   cluster.open = false;
   const int baseCode = CodeOfCharacter(cluster.base);
-  if (baseCode < 0)
-    return Fail(r, CaptionFault::CharacterWithoutCode, cluster.base, cluster.basePosition);
+  if (baseCode < 0) return Fail(r, CaptionFault::CharacterWithoutCode, cluster.base, cluster.basePosition);
   if (cluster.lastReadBack < 0) {  // a letter alone, as most are
     cluster = Cluster{};
     if (r.text.push_back(static_cast<std::uint8_t>(baseCode))) return true;
@@ -279,8 +277,7 @@ constexpr bool WriteCluster(CaptionResult& r, Cluster& cluster) {
   for (int g = 0; g < MarkGroupCount; ++g) {
     const char32_t mark = marks[static_cast<std::size_t>(g)];
     if (mark == 0 || (iiWithEk && g == ToneMark)) continue;
-    codes[static_cast<std::size_t>(count++)] =
-        (iiWithEk && g == UpperMark) ? SaraIiMaiEkCode : CodeOfCharacter(mark);
+    codes[static_cast<std::size_t>(count++)] = (iiWithEk && g == UpperMark) ? SaraIiMaiEkCode : CodeOfCharacter(mark);
   }
   for (int k = 0; k < count; ++k) {
     if (!r.text.push_back(static_cast<std::uint8_t>(codes[static_cast<std::size_t>(k)]))) {

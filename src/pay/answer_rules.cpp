@@ -12,8 +12,7 @@ constexpr int FieldX = 140;
 constexpr int CellWidthPx = 8;
 
 constexpr EntryFieldLayout Layout(int baseline, int rightLimit, std::size_t capacity) {
-  return {baseline, rightLimit, static_cast<std::size_t>((rightLimit - FieldX) / CellWidthPx),
-          capacity};
+  return {baseline, rightLimit, static_cast<std::size_t>((rightLimit - FieldX) / CellWidthPx), capacity};
 }
 
 // Fields 1 to 9: baselines of the form, right limits of the entry fields, and the
@@ -29,8 +28,8 @@ constexpr std::array<EntryFieldLayout, 9> Layouts{{
     Layout(289, 212, 10),
     Layout(319, 212, 10),
 }};
-static_assert(Layouts[0].characters == 2 && Layouts[1].characters == 5 &&
-              Layouts[3].characters == 1 && Layouts[7].characters == 9);
+static_assert(Layouts[0].characters == 2 && Layouts[1].characters == 5 && Layouts[3].characters == 1 &&
+              Layouts[7].characters == 9);
 
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
@@ -45,9 +44,7 @@ Answer ReadAmountAnswer(const ShortText& typed) {
 
 }  // namespace
 
-EntryFieldLayout LayoutOf(EntryField field) {
-  return Layouts[static_cast<std::size_t>(field) - 1];
-}
+EntryFieldLayout LayoutOf(EntryField field) { return Layouts[static_cast<std::size_t>(field) - 1]; }
 
 bool IsSingleZero(const ShortText& typed) { return typed.size() == 1 && typed[0] == '0'; }
 

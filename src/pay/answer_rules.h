@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/amount.h"
 #include "common/short_text.h"
 #include "pay/person_record.h"
-#include "common/amount.h"
 
 namespace paycalc {
 
@@ -23,11 +23,11 @@ enum class Refusal : std::uint8_t {
   TooManyDependants,  // more than MaxDependants
   TooManyHigherRate,  // more higher-rate dependants than dependants
   // The entry field itself never lets these through; a batch row can hold them.
-  Missing,           // empty where the form asks
-  NotAsked,          // filled where the form does not ask
-  TooLong,           // more characters than the entry field holds
-  NotNumberKeys,     // a character other than digits, '-' and '.'
-  Cancelled,         // the cancel answer 0 where a person is wanted
+  Missing,        // empty where the form asks
+  NotAsked,       // filled where the form does not ask
+  TooLong,        // more characters than the entry field holds
+  NotNumberKeys,  // a character other than digits, '-' and '.'
+  Cancelled,      // the cancel answer 0 where a person is wanted
 };
 
 inline constexpr int MaxDependants = 3;

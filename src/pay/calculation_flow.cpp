@@ -1,5 +1,4 @@
 #include "pay/calculation_flow.h"
-#include "platform/keys.h"
 
 #include "display/display.h"
 #include "display/text.h"
@@ -8,6 +7,7 @@
 #include "pay/entry_texts.h"
 #include "pay/person_form.h"
 #include "pay/person_record.h"
+#include "platform/keys.h"
 #include "sound/beeps.h"
 #include "widgets/message_box.h"
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/edition.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "editor/edit_line.h"
@@ -11,7 +12,6 @@
 #include "pay/person_form.h"
 #include "pay/person_record.h"
 #include "pay/screen_save.h"
-#include "common/edition.h"
 #include "platform/platform.h"
 #include "sound/beeps.h"
 
@@ -29,7 +29,7 @@ constexpr std::array<TimedMessageLayout, 5> MessageLayouts{{
 }};
 
 constexpr std::array<const ShortText*, 5> MessageCaptions{
-    &texts::GradeRangeMessage,        &texts::PayNotOnLadderMessage, &texts::NotANumberMessage,
+    &texts::GradeRangeMessage,        &texts::PayNotOnLadderMessage,    &texts::NotANumberMessage,
     &texts::TooManyHigherRateMessage, &texts::TooManyDependantsMessage,
 };
 
@@ -122,8 +122,8 @@ void EnterChoice(EntryField field, const ChoiceHint& hint, int choices) {
     RestoreScreenRect(ScreenSaveB, hint.x1, hint.y1);
     Overdraw(field, typed);
     StoreAnswer(Person, field, typed, answer.value);
-    const ShortText caption = field == EntryField::FamilyStatus ? StatusCaption(Person.familyStatus)
-                                                                : SpouseCaption(Person.spouseCode);
+    const ShortText caption =
+        field == EntryField::FamilyStatus ? StatusCaption(Person.familyStatus) : SpouseCaption(Person.spouseCode);
     SetColor(FieldColour);
     DrawText(FieldValueX, LayoutOf(field).baseline, caption);
     return;

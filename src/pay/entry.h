@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "common/short_text.h"
 #include "common/amount.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 

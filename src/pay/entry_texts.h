@@ -35,8 +35,8 @@ inline constexpr ShortText TooManyDependantsMessage = Caption<"บุตรล�
 static_assert(Cells(TooManyDependantsMessage) <= 33);
 
 // The choice hints: each choice as its digit, "=" and its caption, joined by ", ".
-inline constexpr ShortText StatusHint = AsciiText("1=") + StatusCaptions[0] + AsciiText(", 2=") +
-                                        StatusCaptions[1] + AsciiText(", 3=") + StatusCaptions[2];
+inline constexpr ShortText StatusHint =
+    AsciiText("1=") + StatusCaptions[0] + AsciiText(", 2=") + StatusCaptions[1] + AsciiText(", 3=") + StatusCaptions[2];
 static_assert(Cells(StatusHint) <= 31);  // the hint window is 274 pixels wide
 // The spouse hint's window is 120 pixels wide: 12 cells from x 220. The full spouse
 // captions would run out of it (and out of the restored rectangle), so the hint says

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "common/amount_format.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "pay/ladder.h"
 #include "pay/pay_texts.h"
-#include "common/amount_format.h"
 
 namespace paycalc {
 

@@ -13,15 +13,15 @@ static_assert(Cells(LadderViewCaption) == 17);
 
 // The nine form labels, field 1 first. FieldCaptionCells fixes each one's width.
 inline constexpr std::array<ShortText, 9> FieldCaptions{
-    Caption<"ระดับเงินเดือน">,        // 1 pay grade
-    Caption<"เงินเดือนปัจจุบัน">,      // 2 present monthly pay
-    Caption<"เงินประจำตำแหน่ง">,      // 3 monthly position allowance
-    Caption<"สถานภาพสมรส">,          // 4 marital status
-    Caption<"เงินได้ของคู่สมรส">,      // 5 spouse's income
-    Caption<"จำนวนบุตรรวม">,          // 6 number of children
-    Caption<"บุตรในสถานศึกษา">,       // 7 children in education (higher rate)
-    Caption<"เบี้ยประกันชีวิต">,        // 8 life insurance premium (deduction A)
-    Caption<"ดอกเบี้ยเงินกู้บ้าน">,     // 9 home loan interest (deduction B)
+    Caption<"ระดับเงินเดือน">,     // 1 pay grade
+    Caption<"เงินเดือนปัจจุบัน">,    // 2 present monthly pay
+    Caption<"เงินประจำตำแหน่ง">,  // 3 monthly position allowance
+    Caption<"สถานภาพสมรส">,     // 4 marital status
+    Caption<"เงินได้ของคู่สมรส">,   // 5 spouse's income
+    Caption<"จำนวนบุตรรวม">,     // 6 number of children
+    Caption<"บุตรในสถานศึกษา">,   // 7 children in education (higher rate)
+    Caption<"เบี้ยประกันชีวิต">,     // 8 life insurance premium (deduction A)
+    Caption<"ดอกเบี้ยเงินกู้บ้าน">,   // 9 home loan interest (deduction B)
 };
 inline constexpr std::array<int, 9> FieldCaptionCells{11, 12, 14, 11, 13, 11, 13, 11, 13};
 static_assert([] {

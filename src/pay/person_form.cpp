@@ -56,8 +56,12 @@ int FieldCaptionX(int field) {
 
 const ShortText* FieldSuffix(int field) {
   switch (field) {
-    case 2: case 3: case 8: case 9: return &MoneyUnit;
-    case 6: case 7: return &HeadCountUnit;
+    case 2:
+    case 3:
+    case 8:
+    case 9: return &MoneyUnit;
+    case 6:
+    case 7: return &HeadCountUnit;
     default: return nullptr;
   }
 }
@@ -86,8 +90,7 @@ void DrawFieldLabel(int field, LabelLook look) {
     for (int y = box.y1 + 1; y <= box.y2 - 1; ++y) DrawHLine(box.x1 + 1, box.x2 - 1, y);
     SetWhite();
   }
-  DrawText(FieldCaptionX(field), box.y1 + BaselineOffset,
-           FieldCaptions[static_cast<std::size_t>(field - 1)]);
+  DrawText(FieldCaptionX(field), box.y1 + BaselineOffset, FieldCaptions[static_cast<std::size_t>(field - 1)]);
   if (look == LabelLook::Lit) Screen().SetDrawColour(colourAtCall);
 
   if (const ShortText* suffix = FieldSuffix(field)) {

@@ -5,8 +5,6 @@ namespace paycalc {
 PersonRecord Person;
 ShortText PersonName;
 
-void ResetPersonRecord() {
-  Person = PersonRecord{};
-}
+void ResetPersonRecord() { Person = PersonRecord{}; }
 
 }  // namespace paycalc

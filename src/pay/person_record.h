@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/short_text.h"
 #include "common/amount.h"
+#include "common/short_text.h"
 
 namespace paycalc {
 
@@ -42,11 +42,11 @@ struct PersonRecord {
   // The nine fields as typed (fields 1 to 9 of the form).
   CappedText<2> gradeText;
   CappedText<10> payText;
-  CappedText<5> allowanceText;   // empty when not asked
+  CappedText<5> allowanceText;  // empty when not asked
   CappedText<2> statusText;
-  CappedText<2> spouseText;      // empty when not asked
-  CappedText<2> dependantsText;  // empty when not asked
-  CappedText<2> higherRateText;  // empty when not asked
+  CappedText<2> spouseText;       // empty when not asked
+  CappedText<2> dependantsText;   // empty when not asked
+  CappedText<2> higherRateText;   // empty when not asked
   CappedText<10> deductionAText;  // as typed, before capping
   CappedText<10> deductionBText;  // as typed, before capping
 

@@ -28,10 +28,9 @@ CalendarDate CivilFromDays(std::int64_t days) {
   return date;
 }
 
-void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64_t elapsedMs,
-                     CalendarDate& outDate, TimeOfDay& outTime) {
-  const std::int64_t startMs =
-      ((time.hour * 60LL + time.minute) * 60 + time.second) * 1000 + time.hundredths * 10;
+void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64_t elapsedMs, CalendarDate& outDate,
+                     TimeOfDay& outTime) {
+  const std::int64_t startMs = ((time.hour * 60LL + time.minute) * 60 + time.second) * 1000 + time.hundredths * 10;
   const std::int64_t totalMs = startMs + elapsedMs;
   const std::int64_t dayMs = 24LL * 3600 * 1000;
   std::int64_t extraDays = totalMs / dayMs;

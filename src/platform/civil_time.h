@@ -12,7 +12,7 @@ std::int64_t DaysFromCivil(int year, int month, int day);
 CalendarDate CivilFromDays(std::int64_t days);
 
 // The moment elapsedMs after (date, time), split into date and time of day.
-void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64_t elapsedMs,
-                     CalendarDate& outDate, TimeOfDay& outTime);
+void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64_t elapsedMs, CalendarDate& outDate,
+                     TimeOfDay& outTime);
 
 }  // namespace paycalc

@@ -5,9 +5,9 @@
 
 namespace paycalc {
 
-const std::array<std::uint32_t, 16> VgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+const std::array<std::uint32_t, 16> VgaPalette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 Framebuffer::Framebuffer(int width, int height) { Reset(width, height); }
 
@@ -47,9 +47,7 @@ void Framebuffer::SetViewport(int x1, int y1, int x2, int y2) {
   viewY2_ = std::min(MaxY(), y2);
 }
 
-bool Framebuffer::Visible(int x, int y) const {
-  return x >= viewX1_ && x <= viewX2_ && y >= viewY1_ && y <= viewY2_;
-}
+bool Framebuffer::Visible(int x, int y) const { return x >= viewX1_ && x <= viewX2_ && y >= viewY1_ && y <= viewY2_; }
 
 void Framebuffer::PutPixel(int x, int y, std::uint8_t colour) {
   if (!Visible(x, y)) return;

@@ -43,7 +43,7 @@ struct FileData {
   int error = 0;
   std::vector<std::uint8_t> bytes;
   std::uint64_t length = 0;
-  bool plainFile = true;  // false for a pipe, a device or a socket
+  bool plainFile = true;   // false for a pipe, a device or a socket
   std::string lookedIn{};  // where a file not found was looked for, when in more than one place
 };
 

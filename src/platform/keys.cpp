@@ -14,21 +14,19 @@ struct CharKey {
 
 // The keys that type a character, with their unshifted and shifted characters.
 constexpr std::array<CharKey, 21> PunctuationKeys = {{
-    {PhysKey::D1, '1', '!'}, {PhysKey::D2, '2', '@'}, {PhysKey::D3, '3', '#'},
-    {PhysKey::D4, '4', '$'}, {PhysKey::D5, '5', '%'}, {PhysKey::D6, '6', '^'},
-    {PhysKey::D7, '7', '&'}, {PhysKey::D8, '8', '*'}, {PhysKey::D9, '9', '('},
-    {PhysKey::D0, '0', ')'}, {PhysKey::Minus, '-', '_'}, {PhysKey::Equals, '=', '+'},
-    {PhysKey::LBracket, '[', '{'}, {PhysKey::RBracket, ']', '}'},
-    {PhysKey::Semicolon, ';', ':'}, {PhysKey::Quote, '\'', '"'}, {PhysKey::Grave, '`', '~'},
-    {PhysKey::Backslash, '\\', '|'}, {PhysKey::Comma, ',', '<'}, {PhysKey::Period, '.', '>'},
-    {PhysKey::Slash, '/', '?'},
+    {PhysKey::D1, '1', '!'},       {PhysKey::D2, '2', '@'},       {PhysKey::D3, '3', '#'},
+    {PhysKey::D4, '4', '$'},       {PhysKey::D5, '5', '%'},       {PhysKey::D6, '6', '^'},
+    {PhysKey::D7, '7', '&'},       {PhysKey::D8, '8', '*'},       {PhysKey::D9, '9', '('},
+    {PhysKey::D0, '0', ')'},       {PhysKey::Minus, '-', '_'},    {PhysKey::Equals, '=', '+'},
+    {PhysKey::LBracket, '[', '{'}, {PhysKey::RBracket, ']', '}'}, {PhysKey::Semicolon, ';', ':'},
+    {PhysKey::Quote, '\'', '"'},   {PhysKey::Grave, '`', '~'},    {PhysKey::Backslash, '\\', '|'},
+    {PhysKey::Comma, ',', '<'},    {PhysKey::Period, '.', '>'},   {PhysKey::Slash, '/', '?'},
 }};
 
 constexpr std::array<PhysKey, 26> LetterKeys = {
-    PhysKey::A, PhysKey::B, PhysKey::C, PhysKey::D, PhysKey::E, PhysKey::F, PhysKey::G,
-    PhysKey::H, PhysKey::I, PhysKey::J, PhysKey::K, PhysKey::L, PhysKey::M, PhysKey::N,
-    PhysKey::O, PhysKey::P, PhysKey::Q, PhysKey::R, PhysKey::S, PhysKey::T, PhysKey::U,
-    PhysKey::V, PhysKey::W, PhysKey::X, PhysKey::Y, PhysKey::Z};
+    PhysKey::A, PhysKey::B, PhysKey::C, PhysKey::D, PhysKey::E, PhysKey::F, PhysKey::G, PhysKey::H, PhysKey::I,
+    PhysKey::J, PhysKey::K, PhysKey::L, PhysKey::M, PhysKey::N, PhysKey::O, PhysKey::P, PhysKey::Q, PhysKey::R,
+    PhysKey::S, PhysKey::T, PhysKey::U, PhysKey::V, PhysKey::W, PhysKey::X, PhysKey::Y, PhysKey::Z};
 
 struct PadKey {
   PhysKey key;
@@ -37,10 +35,17 @@ struct PadKey {
 };
 
 constexpr std::array<PadKey, 11> KeypadKeys = {{
-    {PhysKey::Kp7, '7', 71}, {PhysKey::Kp8, '8', 72}, {PhysKey::Kp9, '9', 73},
-    {PhysKey::Kp4, '4', 75}, {PhysKey::Kp5, '5', 76}, {PhysKey::Kp6, '6', 77},
-    {PhysKey::Kp1, '1', 79}, {PhysKey::Kp2, '2', 80}, {PhysKey::Kp3, '3', 81},
-    {PhysKey::Kp0, '0', 82}, {PhysKey::KpPeriod, '.', 83},
+    {PhysKey::Kp7, '7', 71},
+    {PhysKey::Kp8, '8', 72},
+    {PhysKey::Kp9, '9', 73},
+    {PhysKey::Kp4, '4', 75},
+    {PhysKey::Kp5, '5', 76},
+    {PhysKey::Kp6, '6', 77},
+    {PhysKey::Kp1, '1', 79},
+    {PhysKey::Kp2, '2', 80},
+    {PhysKey::Kp3, '3', 81},
+    {PhysKey::Kp0, '0', 82},
+    {PhysKey::KpPeriod, '.', 83},
 }};
 
 constexpr std::uint8_t ScanOf(PhysKey key) { return static_cast<std::uint8_t>(key); }
@@ -95,9 +100,12 @@ std::optional<std::uint8_t> CursorScan(PhysKey key) {
 
 std::optional<KeyStroke> FunctionStroke(int n, Modifiers mods) {
   int base = 59;
-  if (mods.alt) base = 104;
-  else if (mods.ctrl) base = 94;
-  else if (mods.shift) base = 84;
+  if (mods.alt)
+    base = 104;
+  else if (mods.ctrl)
+    base = 94;
+  else if (mods.shift)
+    base = 84;
   return Extended(static_cast<std::uint8_t>(base + n));
 }
 

@@ -108,7 +108,8 @@ void OrderedWork::Shared::Deliver() {
   std::unique_lock lock(mutex);
   for (;;) {
     const std::size_t slot = delivered % states.size();
-    computed.wait(lock, [&] { return closing || stopped || (delivered < submitted && states[slot] == State::Computed); });
+    computed.wait(lock,
+                  [&] { return closing || stopped || (delivered < submitted && states[slot] == State::Computed); });
     if (closing || stopped) return;
     lock.unlock();
     const bool more = deliver(slot);

@@ -63,8 +63,7 @@ void SetReportProgram(const std::string& program) { ReportProgram = program; }
 
 void IoStop(int errorNumber, const std::string& what) {
   const std::string lead = ReportProgram.empty() ? "" : ReportProgram + ": ";
-  std::fprintf(stderr, "%s%s: %s (error %d)\n", lead.c_str(), what.c_str(), std::strerror(errorNumber),
-               errorNumber);
+  std::fprintf(stderr, "%s%s: %s (error %d)\n", lead.c_str(), what.c_str(), std::strerror(errorNumber), errorNumber);
   throw ProgramEnd{errorNumber};
 }
 

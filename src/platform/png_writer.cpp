@@ -56,14 +56,15 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture) {
 std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows, int level) {
   uLongf packedSize = compressBound(static_cast<uLong>(filteredRows.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, filteredRows.data(), static_cast<uLong>(filteredRows.size()), level) != Z_OK)
+  if (compress2(packed.data(), &packedSize, filteredRows.data(), static_cast<uLong>(filteredRows.size()), level) !=
+      Z_OK)
     return {};
   packed.resize(packedSize);
   return packed;
 }
 
-int WriteIndexedPng(const std::string& path, int width, int height,
-                    const std::vector<std::uint8_t>& pixels, const std::vector<std::uint32_t>& palette) {
+int WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
+                    const std::vector<std::uint32_t>& palette) {
   std::vector<std::uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(height) * (width + 1));
   for (int y = 0; y < height; ++y) {

@@ -16,7 +16,7 @@ namespace paycalc {
 struct PngPicture {
   int width = 0;
   int height = 0;
-  int bitDepth = 8;  // 1, 2, 4 or 8 bits per pixel
+  int bitDepth = 8;                    // 1, 2, 4 or 8 bits per pixel
   std::vector<std::uint32_t> palette;  // 0xRRGGBB
   std::span<const std::uint8_t> deflatedRows;
   std::uint32_t pixelsPerMetre = 0;  // 0: no pHYs chunk
@@ -28,14 +28,14 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
 std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows, int level = 6);
 
 // Writes an 8-bit palette PNG. Returns 0 or the error number of the failed write.
-int WriteIndexedPng(const std::string& path, int width, int height,
-                    const std::vector<std::uint8_t>& pixels, const std::vector<std::uint32_t>& palette);
+int WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
+                    const std::vector<std::uint32_t>& palette);
 
 // A picture of palette indices, as an indexed PNG holds it.
 struct IndexedPicture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;  // row by row
+  std::vector<std::uint8_t> pixels;    // row by row
   std::vector<std::uint32_t> palette;  // 0xRRGGBB
   friend bool operator==(const IndexedPicture&, const IndexedPicture&) = default;
 };

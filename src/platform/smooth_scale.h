@@ -23,8 +23,8 @@ class SmoothScaler {
   // Draws picture rows [first, end) from the screen's colour numbers in the colours
   // rgb gives (0xRRGGBB) as 0x00RRGGBB pixels; out points at the picture's top left
   // and rows are pitch pixels apart.
-  void Draw(const std::uint8_t* pixels, const std::array<std::uint32_t, 16>& rgb, std::uint32_t* out,
-            int pitch, int first, int end);
+  void Draw(const std::uint8_t* pixels, const std::array<std::uint32_t, 16>& rgb, std::uint32_t* out, int pitch,
+            int first, int end);
 
  private:
   // The screen pixels one picture pixel covers along one side: from the first on,

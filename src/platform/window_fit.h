@@ -5,7 +5,7 @@
 namespace paycalc {
 
 struct PictureFit {
-  int scale = 0;  // whole factor (pixels stay square and sharp), 0 when smoothed
+  int scale = 0;                                 // whole factor (pixels stay square and sharp), 0 when smoothed
   int left = 0, top = 0, width = 0, height = 0;  // the picture's place in the area
   bool operator==(const PictureFit&) const = default;
 };
@@ -13,8 +13,7 @@ struct PictureFit {
 // The picture in an area of areaWidth x areaHeight pixels, centred: at the largest
 // whole factor that fits (at most forcedScale when one is given), or, when no whole
 // factor fits or smooth is asked for, as large as fits keeping its proportions.
-PictureFit FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight, int forcedScale,
-                      bool smooth);
+PictureFit FitPicture(int areaWidth, int areaHeight, int pictureWidth, int pictureHeight, int forcedScale, bool smooth);
 
 // The largest whole factor at which a window of the picture, with its frame,
 // lies within the usable area of the display; at least 1.

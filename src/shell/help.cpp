@@ -1,8 +1,8 @@
 #include "shell/help.h"
-#include "platform/keys.h"
 
 #include "display/display.h"
 #include "display/text.h"
+#include "platform/keys.h"
 #include "shell/help_texts.h"
 
 namespace paycalc {

@@ -17,21 +17,18 @@ inline constexpr ShortText HelpTitle = Caption<"คำแนะนำการ�
 inline constexpr ShortText HelpEnterHint = Caption<"-กลับสู่เมนูหลัก">;
 
 inline constexpr std::array<ShortText, 12> HelpLines = {
-    Caption<" 1. "> + MenuItemCaptions[0] +
-        Caption<" : พิมพ์ชื่อผู้มีเงินได้ แล้วใส่ระดับเงินเดือน 1-11, เงินเดือนปัจจุบัน">,
+    Caption<" 1. "> + MenuItemCaptions[0] + Caption<" : พิมพ์ชื่อผู้มีเงินได้ แล้วใส่ระดับเงินเดือน 1-11, เงินเดือนปัจจุบัน">,
     Caption<"   ซึ่งต้องตรงกับอัตราในบัญชีเงินเดือนของระดับนั้น (ดูได้จากตารางที่แสดงไว้)">,
     Caption<"   สถานภาพสมรส ใส่ 1 = โสด, 2 = สมรส, 3 = หม้าย">,
     Caption<"   เงินได้ของคู่สมรส (ถามเฉพาะผู้สมรส) ใส่ 1 = มีเงินได้, 2 = ไม่มีเงินได้">,
     Caption<"   จำนวนบุตรรวมไม่เกิน 3 คน และบุตรในสถานศึกษาต้องไม่เกินจำนวนบุตรรวม">,
     Caption<"   เบี้ยประกันชีวิตหักได้ไม่เกิน 10,000 บาท ดอกเบี้ยเงินกู้บ้านไม่เกิน 50,000 บาท">,
     Caption<"   ถ้าคู่สมรสมีเงินได้ หักดอกเบี้ยได้กึ่งหนึ่ง และไม่เกิน 25,000 บาท">,
-    Caption<" 2. "> + MenuItemCaptions[1] +
-        Caption<" : แสดงแบบคำนวณภาษีของบุคคลล่าสุดอีกครั้ง">,
+    Caption<" 2. "> + MenuItemCaptions[1] + Caption<" : แสดงแบบคำนวณภาษีของบุคคลล่าสุดอีกครั้ง">,
     Caption<"   ในหน้าแบบคำนวณภาษี กด Ctrl-P เพื่อพิมพ์ออกทางเครื่องพิมพ์">,
     Caption<"   ก่อนสั่งพิมพ์ ให้เปิดเครื่องพิมพ์และใส่กระดาษให้พร้อม">,
     Caption<"   กด Enter เพื่อกลับสู่เมนูหลัก">,
-    Caption<" 3. "> + MenuItemCaptions[2] +
-        Caption<" : ออกจากโปรแกรม กด Esc เพื่อยืนยัน หรือ Enter เพื่อกลับสู่เมนูหลัก">,
+    Caption<" 3. "> + MenuItemCaptions[2] + Caption<" : ออกจากโปรแกรม กด Esc เพื่อยืนยัน หรือ Enter เพื่อกลับสู่เมนูหลัก">,
 };
 
 namespace help_checks {
@@ -86,8 +83,7 @@ static_assert(help_checks::LinesFitTheScreen());
 static_assert(help_checks::Holds(HelpLines[0], "1-11,"));
 static_assert(help_checks::Holds(HelpLines[5], "10,000") && help_checks::Holds(HelpLines[5], "50,000"));
 static_assert(help_checks::Holds(HelpLines[6], "25,000"));
-static_assert(help_checks::HoldsLoneDigit(HelpLines[2], '1') &&
-              help_checks::HoldsLoneDigit(HelpLines[3], '2') &&
+static_assert(help_checks::HoldsLoneDigit(HelpLines[2], '1') && help_checks::HoldsLoneDigit(HelpLines[3], '2') &&
               help_checks::HoldsLoneDigit(HelpLines[4], '3'));
 static_assert(help_checks::Holds(HelpLines[8], "Ctrl-P"));
 // The title is centred by CentredTextX, which must count it as its cells.

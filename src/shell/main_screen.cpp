@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/edition.h"
 #include "display/display.h"
 #include "display/text.h"
-#include "common/edition.h"
 #include "platform/platform.h"
 #include "shell/main_texts.h"
 #include "widgets/clock.h"

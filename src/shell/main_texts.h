@@ -19,8 +19,7 @@ inline constexpr ShortText DamagedPictureHint = Caption<"-จบโปรแก�
 constexpr bool CentresByItsCells(const ShortText& text) {
   int counted = 0;
   for (std::uint8_t c : text.view())
-    if ((c >= 32 && c <= 91) || (c >= 93 && c <= 95) || (c >= 97 && c <= 126) || (c >= 160 && c <= 214))
-      ++counted;
+    if ((c >= 32 && c <= 91) || (c >= 93 && c <= 95) || (c >= 97 && c <= 126) || (c >= 160 && c <= 214)) ++counted;
   return counted == Cells(text);
 }
 static_assert(CentresByItsCells(DamagedPictureLine1) && CentresByItsCells(DamagedPictureLine2));
@@ -56,9 +55,8 @@ inline constexpr std::array<ShortText, 3> MenuItemCaptions = {
     Caption<"ผลการคำนวณล่าสุด">,
     Caption<"จบการทำงาน">,
 };
-inline constexpr ShortText MenuCaptions =
-    Caption<" "> + MenuItemCaptions[0] + Caption<"                   "> + MenuItemCaptions[1] +
-    Caption<"                      "> + MenuItemCaptions[2];
+inline constexpr ShortText MenuCaptions = Caption<" "> + MenuItemCaptions[0] + Caption<"                   "> +
+                                          MenuItemCaptions[1] + Caption<"                      "> + MenuItemCaptions[2];
 
 namespace layout {
 inline constexpr int MenuTextX = 2;
@@ -77,20 +75,17 @@ constexpr bool CaptionOnButton(int item) {
 }
 }  // namespace layout
 static_assert(layout::CaptionOnButton(0) && layout::CaptionOnButton(1) && layout::CaptionOnButton(2));
-static_assert(Cells(MenuCaptions) == 1 + 19 + 22 + Cells(MenuItemCaptions[0]) +
-                                         Cells(MenuItemCaptions[1]) + Cells(MenuItemCaptions[2]));
+static_assert(Cells(MenuCaptions) ==
+              1 + 19 + 22 + Cells(MenuItemCaptions[0]) + Cells(MenuItemCaptions[1]) + Cells(MenuItemCaptions[2]));
 
 // StatusTexts[edition][item - 1]; the main screen centres them by these widths.
 inline constexpr std::array<std::array<ShortText, 3>, 3> StatusTexts = {{
     {Caption<"คำนวณเงินเดือนและภาษีเงินได้ของบุคคลใหม่ ตามบัญชีอัตราเงินเดือน">,
-     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">,
-     Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
+     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">, Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
     {Caption<"คำนวณเงินเดือนและภาษีเงินได้ประจำปีของบุคคลใหม่ (หักเงินสะสมกองทุน 3%)">,
-     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">,
-     Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
+     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">, Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
     {Caption<"คำนวณเงินเดือนและภาษีเงินได้ของบุคคลใหม่ (ดอกเบี้ยเงินกู้ไม่เกิน 50,000 บ.)">,
-     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">,
-     Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
+     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">, Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
 }};
 inline constexpr std::array<std::array<int, 3>, 3> StatusCells = {{
     {51, 40, 38},
@@ -109,12 +104,12 @@ static_assert(StatusTexts[1][0][StatusTexts[1][0].size() - 1] == ')' &&
               StatusTexts[2][0][StatusTexts[2][0].size() - 1] == ')');
 
 // Months 1..12 (index 0 is January) and weekdays 0 (Sunday) .. 6 (Saturday).
-inline constexpr std::array<ShortText, 12> MonthNames = {
-    Caption<"มกราคม">,   Caption<"กุมภาพันธ์">, Caption<"มีนาคม">,   Caption<"เมษายน">,
-    Caption<"พฤษภาคม">,  Caption<"มิถุนายน">,   Caption<"กรกฎาคม">,  Caption<"สิงหาคม">,
-    Caption<"กันยายน">,  Caption<"ตุลาคม">,     Caption<"พฤศจิกายน">, Caption<"ธันวาคม">};
-inline constexpr std::array<ShortText, 7> WeekdayNames = {
-    Caption<"วันอาทิตย์">, Caption<"วันจันทร์">, Caption<"วันอังคาร">, Caption<"วันพุธ">,
-    Caption<"วันพฤหัสบดี">, Caption<"วันศุกร์">,  Caption<"วันเสาร์">};
+inline constexpr std::array<ShortText, 12> MonthNames = {Caption<"มกราคม">,  Caption<"กุมภาพันธ์">,  Caption<"มีนาคม">,
+                                                         Caption<"เมษายน">,  Caption<"พฤษภาคม">,  Caption<"มิถุนายน">,
+                                                         Caption<"กรกฎาคม">, Caption<"สิงหาคม">,   Caption<"กันยายน">,
+                                                         Caption<"ตุลาคม">,   Caption<"พฤศจิกายน">, Caption<"ธันวาคม">};
+inline constexpr std::array<ShortText, 7> WeekdayNames = {Caption<"วันอาทิตย์">, Caption<"วันจันทร์">,   Caption<"วันอังคาร">,
+                                                          Caption<"วันพุธ">,    Caption<"วันพฤหัสบดี">, Caption<"วันศุกร์">,
+                                                          Caption<"วันเสาร์">};
 
 }  // namespace paycalc::texts

@@ -1,11 +1,11 @@
 #include "shell/name_entry.h"
-#include "platform/keys.h"
 
 #include "display/display.h"
 #include "display/text.h"
 #include "editor/edit_cursor.h"
 #include "editor/edit_line.h"
 #include "pay/answer_rules.h"
+#include "platform/keys.h"
 #include "shell/name_texts.h"
 #include "shell/shell_state.h"
 #include "widgets/message_box.h"

@@ -12,8 +12,7 @@ static_assert(Cells(NamePrompt) == 25);
 inline constexpr ShortText NameLabel = Caption<"ชื่อ-สกุล">;
 static_assert(Cells(NameLabel) <= 10);
 // "type the taxpayer's name and press Enter, or answer 0 to cancel the calculation"
-inline constexpr ShortText NameEntryHint =
-    Caption<"พิมพ์ชื่อผู้มีเงินได้แล้วกด Enter หรือตอบ 0 ถ้าต้องการยกเลิกการคำนวณ">;
+inline constexpr ShortText NameEntryHint = Caption<"พิมพ์ชื่อผู้มีเงินได้แล้วกด Enter หรือตอบ 0 ถ้าต้องการยกเลิกการคำนวณ">;
 static_assert(Cells(NameEntryHint) == 54);
 // "if the name is right press Enter to confirm it, Space-correct the name"
 inline constexpr ShortText NameConfirmHint = Caption<"ถ้าชื่อถูกต้องกด Enter เพื่อยืนยันชื่อ, กด Space-แก้ไขชื่อ">;

@@ -22,8 +22,7 @@ void ClearToBlack(int x1, int y1, int x2, int y2) {
 namespace {
 
 // A grey key button with a brown frame, its key name and its hint.
-void DrawKeyButton(int x1, int y1, const ShortText& keyName, std::uint8_t hintColour,
-                   const ShortText& hint) {
+void DrawKeyButton(int x1, int y1, const ShortText& keyName, std::uint8_t hintColour, const ShortText& hint) {
   DrawPanel(x1, y1, x1 + 50, y1 + 24, 7, 15, 8);
   SetColor(6);
   DrawFrame(x1, y1, x1 + 50, y1 + 24);

@@ -61,8 +61,7 @@ void BuildNoteTable() {
   MusicMode = 7;
 }
 
-MusicReader::MusicReader(std::string_view text)
-    : text_(text.substr(0, std::min(text.size(), MusicTextLimit))) {
+MusicReader::MusicReader(std::string_view text) : text_(text.substr(0, std::min(text.size(), MusicTextLimit))) {
   text_ += "$$";
 }
 
@@ -141,7 +140,13 @@ MusicEvent MusicReader::Next() {
   while (!done_) {
     const char command = AsciiUpper(text_[pos_++]);
     switch (command) {
-      case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
+      case 'A':
+      case 'B':
+      case 'C':
+      case 'D':
+      case 'E':
+      case 'F':
+      case 'G':
         if (Note(command, event)) return event;
         break;
       case 'L': {
@@ -149,17 +154,13 @@ MusicEvent MusicReader::Next() {
         if (n != 0) MusicLength = n;
         break;
       }
-      case 'O':
-        MusicOctave = static_cast<std::uint8_t>(ReadNumber() + MusicOctaveShift);
-        break;
+      case 'O': MusicOctave = static_cast<std::uint8_t>(ReadNumber() + MusicOctaveShift); break;
       case 'T': {
         const std::uint8_t n = ReadNumber();
         if (n != 0) MusicTempo = n;
         break;
       }
-      case 'S':
-        MusicOctaveShift = ReadNumber();
-        break;
+      case 'S': MusicOctaveShift = ReadNumber(); break;
       case 'P':
         if (Rest(event)) return event;
         break;
@@ -172,11 +173,8 @@ MusicEvent MusicReader::Next() {
         if (mode == 'L') MusicMode = 8;
         break;
       }
-      case '$':
-        done_ = true;
-        break;
-      default:
-        break;
+      case '$': done_ = true; break;
+      default: break;
     }
   }
   return MusicEvent{};
@@ -194,12 +192,8 @@ void PlayMusic(std::string_view text) {
         WaitMs(event.offMs);
         if (KeyWaiting()) return;
         break;
-      case MusicEvent::Kind::Rest:
-        WaitMs(event.offMs);
-        break;
-      case MusicEvent::Kind::End:
-        SoundOff();
-        return;
+      case MusicEvent::Kind::Rest: WaitMs(event.offMs); break;
+      case MusicEvent::Kind::End: SoundOff(); return;
     }
   }
 }

@@ -38,9 +38,9 @@ inline constexpr std::size_t MusicTextLimit = 253;
 struct MusicEvent {
   enum class Kind { Note, Rest, End };
   Kind kind = Kind::End;
-  int hz = 0;      // Note: the frequency
-  int onMs = 0;    // Note: how long it sounds
-  int offMs = 0;   // Note: the silence after it; Rest: the whole rest
+  int hz = 0;     // Note: the frequency
+  int onMs = 0;   // Note: how long it sounds
+  int offMs = 0;  // Note: the silence after it; Rest: the whole rest
 };
 
 // The player's reader, apart from the speaker so that it can be checked on its own.

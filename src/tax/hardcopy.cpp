@@ -28,8 +28,8 @@ int BandWidth(const Framebuffer& screen, int k) {
 void EncodeBand(const Framebuffer& screen, int k, std::vector<std::uint8_t>& out) {
   const int n = BandWidth(screen, k);
   if (n > 0) {
-    out.insert(out.end(), {Esc, 51, 16, Esc, 42, 38, static_cast<std::uint8_t>(n % 256),
-                           static_cast<std::uint8_t>(n / 256)});
+    out.insert(out.end(),
+               {Esc, 51, 16, Esc, 42, 38, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n / 256)});
     for (int x = 0; x < n; ++x) {
       const std::uint8_t b = ColumnByte(screen, x, k);
       out.insert(out.end(), {UpperDots(b), LowerDots(b), 0});

@@ -17,8 +17,8 @@ std::uint8_t ColumnByte(const Framebuffer& screen, int x, int k);
 
 // The top four pixels of b, each lighting two neighbouring pins.
 constexpr std::uint8_t UpperDots(std::uint8_t b) {
-  return static_cast<std::uint8_t>(((b & 0x80) ? 192 : 0) | ((b & 0x40) ? 48 : 0) |
-                                   ((b & 0x20) ? 12 : 0) | ((b & 0x10) ? 3 : 0));
+  return static_cast<std::uint8_t>(((b & 0x80) ? 192 : 0) | ((b & 0x40) ? 48 : 0) | ((b & 0x20) ? 12 : 0) |
+                                   ((b & 0x10) ? 3 : 0));
 }
 // The bottom four pixels of b.
 constexpr std::uint8_t LowerDots(std::uint8_t b) { return UpperDots(static_cast<std::uint8_t>(b << 4)); }

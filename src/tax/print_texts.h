@@ -8,16 +8,15 @@
 namespace paycalc::texts {
 
 // "Ctrl-P=" print ", Enter=" back to the menu.
-inline constexpr ShortText TaxKeyHint =
-    Caption<"Ctrl-P="> + Caption<"พิมพ์"> + Caption<", Enter="> + Caption<"กลับไปเมนู">;
+inline constexpr ShortText TaxKeyHint = Caption<"Ctrl-P="> + Caption<"พิมพ์"> + Caption<", Enter="> + Caption<"กลับไปเมนู">;
 static_assert(Cells(Caption<"พิมพ์">) == 3);
 static_assert(Cells(Caption<"กลับไปเมนู">) == 8);
 static_assert(Cells(TaxKeyHint) == 26);
 
 // The fund note of the printout: lead, fund total, unit. Indexed by edition; the
 // third edition has no fund and draws no note.
-inline constexpr std::array<ShortText, 3> FundNoteLead = {
-    Caption<"* เงินสะสมกองทุนรวม ">, Caption<"* เงินสะสม กบข.รวม ">, ShortText{}};
+inline constexpr std::array<ShortText, 3> FundNoteLead = {Caption<"* เงินสะสมกองทุนรวม ">, Caption<"* เงินสะสม กบข.รวม ">,
+                                                          ShortText{}};
 static_assert(Cells(FundNoteLead[0]) == 18 && Cells(FundNoteLead[1]) == 18);
 inline constexpr ShortText FundNoteUnit = Caption<" บาท">;
 static_assert(Cells(FundNoteUnit) == 4);

@@ -38,13 +38,16 @@ inline constexpr ShortText TwelveMonthsEnd = Caption<"x12)">;
 // Lines 4 to 13.
 inline constexpr ShortText TotalIncomeCaption = Caption<"รวมเงินได้ทั้งหมดทั้งปี">;  // total income of the year
 static_assert(Cells(TotalIncomeCaption) == 16);
-inline constexpr ShortText ExpenseCaption = Caption<"หักค่าใช้จ่าย: 40%(ไม่เกิน 60000)">;  // less expenses 40% (at most 60000)
+inline constexpr ShortText ExpenseCaption =
+    Caption<"หักค่าใช้จ่าย: 40%(ไม่เกิน 60000)">;  // less expenses 40% (at most 60000)
 static_assert(Cells(ExpenseCaption) == 27);
 inline constexpr ShortText AfterExpensesCaption = Caption<"คงเหลือเงินได้หลังหักค่าใช้จ่ายแล้ว">;  // income left after expenses
 static_assert(Cells(AfterExpensesCaption) == 26);
-inline constexpr ShortText FamilyAllowanceCaption = Caption<"หักค่าลดหย่อน(ตนเอง คู่สมรส บุตร)">;  // less allowances (self, spouse, children)
+inline constexpr ShortText FamilyAllowanceCaption =
+    Caption<"หักค่าลดหย่อน(ตนเอง คู่สมรส บุตร)">;  // less allowances (self, spouse, children)
 static_assert(Cells(FamilyAllowanceCaption) == 27);
-inline constexpr ShortText DeductionACaption = Caption<"หักเบี้ยประกันชีวิต(ไม่เกิน 10000 บาท)">;  // less life insurance (at most 10000)
+inline constexpr ShortText DeductionACaption =
+    Caption<"หักเบี้ยประกันชีวิต(ไม่เกิน 10000 บาท)">;  // less life insurance (at most 10000)
 static_assert(Cells(DeductionACaption) == 30);
 inline constexpr ShortText DeductionBCaption = Caption<"หักดอกเบี้ยเงินกู้ยืมซื้อหรือสร้างที่อยู่อาศัย">;  // less home loan interest
 static_assert(Cells(DeductionBCaption) == 30);

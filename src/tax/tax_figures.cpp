@@ -44,8 +44,8 @@ TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition) {
 
   f.yearlyPay = person.monthlyPay * 3 + f.oneRungUp * 6 + f.twoRungsUp * 3;
   if (HasFundLines(edition)) {
-    f.fundTotal = Int(person.monthlyPay * FundRate) * 3 + Int(f.oneRungUp * FundRate) * 6 +
-                  Int(f.twoRungsUp * FundRate) * 3;
+    f.fundTotal =
+        Int(person.monthlyPay * FundRate) * 3 + Int(f.oneRungUp * FundRate) * 6 + Int(f.twoRungsUp * FundRate) * 3;
     f.fundTotalText = FormatAmount(f.fundTotal, 1, 0);
     f.fundTotalText.truncate(FundTextCapacity(edition));
   }
@@ -58,8 +58,7 @@ TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition) {
   if (f.expenseDeduction > 60000) f.expenseDeduction = 60000;
   f.incomeAfterExpenses = f.totalIncome - f.expenseDeduction;
 
-  f.familyAllowance =
-      FamilyAllowance(person.spouseCode, person.dependants, person.higherRateDependants);
+  f.familyAllowance = FamilyAllowance(person.spouseCode, person.dependants, person.higherRateDependants);
   f.deductionA = person.deductionA;
   f.deductionB = SharedDeductionB(person.spouseCode, person.deductionB);
   f.allowanceTotal = f.familyAllowance + f.deductionA + f.deductionB;

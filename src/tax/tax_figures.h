@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/short_text.h"
-#include "pay/person_record.h"
-#include "common/edition.h"
 #include "common/amount.h"
 #include "common/amount_format.h"
+#include "common/edition.h"
+#include "common/short_text.h"
+#include "pay/person_record.h"
 
 namespace paycalc {
 
@@ -53,8 +53,8 @@ std::size_t FundTextCapacity(Edition edition);
 struct TaxSheetFigures {
   Amount oneRungUp;
   Amount twoRungsUp;
-  Amount fundTotal;         // 0 in edition C
-  ShortText fundTotalText;  // cut to FundTextCapacity; empty in edition C
+  Amount fundTotal;            // 0 in edition C
+  ShortText fundTotalText;     // cut to FundTextCapacity; empty in edition C
   Amount yearlyPay;            // line 1
   Amount incomeAfterFund;      // line 2 (equals yearlyPay in edition C)
   Amount yearlyAllowance;      // line 3

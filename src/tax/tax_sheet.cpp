@@ -2,8 +2,8 @@
 
 #include "display/display.h"
 #include "display/text.h"
-#include "platform/platform.h"
 #include "pay/pay_texts.h"
+#include "platform/platform.h"
 #include "tax/sheet_texts.h"
 
 namespace paycalc {
@@ -11,10 +11,8 @@ namespace paycalc {
 namespace {
 
 // Line y positions, lines 1 to 13; edition C has no line 2 and starts lower.
-constexpr int LineYWithFund[SheetLineCount] = {110, 132, 153, 176, 201, 229, 257,
-                                               285, 313, 341, 369, 397, 425};
-constexpr int LineYWithoutFund[SheetLineCount] = {117, 0,   145, 173, 201, 229, 257,
-                                                  285, 313, 341, 369, 397, 425};
+constexpr int LineYWithFund[SheetLineCount] = {110, 132, 153, 176, 201, 229, 257, 285, 313, 341, 369, 397, 425};
+constexpr int LineYWithoutFund[SheetLineCount] = {117, 0, 145, 173, 201, 229, 257, 285, 313, 341, 369, 397, 425};
 
 void DrawBorderAndTitle(SheetLook look) {
   if (look == ScreenLook) {
@@ -40,18 +38,15 @@ int SheetLineY(Edition edition, int line) {
   return ys[line - 1];
 }
 
-ShortText SheetLineCaption(const PersonRecord& person, const TaxSheetFigures& f,
-                           Edition edition, int line) {
+ShortText SheetLineCaption(const PersonRecord& person, const TaxSheetFigures& f, Edition edition, int line) {
   switch (line) {
     case 1:
       return YearlyPayCaption + FormatAmount(person.monthlyPay, 1, 0) + ThreeMonthsPlus +
-             FormatAmount(f.oneRungUp, 1, 0) + SixMonthsPlus +
-             FormatAmount(f.twoRungsUp, 1, 0) + ThreeMonthsEnd;
+             FormatAmount(f.oneRungUp, 1, 0) + SixMonthsPlus + FormatAmount(f.twoRungsUp, 1, 0) + ThreeMonthsEnd;
     case 2:
       if (!HasFundLines(edition)) return {};
       return FundLineCaptions[EditionIndex(edition)] + f.fundTotalText + FundLineTail;
-    case 3:
-      return YearlyAllowanceCaption + FormatAmount(person.monthlyAllowance, 1, 0) + TwelveMonthsEnd;
+    case 3: return YearlyAllowanceCaption + FormatAmount(person.monthlyAllowance, 1, 0) + TwelveMonthsEnd;
     case 4: return TotalIncomeCaption;
     case 5: return ExpenseCaption;
     case 6: return AfterExpensesCaption;

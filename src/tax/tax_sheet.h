@@ -33,7 +33,6 @@ int SheetLineY(Edition edition, int line);
 
 // Line 1..13's caption as drawn at x 268, with the figures some captions quote
 // (the three pays of line 1, the fund total of line 2, the allowance of line 3).
-ShortText SheetLineCaption(const PersonRecord& person, const TaxSheetFigures& figures,
-                           Edition edition, int line);
+ShortText SheetLineCaption(const PersonRecord& person, const TaxSheetFigures& figures, Edition edition, int line);
 
 }  // namespace paycalc

@@ -1,10 +1,10 @@
 #include "tax/tax_sheet_screen.h"
 
+#include "common/edition.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "pay/person_form.h"
 #include "pay/person_record.h"
-#include "common/edition.h"
 #include "platform/platform.h"
 #include "tax/hardcopy.h"
 #include "tax/print_texts.h"
@@ -50,8 +50,7 @@ void DrawPrintLayout() {
   DrawText(17, 48, PersonName);
   const int noteX = FundNoteX[EditionIndex()];
   if (noteX != 0) {
-    DrawText(noteX, 48,
-             texts::FundNoteLead[EditionIndex()] + Person.fundTotalText + texts::FundNoteUnit);
+    DrawText(noteX, 48, texts::FundNoteLead[EditionIndex()] + Person.fundTotalText + texts::FundNoteUnit);
   }
   ShowFilledForm(Person);
   DrawPlainLabels();

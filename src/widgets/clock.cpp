@@ -12,9 +12,7 @@ namespace {
 
 // How long the clock may sleep: until the next second is due, so that each new
 // second is shown at once while the wait costs no CPU. A key ends the sleep early.
-int MsToNextSecond(const TimeOfDay& now) {
-  return std::clamp((100 - now.hundredths) * 10, 10, 1000);
-}
+int MsToNextSecond(const TimeOfDay& now) { return std::clamp((100 - now.hundredths) * 10, 10, 1000); }
 
 }  // namespace
 

@@ -66,8 +66,8 @@ void DrawPictureFile(int x, int y, const std::string& fileName, std::uint8_t col
   const FileData file = ReadPictureFile(fileName, PictureReadLimit);
   const std::span<const std::uint8_t> bytes = file.bytes;
   if (bytes.size() < checkedLength) {
-    IoStop(EIO, fileName + ": now " + std::to_string(bytes.size()) + " bytes long, " +
-                    std::to_string(checkedLength) + " when it was checked at start-up");
+    IoStop(EIO, fileName + ": now " + std::to_string(bytes.size()) + " bytes long, " + std::to_string(checkedLength) +
+                    " when it was checked at start-up");
   }
   if (bytes.size() < PictureHeaderSize) StopShortFile(fileName);
   const PictureHeader header = ReadPictureHeader(bytes);

@@ -28,13 +28,13 @@ struct Segment {
 
 // Segments a to g.
 constexpr std::array<Segment, 7> Segments = {{
-    {{Across(0, 2, 9), Across(1, 3, 8)}, 2},                      // a, top
-    {{Down(9, 2, 5), Down(10, 1, 6), Down(11, 0, 7)}, 3},         // b, upper right
-    {{Down(9, 11, 14), Down(10, 10, 15), Down(11, 9, 16)}, 3},    // c, lower right
-    {{Across(15, 3, 8), Across(16, 2, 9)}, 2},                    // d, bottom
-    {{Down(0, 9, 16), Down(1, 10, 15), Down(2, 11, 14)}, 3},      // e, lower left
-    {{Down(0, 0, 7), Down(1, 1, 6), Down(2, 2, 5)}, 3},           // f, upper left
-    {{Across(7, 2, 9), Across(8, 1, 10), Across(9, 2, 9)}, 3},    // g, middle
+    {{Across(0, 2, 9), Across(1, 3, 8)}, 2},                    // a, top
+    {{Down(9, 2, 5), Down(10, 1, 6), Down(11, 0, 7)}, 3},       // b, upper right
+    {{Down(9, 11, 14), Down(10, 10, 15), Down(11, 9, 16)}, 3},  // c, lower right
+    {{Across(15, 3, 8), Across(16, 2, 9)}, 2},                  // d, bottom
+    {{Down(0, 9, 16), Down(1, 10, 15), Down(2, 11, 14)}, 3},    // e, lower left
+    {{Down(0, 0, 7), Down(1, 1, 6), Down(2, 2, 5)}, 3},         // f, upper left
+    {{Across(7, 2, 9), Across(8, 1, 10), Across(9, 2, 9)}, 3},  // g, middle
 }};
 
 enum : std::uint8_t { A = 1, B = 2, C = 4, D = 8, E = 16, F = 32, G = 64 };

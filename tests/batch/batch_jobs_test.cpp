@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "batch/batch_split.h"
 #include "batch_run.h"
 #include "support/batch_sample.h"
-#include "batch/batch_split.h"
 
 namespace paycalc {
 namespace {
@@ -52,13 +52,13 @@ std::vector<NamedSheet> Sheets() {
       {"quotes with commas and doubled quotes",
        Sheet({"\"Doe, J\",1,6980,,1,,,,0,0", "\"Q \"\"x\"\", y\",1,6980,,1,,,,0,0", "ab\"c,1,6980,,1,,,,0,0",
               "\"ab\"c\"\",1,6980,,1,,,,0,0", good})},
-      {"quotes left open at a line end",
-       Sheet({"\"Two\nlines\",1,6980,,1,,,,0,0", "\"CR\rLF\r\n,\",1,6980,,1,,,,0,0", good, "\"\n\n\n\",1,6980,,1,,,,0,0"})},
+      {"quotes left open at a line end", Sheet({"\"Two\nlines\",1,6980,,1,,,,0,0", "\"CR\rLF\r\n,\",1,6980,,1,,,,0,0",
+                                                good, "\"\n\n\n\",1,6980,,1,,,,0,0"})},
       {"CRLF", Sheet({good, "Bad,12,1,,1,,0,,0,0", good}, "\r\n")},
       {"CR only", Sheet({good, "Bad,12,1,,1,,0,,0,0", good}, "\r")},
       {"byte-order mark and blank lines", "\xEF\xBB\xBF\r\n\n" + Sheet({"", good, "\r", good})},
-      {"refused rows", Sheet({"Bad,12,1,,1,,0,,0,0", good, "0,1,6980,,1,,,,0,0", "Short,1,6980", good,
-                              "x,1,6980,,4,,,,0,0"})},
+      {"refused rows",
+       Sheet({"Bad,12,1,,1,,0,,0,0", good, "0,1,6980,,1,,,,0,0", "Short,1,6980", good, "x,1,6980,,4,,,,0,0"})},
       {"Thai names", Sheet({"สมชาย ใจดี,1,6980,,1,,,,0,0", "นํ้า,1,6980,,1,,,,0,0", "ก่ี,1,6980,,1,,,,0,0"})},
       {"unclosed quote at the end", Sheet({good, "\"Open,1,6980", good})},
       {"a row longer than any block", Sheet({"\"" + std::string(3000, 'x') + "\",1,6980,,1,,,,0,0", good})},
@@ -90,12 +90,12 @@ TEST(BatchJobs, EveryCutOfTheSampleSheetGivesTheSameBytes) {
 }
 
 TEST(BatchJobs, RefusalsAreNumberedFromTheTopOfTheSheet) {
-  std::string sheet(BatchHeader);                               // line 1
-  sheet += "\"Open,1\n\"Doe, J\",12,1,,1,,0,,0,0\r\n";     // lines 2-3, refused
-  sheet += "\n\r\n";                                       // lines 4-5, blank
+  std::string sheet(BatchHeader);                                 // line 1
+  sheet += "\"Open,1\n\"Doe, J\",12,1,,1,,0,,0,0\r\n";            // lines 2-3, refused
+  sheet += "\n\r\n";                                              // lines 4-5, blank
   for (int i = 0; i < 200; ++i) sheet += "P,1,6980,,1,,,,0,0\r";  // lines 6-205
-  sheet += "Late,1,6980,,4,,,,0,0\n";                      // line 206, refused
-  sheet += "Short,1\n";                                    // line 207, refused
+  sheet += "Late,1,6980,,4,,,,0,0\n";                             // line 206, refused
+  sheet += "Short,1\n";                                           // line 207, refused
   const std::string expected =
       "line 2: row: a quoted field is not closed on its line\n"
       "line 3: grade: not a whole number from 1 to 11 (12)\n"
@@ -161,15 +161,9 @@ TEST(BatchSplit, CutsAfterTheLastLineEnd) {
     std::string_view text;
     std::size_t end;
   } cases[] = {
-      {"", 0},
-      {"a,b", 0},
-      {"a\nb", 2},
-      {"a\r\nb\r\n", 6},
-      {"a\rb", 2},
-      {"a\r", 0},            // a LF may follow
-      {"a\r\r", 2},         // the first CR has none after it
-      {"a\nb\rc", 4},
-      {"\"a\nb\"\nc", 6},   // a quote does not carry over a line end
+      {"", 0},        {"a,b", 0},         {"a\nb", 2}, {"a\r\nb\r\n", 6}, {"a\rb", 2}, {"a\r", 0},  // a LF may follow
+      {"a\r\r", 2},                        // the first CR has none after it
+      {"a\nb\rc", 4}, {"\"a\nb\"\nc", 6},  // a quote does not carry over a line end
   };
   for (const auto& c : cases) EXPECT_EQ(LastRowEnd(c.text), c.end) << c.text;
 }

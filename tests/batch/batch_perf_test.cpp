@@ -33,9 +33,7 @@ class TrickleInput : public std::streambuf {
   int_type underflow() override {
     return at_ < text_.size() ? traits_type::to_int_type(text_[at_]) : traits_type::eof();
   }
-  int_type uflow() override {
-    return at_ < text_.size() ? traits_type::to_int_type(text_[at_++]) : traits_type::eof();
-  }
+  int_type uflow() override { return at_ < text_.size() ? traits_type::to_int_type(text_[at_++]) : traits_type::eof(); }
 
  private:
   const std::string& text_;
@@ -99,8 +97,8 @@ TEST(BatchPerf, AWholeSheetWritesWhatItsRowsWriteOneByOne) {
         ++refused;
       }
     }
-    expected.summary = "rows computed: " + std::to_string(rows.size() - refused) +
-                       ", rows refused: " + std::to_string(refused) + "\n";
+    expected.summary =
+        "rows computed: " + std::to_string(rows.size() - refused) + ", rows refused: " + std::to_string(refused) + "\n";
     EXPECT_TRUE(RunSheet(sheet, edition) == expected);
   }
 }

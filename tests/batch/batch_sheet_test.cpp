@@ -27,27 +27,29 @@ TEST(BatchSheet, WorkedExamplesOfTheSheetInEveryEdition) {
   const BatchRun a = RunSheet(sheet, Edition::A);
   EXPECT_EQ(a.status, BatchAllComputed);
   EXPECT_EQ(a.err, "");
-  EXPECT_EQ(Lines(a.out), (std::vector<std::string>{
-      "name,yearly_pay,income_after_fund,yearly_allowance,total_income,expense_deduction,"
-      "income_after_expenses,family_allowance,deduction_a,deduction_b,taxable_income,yearly_tax,"
-      "monthly_tax,net_monthly_pay,fund_total",
-      "Somchai,85440,82884,0,82884,33153.60,49730.40,30000,0.00,0.00,19730.40,0.00,0,6980,2556",
-      "Malee,527760,511932,67200,579132,60000.00,519132.00,46000,10000.00,25000.00,438132.00,"
-      "36313.20,3026,45624,15828",
-  }));
+  EXPECT_EQ(Lines(a.out),
+            (std::vector<std::string>{
+                "name,yearly_pay,income_after_fund,yearly_allowance,total_income,expense_deduction,"
+                "income_after_expenses,family_allowance,deduction_a,deduction_b,taxable_income,yearly_tax,"
+                "monthly_tax,net_monthly_pay,fund_total",
+                "Somchai,85440,82884,0,82884,33153.60,49730.40,30000,0.00,0.00,19730.40,0.00,0,6980,2556",
+                "Malee,527760,511932,67200,579132,60000.00,519132.00,46000,10000.00,25000.00,438132.00,"
+                "36313.20,3026,45624,15828",
+            }));
 
   const BatchRun b = RunSheet(sheet, Edition::B);
   EXPECT_EQ(b.out, a.out);  // B differs from A in wording only
 
   const BatchRun c = RunSheet(sheet, Edition::C);
   EXPECT_EQ(c.status, BatchAllComputed);
-  EXPECT_EQ(Lines(c.out), (std::vector<std::string>{
-      "name,yearly_pay,yearly_allowance,total_income,expense_deduction,income_after_expenses,"
-      "family_allowance,deduction_a,deduction_b,taxable_income,yearly_tax,monthly_tax,net_monthly_pay",
-      "Somchai,85440,0,85440,34176.00,51264.00,30000,0.00,0.00,21264.00,0.00,0,6980",
-      "Malee,527760,67200,594960,60000.00,534960.00,46000,10000.00,25000.00,453960.00,37896.00,3158,"
-      "45492",
-  }));
+  EXPECT_EQ(Lines(c.out),
+            (std::vector<std::string>{
+                "name,yearly_pay,yearly_allowance,total_income,expense_deduction,income_after_expenses,"
+                "family_allowance,deduction_a,deduction_b,taxable_income,yearly_tax,monthly_tax,net_monthly_pay",
+                "Somchai,85440,0,85440,34176.00,51264.00,30000,0.00,0.00,21264.00,0.00,0,6980",
+                "Malee,527760,67200,594960,60000.00,534960.00,46000,10000.00,25000.00,453960.00,37896.00,3158,"
+                "45492",
+            }));
 }
 
 TEST(BatchSheet, AmountsAreTheShownOnesAfterCapsAndHalving) {
@@ -91,17 +93,14 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
       {"N,1,.,,1,,,,0,0", "pay: not a number, or negative (.)"},
       {"N,1,069800,,1,,,,0,0", "pay: longer than the entry field's 5 characters (069800)"},
       {"N,1,6 980,,1,,,,0,0", "pay: holds a character other than digits, '-' and '.' (6 980)"},
-      {"N,5,9040,100,1,,,,0,0",
-       "allowance: must be empty: the form asks for it only above grade 5 (100)"},
+      {"N,5,9040,100,1,,,,0,0", "allowance: must be empty: the form asks for it only above grade 5 (100)"},
       {"N,6,11120,,1,,,,0,0", "allowance: empty, but the form asks for it"},
       {"N,6,11120,-5,1,,,,0,0", "allowance: not a number, or negative (-5)"},
       {"N,1,6980,,4,,,,0,0", "status: must be 1, 2 or 3 (4)"},
       {"N,1,6980,,0,,,,0,0", "status: must be 1, 2 or 3 (0)"},
       {"N,1,6980,,2,3,0,,0,0", "spouse: must be 1 or 2 (3)"},
-      {"N,1,6980,,3,1,0,,0,0",
-       "spouse: must be empty: the form asks for it only for family status 2 (1)"},
-      {"N,1,6980,,1,,1,,0,0",
-       "dependants: must be empty: the form does not ask for it for family status 1 (1)"},
+      {"N,1,6980,,3,1,0,,0,0", "spouse: must be empty: the form asks for it only for family status 2 (1)"},
+      {"N,1,6980,,1,,1,,0,0", "dependants: must be empty: the form does not ask for it for family status 1 (1)"},
       {"N,1,6980,,3,,4,,0,0", "dependants: more than 3 dependants (4)"},
       {"N,1,6980,,3,,-,,0,0", "dependants: not a number, or negative (-)"},
       {"N,1,6980,,3,,2,3,0,0", "higher_rate: more higher-rate dependants than dependants (3)"},
@@ -109,8 +108,7 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
        "higher_rate: must be empty: the form does not ask for it when the dependants are 0 (0)"},
       {"N,1,6980,,3,,2,,0,0", "higher_rate: empty, but the form asks for it"},
       {"N,1,6980,,1,,,,-5,0", "deduction_a: not a number, or negative (-5)"},
-      {"N,1,6980,,1,,,,1234567890,0",
-       "deduction_a: longer than the entry field's 9 characters (1234567890)"},
+      {"N,1,6980,,1,,,,1234567890,0", "deduction_a: longer than the entry field's 9 characters (1234567890)"},
       {"N,1,6980,,1,,,,0,.", "deduction_b: not a number, or negative (.)"},
       {"N,1,6980,,1,,,,0,", "deduction_b: empty, but the form asks for it"},
       {"N,1,6980,,1,,,,0", "row: has 9 fields, the header has 10"},
@@ -125,10 +123,10 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
 
 TEST(BatchSheet, RefusedRowsAreSkippedAndTheRestComputed) {
   const BatchRun run = RunSheet(std::string(BatchHeader) +
-                           "First,1,6980,,1,,,,0,0\n"
-                           "Second,1,4150,,1,,,,0,0\n"
-                           "\n"
-                           "Third,1,7260,,1,,,,0,0\n");
+                                "First,1,6980,,1,,,,0,0\n"
+                                "Second,1,4150,,1,,,,0,0\n"
+                                "\n"
+                                "Third,1,7260,,1,,,,0,0\n");
   EXPECT_EQ(run.status, BatchRowsRefused);
   EXPECT_EQ(run.err, "line 3: pay: not a pay on grade 1's ladder (4150)\n");
   const std::vector<std::string> lines = Lines(run.out);
@@ -140,15 +138,16 @@ TEST(BatchSheet, RefusedRowsAreSkippedAndTheRestComputed) {
 TEST(BatchSheet, AcceptsWhatDialogueAccepts) {
   // Pay 07260 and 00, grade 05, status 3 with no dependants: all as the form takes them.
   const BatchRun run = RunSheet(std::string(BatchHeader) +
-                           "P,1,07260,,1,,,,0,0\n"
-                           "Q,05,00,,3,,0,,0,0\n"
-                           "R,1,0.0,,2,2,3,3,9999,49999\n");
+                                "P,1,07260,,1,,,,0,0\n"
+                                "Q,05,00,,3,,0,,0,0\n"
+                                "R,1,0.0,,2,2,3,3,9999,49999\n");
   EXPECT_EQ(run.status, BatchAllComputed) << run.err;
   EXPECT_EQ(Lines(run.out).size(), 4u);
 }
 
 TEST(BatchSheet, QuotesCrlfAndByteOrderMark) {
-  const std::string sheet = "\xEF\xBB\xBF" + std::string(BatchHeader).replace(std::string(BatchHeader).size() - 1, 1, "\r\n") +
+  const std::string sheet = "\xEF\xBB\xBF" +
+                            std::string(BatchHeader).replace(std::string(BatchHeader).size() - 1, 1, "\r\n") +
                             "\"Doe, \"\"J\"\"\",\"1\",6980,,1,,,,0,0\r\n"
                             "After,1,x,,1,,,,0,0\r\n";
   const BatchRun run = RunSheet(sheet);
@@ -223,9 +222,14 @@ TEST(BatchSheet, RefusalsQuoteFortyCharactersWithControlsAndStrayBytesEscaped) {
       {"x", "x"},
       {std::string(40, '7'), std::string(40, '7')},
       {std::string(41, '7'), std::string(40, '7') + "..."},
-      {std::string("1\0" "2", 3), "1\\x002"},
+      {std::string("1\0"
+                   "2",
+                   3),
+       "1\\x002"},
       {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
-      {"\xC2\x9B" "31m", "\\xC2\\x9B31m"},  // a C1 control, well-formed UTF-8
+      {"\xC2\x9B"
+       "31m",
+       "\\xC2\\x9B31m"},                                               // a C1 control, well-formed UTF-8
       {"\xFF\xE0\x80\xED\xA0\x80", "\\xFF\\xE0\\x80\\xED\\xA0\\x80"},  // stray, overlong, surrogate
       {thai, thai.substr(0, 40 * 3) + "..."},
       {std::string(39, '7') + "\t\t", std::string(39, '7') + "\\x09..."},
@@ -241,22 +245,22 @@ TEST(BatchSheet, RefusalsQuoteFortyCharactersWithControlsAndStrayBytesEscaped) {
 // computed; a line longer than the reader keeps is refused without being kept.
 TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
   const std::string huge(10 * 1024 * 1024, '9');
-  const BatchRun run = RunSheet(std::string(BatchHeader) +
-                                "Big,1," + std::string(900 * 1024, '9') + ",,1,,,,0,0\n" +
-                                "Nul,1,69" + std::string(1, '\0') + "80,,1,,,,0,0\n" +
-                                "Huge,1," + huge + ",,1,,,,0,0\n"
+  const BatchRun run = RunSheet(std::string(BatchHeader) + "Big,1," + std::string(900 * 1024, '9') + ",,1,,,,0,0\n" +
+                                "Nul,1,69" + std::string(1, '\0') + "80,,1,,,,0,0\n" + "Huge,1," + huge +
+                                ",,1,,,,0,0\n"
                                 "After,1,6980,,1,,,,0,0\n");
   EXPECT_EQ(run.status, BatchRowsRefused);
-  EXPECT_EQ(run.err,
-            "line 2: pay: longer than the entry field's 5 characters (" + std::string(40, '9') + "...)\n"
-            "line 3: pay: holds a character other than digits, '-' and '.' (69\\x0080)\n"
-            "line 4: row: longer than 1048576 bytes\n");
+  EXPECT_EQ(run.err, "line 2: pay: longer than the entry field's 5 characters (" + std::string(40, '9') +
+                         "...)\n"
+                         "line 3: pay: holds a character other than digits, '-' and '.' (69\\x0080)\n"
+                         "line 4: row: longer than 1048576 bytes\n");
   EXPECT_EQ(run.summary, "rows computed: 1, rows refused: 3\n");
   EXPECT_NE(run.out.find("\nAfter,"), std::string::npos);
   // Blank lines are no record, however many there are.
   const BatchRun blank = RunSheet(std::string(BatchHeader) + std::string(3 << 20, '\n') + "Bad,1,x,,1,,,,0,0\n");
-  EXPECT_EQ(blank.err, "line " + std::to_string(2 + (3 << 20)) + ": pay: holds a character other than digits, "
-                       "'-' and '.' (x)\n");
+  EXPECT_EQ(blank.err, "line " + std::to_string(2 + (3 << 20)) +
+                           ": pay: holds a character other than digits, "
+                           "'-' and '.' (x)\n");
 }
 
 TEST(BatchSheet, HundredThousandRows) {

@@ -30,7 +30,9 @@ std::string Digits(Magnitude m) {
   return s;
 }
 
-Magnitude MagnitudeOf(AmountRaw v) { return v < 0 ? Magnitude{0} - static_cast<Magnitude>(v) : static_cast<Magnitude>(v); }
+Magnitude MagnitudeOf(AmountRaw v) {
+  return v < 0 ? Magnitude{0} - static_cast<Magnitude>(v) : static_cast<Magnitude>(v);
+}
 
 std::string Show(AmountRaw v) {
   std::string s(v < 0 ? 1 : 0, '-');
@@ -47,11 +49,31 @@ std::vector<AmountRaw> EdgeValues(int places) {
   const AmountRaw limit = static_cast<AmountRaw>(static_cast<Magnitude>(UINT64_MAX) << places);
   const AmountRaw top = static_cast<AmountRaw>(~Magnitude{0} >> 1);
   std::vector<AmountRaw> base = {
-      0, 1, 2, unit - 1, unit, unit + 1, unit / 2, unit / 2 - 1, unit / 2 + 1, 3 * unit / 2,
-      limit - 1, limit, limit + 1, limit + unit, (limit / unit) * unit, (limit / unit + 1) * unit,
-      (limit / unit + 1) * unit + unit / 2, (limit / unit + 7) * unit - 1,
-      Amount(527760).Raw(), Amount::Decimal(3315360, 2).Raw(), Amount::Decimal(363132, 1).Raw() * 37,
-      Amount(999999999999999LL).Raw() * 17000, (top / unit) * unit, top - unit / 2, top,
+      0,
+      1,
+      2,
+      unit - 1,
+      unit,
+      unit + 1,
+      unit / 2,
+      unit / 2 - 1,
+      unit / 2 + 1,
+      3 * unit / 2,
+      limit - 1,
+      limit,
+      limit + 1,
+      limit + unit,
+      (limit / unit) * unit,
+      (limit / unit + 1) * unit,
+      (limit / unit + 1) * unit + unit / 2,
+      (limit / unit + 7) * unit - 1,
+      Amount(527760).Raw(),
+      Amount::Decimal(3315360, 2).Raw(),
+      Amount::Decimal(363132, 1).Raw() * 37,
+      Amount(999999999999999LL).Raw() * 17000,
+      (top / unit) * unit,
+      top - unit / 2,
+      top,
   };
   std::vector<AmountRaw> values;
   for (AmountRaw v : base) {
@@ -114,11 +136,9 @@ TEST(AmountFastFormat, SheetAmountsAndTheShortTextLimit) {
     int decimals;
     const char* text;
   } cases[] = {
-      {Amount::Decimal(10005, 1), 1, 0, "1001"},
-      {-Amount::Decimal(5, 3), 1, 2, "-0.01"},
+      {Amount::Decimal(10005, 1), 1, 0, "1001"}, {-Amount::Decimal(5, 3), 1, 2, "-0.01"},
       {-Amount::Decimal(4, 3), 1, 2, "0.00"},  // rounds to zero: no sign
-      {Amount::Decimal(25, 3), 3, 2, "0.03"},
-      {Amount(7), 4, 0, "   7"},
+      {Amount::Decimal(25, 3), 3, 2, "0.03"},    {Amount(7), 4, 0, "   7"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatAmount(c.value, c.width, c.decimals), AsciiText(c.text)) << c.text;
   // Padding never runs past the 160 codes a text holds.

@@ -1,15 +1,13 @@
+#include "common/amount_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/amount_format.h"
-
 namespace paycalc {
 namespace {
 
-std::string AsString(const ShortText& text) {
-  return std::string(text.view().begin(), text.view().end());
-}
+std::string AsString(const ShortText& text) { return std::string(text.view().begin(), text.view().end()); }
 
 TEST(FormatAmount, WritesAmountsAsTheSheetShowsThem) {
   struct Case {

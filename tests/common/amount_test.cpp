@@ -1,12 +1,13 @@
 // Amount must give the decimal answer: parsing, whole parts, rounding and the rate
 // products are exact where a binary double is not.
+#include "common/amount.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "pay/ladder.h"
-#include "common/amount.h"
 #include "common/amount_format.h"
+#include "pay/ladder.h"
 
 namespace paycalc {
 namespace {
@@ -92,8 +93,8 @@ TEST(ParseAmount, AcceptsTypedNumbers) {
 }
 
 TEST(ParseAmount, RefusesWhatDoesNotConvert) {
-  for (const char* text : {"", " ", ".", "-", "-.", "1.2.3", "1-", "12a", "1 2", "- 5", "5 ",
-                           "1e3", "+5", "1000000000000000"}) {
+  for (const char* text :
+       {"", " ", ".", "-", "-.", "1.2.3", "1-", "12a", "1 2", "- 5", "5 ", "1e3", "+5", "1000000000000000"}) {
     EXPECT_FALSE(ParseAmount(text).has_value()) << '"' << text << '"';
   }
 }

@@ -73,24 +73,44 @@ TEST_F(TextDrawTest, PlacesEveryCodeWhereTheStackingRulesSay) {
       {"a first mark sits on the cell left of x", Codes({215, 'A'}), {{215, X - 8, Y}, {'A', X, Y}}},
       {"a first stackable mark is not lifted", Codes({224}), {{224, X - 8, Y}}},
       {"a tone on a bare letter stays low", Codes({161, 224}), {{161, X, Y}, {224, X, Y}}},
-      {"a tone after an upper vowel is 5 higher, same x", Codes({161, 217, 224}),
+      {"a tone after an upper vowel is 5 higher, same x",
+       Codes({161, 217, 224}),
        {{161, X, Y}, {217, X, Y}, {224, X, up}}},
-      {"every upper mark 217..222 lifts", Codes({161, 218, 228, 162, 219, 225, 163, 220, 226, 164, 221, 227, 165, 222, 224}),
-       {{161, X, Y}, {218, X, Y}, {228, X, up}, {162, X + 8, Y}, {219, X + 8, Y}, {225, X + 8, up},
-        {163, X + 16, Y}, {220, X + 16, Y}, {226, X + 16, up}, {164, X + 24, Y}, {221, X + 24, Y},
-        {227, X + 24, up}, {165, X + 32, Y}, {222, X + 32, Y}, {224, X + 32, up}}},
-      {"a tone after SARA AM goes one cell further left and 5 higher", Codes({183, 207, 225}),
+      {"every upper mark 217..222 lifts",
+       Codes({161, 218, 228, 162, 219, 225, 163, 220, 226, 164, 221, 227, 165, 222, 224}),
+       {{161, X, Y},
+        {218, X, Y},
+        {228, X, up},
+        {162, X + 8, Y},
+        {219, X + 8, Y},
+        {225, X + 8, up},
+        {163, X + 16, Y},
+        {220, X + 16, Y},
+        {226, X + 16, up},
+        {164, X + 24, Y},
+        {221, X + 24, Y},
+        {227, X + 24, up},
+        {165, X + 32, Y},
+        {222, X + 32, Y},
+        {224, X + 32, up}}},
+      {"a tone after SARA AM goes one cell further left and 5 higher",
+       Codes({183, 207, 225}),
        {{183, X, Y}, {207, X + 8, Y}, {225, X, up}}},
-      {"PHINTHU and NIKHAHIT are lifted like tones", Codes({161, 217, 205, 162, 218, 222}),
+      {"PHINTHU and NIKHAHIT are lifted like tones",
+       Codes({161, 217, 205, 162, 218, 222}),
        {{161, X, Y}, {217, X, Y}, {205, X, up}, {162, X + 8, Y}, {218, X + 8, Y}, {222, X + 8, up}}},
-      {"non-stackable marks are never lifted", Codes({161, 217, 215, 162, 207, 223}),
+      {"non-stackable marks are never lifted",
+       Codes({161, 217, 215, 162, 207, 223}),
        {{161, X, Y}, {217, X, Y}, {215, X, Y}, {162, X + 8, Y}, {207, X + 16, Y}, {223, X + 16, Y}}},
-      {"one stacking level: a third mark is low again", Codes({161, 217, 224, 228}),
+      {"one stacking level: a third mark is low again",
+       Codes({161, 217, 224, 228}),
        {{161, X, Y}, {217, X, Y}, {224, X, up}, {228, X, Y}}},
       {"235 is drawn as one mark, not lifted", Codes({181, 235}), {{181, X, Y}, {235, X, Y}}},
-      {"96 takes no cell and is not the previous code", Codes({161, 217, 96, 224, 96, 'A'}),
+      {"96 takes no cell and is not the previous code",
+       Codes({161, 217, 96, 224, 96, 'A'}),
        {{161, X, Y}, {217, X, Y}, {224, X, up}, {'A', X + 8, Y}}},
-      {"codes without a glyph leave an empty cell", Codes({127, 'A', 240, 134, 0, 'B'}),
+      {"codes without a glyph leave an empty cell",
+       Codes({127, 'A', 240, 134, 0, 'B'}),
        {{'A', X + 8, Y}, {'B', X + 40, Y}}},
       {"the underline sits on the previous cell", Codes({'a', 92, 'b'}), {{'a', X, Y}, {92, X, Y}, {'b', X + 8, Y}}},
   };
@@ -109,10 +129,10 @@ TEST_F(TextDrawTest, DrawGlyphMovesXBackForMarksOnly) {
     int xAfter;
   };
   const Case cases[] = {
-      {'A', 32, X}, {127, 32, X}, {240, 32, X},                  // advancing or no glyph
-      {92, 'a', X - 8}, {215, 161, X - 8}, {223, 161, X - 8},    // marks
-      {224, 161, X - 8}, {224, 217, X - 8}, {224, 207, X - 8},   // stackable, lifted or not
-      {96, 32, X},                                               // DrawGlyph itself draws 96 as no glyph
+      {'A', 32, X},      {127, 32, X},      {240, 32, X},       // advancing or no glyph
+      {92, 'a', X - 8},  {215, 161, X - 8}, {223, 161, X - 8},  // marks
+      {224, 161, X - 8}, {224, 217, X - 8}, {224, 207, X - 8},  // stackable, lifted or not
+      {96, 32, X},                                              // DrawGlyph itself draws 96 as no glyph
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
@@ -131,10 +151,14 @@ TEST_F(TextDrawTest, LiftAndUnliftGiveThePositionBack) {
     LiftState state;
   };
   const Case cases[] = {
-      {207, -8, -5, LiftState::OverCellBeforeSaraAm}, {217, 0, -5, LiftState::OverUpperMark},
-      {222, 0, -5, LiftState::OverUpperMark},         {216, 0, 0, LiftState::None},
-      {223, 0, 0, LiftState::None},                   {224, 0, 0, LiftState::None},
-      {206, 0, 0, LiftState::None},                   {32, 0, 0, LiftState::None},
+      {207, -8, -5, LiftState::OverCellBeforeSaraAm},
+      {217, 0, -5, LiftState::OverUpperMark},
+      {222, 0, -5, LiftState::OverUpperMark},
+      {216, 0, 0, LiftState::None},
+      {223, 0, 0, LiftState::None},
+      {224, 0, 0, LiftState::None},
+      {206, 0, 0, LiftState::None},
+      {32, 0, 0, LiftState::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.previous));
@@ -156,8 +180,14 @@ TEST_F(TextDrawTest, TextDrawnAfterTheLastCellDoesNotOverlap) {
   DrawText(X, Y, first);
   DrawText(X + 8 * 4, Y, Codes({'A'}));
   const auto together = Screen().Pixels();
-  const auto expected = Expected({{183, X, Y}, {207, X + 8, Y}, {225, X, Y - 5}, {161, X + 16, Y},
-                                  {217, X + 16, Y}, {224, X + 16, Y - 5}, {'x', X + 24, Y}, {'A', X + 32, Y}});
+  const auto expected = Expected({{183, X, Y},
+                                  {207, X + 8, Y},
+                                  {225, X, Y - 5},
+                                  {161, X + 16, Y},
+                                  {217, X + 16, Y},
+                                  {224, X + 16, Y - 5},
+                                  {'x', X + 24, Y},
+                                  {'A', X + 32, Y}});
   EXPECT_TRUE(together == expected);
 }
 

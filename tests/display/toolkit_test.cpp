@@ -1,9 +1,8 @@
-#include "display/display.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "display/display.h"
 #include "support/headless_fixture.h"
 
 namespace paycalc {
@@ -62,8 +61,16 @@ TEST_F(Toolkit, SetColorMapsEveryNonZeroColourToWhiteInMonoMode) {
 TEST_F(Toolkit, RaisedAndPressedPanelsSwapTheBevels) {
   DrawPanel(0, 37, 125, 65, 7, 15, 8);
   ExpectProbes(*this,
-               {{60, 37, 0}, {60, 38, 15}, {60, 39, 0}, {60, 50, 7}, {1, 50, 15}, {124, 50, 8},
-                {60, 64, 8}, {60, 65, 0}, {0, 50, 0}, {125, 50, 0}},
+               {{60, 37, 0},
+                {60, 38, 15},
+                {60, 39, 0},
+                {60, 50, 7},
+                {1, 50, 15},
+                {124, 50, 8},
+                {60, 64, 8},
+                {60, 65, 0},
+                {0, 50, 0},
+                {125, 50, 0}},
                "raised");
   EXPECT_EQ(CurrentColour(), 0);
   EXPECT_EQ(Fb().FillColour(), 8);
@@ -89,8 +96,8 @@ TEST_F(Toolkit, MonoPanelIsOutlinesAndCornersOverAnUnpaintedFace) {
       const int dx = x - x1, dy = y - y1, rx = x2 - x, by = y2 - y;
       const bool diagonal = (dx >= 0 && dx <= 4 && dx == dy) || (rx >= 0 && rx <= 4 && rx == dy) ||
                             (rx >= 0 && rx <= 4 && rx == by) || (dx >= 0 && dx <= 4 && dx == by);
-      const bool ink = onOutline(x, y, x1, y1, x2, y2) || onOutline(x, y, x1 + 4, y1 + 4, x2 - 4, y2 - 4) ||
-                       diagonal || (x == 60 && y == 50);
+      const bool ink = onOutline(x, y, x1, y1, x2, y2) || onOutline(x, y, x1 + 4, y1 + 4, x2 - 4, y2 - 4) || diagonal ||
+                       (x == 60 && y == 50);
       ASSERT_EQ(Pixel(x, y), ink ? 15 : 0) << "mono panel at " << x << ", " << y;
     }
   }
@@ -100,9 +107,20 @@ TEST_F(Toolkit, MonoPanelIsOutlinesAndCornersOverAnUnpaintedFace) {
 TEST_F(Toolkit, WindowIsFiveNestedRectanglesWithATwoPixelRim) {
   DrawWindow(168, 112, 472, 255, 7, 15, 0, 6);
   ExpectProbes(*this,
-               {{168, 180, 0}, {169, 180, 7}, {171, 180, 0}, {172, 180, 15}, {175, 180, 0},
-                {176, 180, 7}, {178, 180, 0}, {179, 180, 0}, {180, 180, 6}, {461, 180, 0},
-                {460, 180, 6}, {320, 119, 0}, {320, 120, 0}, {320, 121, 6}},
+               {{168, 180, 0},
+                {169, 180, 7},
+                {171, 180, 0},
+                {172, 180, 15},
+                {175, 180, 0},
+                {176, 180, 7},
+                {178, 180, 0},
+                {179, 180, 0},
+                {180, 180, 6},
+                {461, 180, 0},
+                {460, 180, 6},
+                {320, 119, 0},
+                {320, 120, 0},
+                {320, 121, 6}},
                "window");
   EXPECT_EQ(CurrentColour(), 0);
   EXPECT_EQ(Fb().FillColour(), 6);
@@ -115,8 +133,16 @@ TEST_F(Toolkit, MonoWindowIsFramedOnBlack) {
   SetColor(15);
   DrawWindow(168, 112, 472, 255, 7, 15, 0, 6);
   ExpectProbes(*this,
-               {{166, 150, 0}, {168, 150, 15}, {169, 150, 15}, {170, 150, 15}, {171, 150, 15},
-                {176, 150, 15}, {177, 150, 15}, {178, 150, 15}, {172, 150, 0}, {200, 150, 0}},
+               {{166, 150, 0},
+                {168, 150, 15},
+                {169, 150, 15},
+                {170, 150, 15},
+                {171, 150, 15},
+                {176, 150, 15},
+                {177, 150, 15},
+                {178, 150, 15},
+                {172, 150, 0},
+                {200, 150, 0}},
                "mono window");
   EXPECT_EQ(Fb().FillColour(), 1);
   EXPECT_EQ(CurrentColour(), 15);

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "e2e/x_session.h"
 #include "common/edition.h"
+#include "e2e/x_session.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "shell/program.h"
@@ -107,9 +107,9 @@ TEST(DiskAudio, StartUpTunePlaysItsFirstNotesAtPitchAndLength) {
   std::remove(traceFile.c_str());
   XSession x;
   ASSERT_TRUE(x.Ok()) << "no virtual X server";
-  const pid_t pid = x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a"}, PAYCALC_APP_DIR,
-                            {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile,
-                             "PAYCALC_LATENCY_TRACE=" + traceFile});
+  const pid_t pid =
+      x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a"}, PAYCALC_APP_DIR,
+              {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audioFile, "PAYCALC_LATENCY_TRACE=" + traceFile});
   ASSERT_GT(pid, 0);
   // Long enough for three whole notes and the silences after the first two.
   const std::int64_t wantedMs = expected[2].startMs + expected[2].ms + 700;

@@ -25,14 +25,13 @@ struct Change {
 // A device asking for buffers of bufferSize samples, each at the moment it would be
 // due if the device's clock ran pace times as slow as the host's. The changes are
 // made (queued) just before the buffer whose moment passes them.
-std::vector<std::int16_t> Play(const std::vector<Change>& changes, int bufferSize, double pace,
-                               std::size_t total, std::vector<std::uint64_t>* askedAt = nullptr) {
+std::vector<std::int16_t> Play(const std::vector<Change>& changes, int bufferSize, double pace, std::size_t total,
+                               std::vector<std::uint64_t>* askedAt = nullptr) {
   SpeakerTimeline speaker(Rate, Second, Delay);
   std::vector<std::int16_t> samples(total);
   std::size_t next = 0, made = 0;
   while (next < total) {
-    const auto now = Start + Delay +
-                     static_cast<std::uint64_t>(static_cast<double>(next) * pace * Second / Rate);
+    const auto now = Start + Delay + static_cast<std::uint64_t>(static_cast<double>(next) * pace * Second / Rate);
     for (; made < changes.size() && changes[made].at <= now; ++made) speaker.Change(changes[made].at, changes[made].hz);
     const int count = static_cast<int>(std::min<std::size_t>(bufferSize, total - next));
     speaker.Render(samples.data() + next, count, now);
@@ -61,10 +60,8 @@ std::size_t SampleOf(std::uint64_t at) {
 }
 
 // The first notes of the start-up tune: B for 2041 ms, silence, E for 2041 ms.
-const std::vector<Change> Tune = {{Start + 100 * Ms, 494},
-                                  {Start + 2141 * Ms, 0},
-                                  {Start + 2433 * Ms, 659},
-                                  {Start + 4474 * Ms, 0}};
+const std::vector<Change> Tune = {
+    {Start + 100 * Ms, 494}, {Start + 2141 * Ms, 0}, {Start + 2433 * Ms, 659}, {Start + 4474 * Ms, 0}};
 
 TEST(SpeakerTimeline, ChangesLandOnTheirSampleWhateverTheBufferSize) {
   const std::vector<std::int16_t> reference = Play(Tune, 441, 1.0, 5 * Rate);

@@ -16,8 +16,8 @@ TEST(CommandLine, VersionNamesProgramEditionVersionAndRevision) {
     const ProgramResult r = RunProgramFile(program, {"--version"}, dir);
     EXPECT_EQ(r.exitCode, 0);
     const char edition = static_cast<char>(program[8] - 'a' + 'A');
-    const std::string first = std::string(program) + " (pay and tax calculator, edition " + edition + ") " +
-                              PAYCALC_VERSION + "\n";
+    const std::string first =
+        std::string(program) + " (pay and tax calculator, edition " + edition + ") " + PAYCALC_VERSION + "\n";
     EXPECT_EQ(r.out.substr(0, first.size()), first) << r.out;
     // Built from a git checkout, as the tests are: the revision follows.
     if (std::filesystem::exists(std::string(PAYCALC_SOURCE_DIR) + "/.git")) {
@@ -54,12 +54,14 @@ TEST(CommandLine, RefusalsNameTheProgramAndWhatIsWrong) {
   } cases[] = {
       {{"--batch", "/etc"}, 2, "cannot read the sheet /etc: Is a directory"},
       {{"--batch", "missing.csv"}, 2, "cannot read the sheet missing.csv: No such file"},
-      {{"--headless", "--record", "rec", "--screenshot", "/missing/s.png"}, 2,
+      {{"--headless", "--record", "rec", "--screenshot", "/missing/s.png"},
+       2,
        "cannot write the screenshot /missing/s.png: No such file"},
       {{"--headless", "--screenshot", "s.jpg"}, 64, "PNG pictures only, and s.jpg does not end in .png"},
       {{"--headless", "--printer", "file:"}, 64, "printer \"file:\": a path is wanted after file:, as in file:PATH"},
       {{"--headless", "--printer", "pdf:nowhere"}, 2, "/nowhere: No such file"},
-      {{"--headless", "--keys", "print", "--printer", "file:/dev/full"}, 28,
+      {{"--headless", "--keys", "print", "--printer", "file:/dev/full"},
+       28,
        "write to the printer LPT1 at file:/dev/full: No space left on device"},
   };
   for (const Case& c : cases) {

@@ -129,9 +129,7 @@ FaultCase DamagedLogo(const char* name, std::function<void(const std::string&)> 
           0,
           nullptr,
           {"LOGO.PIC", "k", "rec"},
-          [](const std::string& dir) {
-            EXPECT_EQ(ReadText(dir + "/rec/tones.csv"), "start_ms,hz,ms\n0,440,100\n");
-          }};
+          [](const std::string& dir) { EXPECT_EQ(ReadText(dir + "/rec/tones.csv"), "start_ms,hz,ms\n0,440,100\n"); }};
 }
 
 void Link(const std::string& path, const char* target) { fs::create_symlink(target, path); }
@@ -166,7 +164,11 @@ std::vector<FaultCase> Cases() {
          fs::create_directory(dir + "/LOGO.PIC");
          return Helper();
        },
-       {"--headless"}, "", 21, "LOGO.PIC: Is a directory (error 21)", {"LOGO.PIC"}},
+       {"--headless"},
+       "",
+       21,
+       "LOGO.PIC: Is a directory (error 21)",
+       {"LOGO.PIC"}},
       DamagedLogo("LogoIsDevZero", [](const std::string& p) { Link(p, "/dev/zero"); }),
       DamagedLogo("LogoIsDevUrandom", [](const std::string& p) { Link(p, "/dev/urandom"); }),
       DamagedLogo("LogoIsAPipeWithoutWriter", [](const std::string& p) { mkfifo(p.c_str(), 0600); }),
@@ -176,30 +178,64 @@ std::vector<FaultCase> Cases() {
                     fs::resize_file(p, 3ULL << 30);
                   }),
       DamagedLogo("LogoIs9009Bytes", [](const std::string& p) { WriteText(p, std::string(9009, '\xFF')); }),
-      {"PrinterPipeWithoutReader", withLogo(NoReader), printing("file:printer"), ToTaxSheet + "{Ctrl-P}{Esc}",
-       0, nullptr, {"LOGO.PIC", "k", "printer", "rec"}, notReady},
-      {"PrinterDeviceWithoutReader", withLogo(NoReader), printing("device:printer"),
-       ToTaxSheet + "{Ctrl-P}{Esc}", 0, nullptr, {"LOGO.PIC", "k", "printer", "rec"}, notReady},
-      {"PrinterReaderGoesAway", withLogo(VanishingReader), printing("file:printer"), ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
-       32, "write to the printer LPT1 at file:printer: Broken pipe (error 32)", {"LOGO.PIC", "k", "printer", "rec"}},
-      {"PrinterTakesNothing", withLogo(StalledReader), printing("device:printer", {"--printer-timeout", "300"}),
-       ToTaxSheet + "{Ctrl-P}{Esc}{Esc}", 110, "write to the printer LPT1 at device:printer: Connection timed out",
+      {"PrinterPipeWithoutReader",
+       withLogo(NoReader),
+       printing("file:printer"),
+       ToTaxSheet + "{Ctrl-P}{Esc}",
+       0,
+       nullptr,
+       {"LOGO.PIC", "k", "printer", "rec"},
+       notReady},
+      {"PrinterDeviceWithoutReader",
+       withLogo(NoReader),
+       printing("device:printer"),
+       ToTaxSheet + "{Ctrl-P}{Esc}",
+       0,
+       nullptr,
+       {"LOGO.PIC", "k", "printer", "rec"},
+       notReady},
+      {"PrinterReaderGoesAway",
+       withLogo(VanishingReader),
+       printing("file:printer"),
+       ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+       32,
+       "write to the printer LPT1 at file:printer: Broken pipe (error 32)",
+       {"LOGO.PIC", "k", "printer", "rec"}},
+      {"PrinterTakesNothing",
+       withLogo(StalledReader),
+       printing("device:printer", {"--printer-timeout", "300"}),
+       ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+       110,
+       "write to the printer LPT1 at device:printer: Connection timed out",
        {"LOGO.PIC", "k", "printer", "rec"}},
       {"PrinterDeviceIsAPlainFile",
        withLogo([](const std::string& dir) {
          WriteText(dir + "/plain.prn", "kept as it was");
          return Helper();
        }),
-       printing("device:plain.prn"), "{Enter}", 64, "use file:plain.prn", {"LOGO.PIC", "k", "plain.prn"},
+       printing("device:plain.prn"),
+       "{Enter}",
+       64,
+       "use file:plain.prn",
+       {"LOGO.PIC", "k", "plain.prn"},
        [](const std::string& dir) { EXPECT_EQ(ReadText(dir + "/plain.prn"), "kept as it was"); }},
-      {"PrinterFolderMissing", withLogo(none), printing("file:nowhere/out.prn"), "{Enter}", 2,
-       "\"file:nowhere/out.prn\": cannot open nowhere/out.prn", {"LOGO.PIC", "k"}},
+      {"PrinterFolderMissing",
+       withLogo(none),
+       printing("file:nowhere/out.prn"),
+       "{Enter}",
+       2,
+       "\"file:nowhere/out.prn\": cannot open nowhere/out.prn",
+       {"LOGO.PIC", "k"}},
       {"PrinterFileIsAFolder",
        withLogo([](const std::string& dir) {
          fs::create_directory(dir + "/out");
          return Helper();
        }),
-       printing("file:out"), "{Enter}", 21, "Is a directory", {"LOGO.PIC", "k", "out"}},
+       printing("file:out"),
+       "{Enter}",
+       21,
+       "Is a directory",
+       {"LOGO.PIC", "k", "out"}},
       // A full disk, made by a file size limit: a larger write fails as on a full
       // disk (EFBIG instead of ENOSPC) without any privilege.
       {"PagesOnAFullDisk",
@@ -207,27 +243,50 @@ std::vector<FaultCase> Cases() {
          WriteText(dir + "/paycalc-page-001.pdf", "an earlier page");
          return Helper();
        }),
-       {"--headless", "--keys", "k"}, ToTaxSheet + "{Ctrl-P}{Esc}{Esc}", 27,
-       "write to the printer LPT1 at pdf: File too large (error 27)", {"LOGO.PIC", "k", "paycalc-page-001.pdf"},
+       {"--headless", "--keys", "k"},
+       ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+       27,
+       "write to the printer LPT1 at pdf: File too large (error 27)",
+       {"LOGO.PIC", "k", "paycalc-page-001.pdf"},
        [](const std::string& dir) { EXPECT_EQ(ReadText(dir + "/paycalc-page-001.pdf"), "an earlier page"); },
        16 * 1024},
-      {"UnknownOption", withLogo(none), {"--headless", "--frobnicate"}, "", 64, "unknown option --frobnicate",
+      {"UnknownOption",
+       withLogo(none),
+       {"--headless", "--frobnicate"},
+       "",
+       64,
+       "unknown option --frobnicate",
        {"LOGO.PIC"}},
-      {"BadPrinterTimeout", withLogo(none), {"--headless", "--printer-timeout", "soon"}, "", 64, "--printer-timeout",
+      {"BadPrinterTimeout",
+       withLogo(none),
+       {"--headless", "--printer-timeout", "soon"},
+       "",
+       64,
+       "--printer-timeout",
        {"LOGO.PIC"}},
-      {"MalformedKeyScript", withLogo(none), {"--headless", "--keys", "k"}, "{Space}\n12{Entr}", 64,
-       "line 2, column 3", {"LOGO.PIC", "k"}},
+      {"MalformedKeyScript",
+       withLogo(none),
+       {"--headless", "--keys", "k"},
+       "{Space}\n12{Entr}",
+       64,
+       "line 2, column 3",
+       {"LOGO.PIC", "k"}},
       {"BatchSheetHostile",
        [](const std::string& dir) {
          WriteText(dir + "/in.csv",
                    "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n"
-                   "Huge,1," + std::string(10 << 20, '9') + ",,1,,,,0,0\n" +
-                   "Nul,1,69" + std::string(1, '\0') + "80,,1,,,,0,0\n" +
-                   "\"Open,1,6980,,1,,,,0,0\n"
-                   "Fine,1,6980,,1,,,,0,0\n");
+                   "Huge,1," +
+                       std::string(10 << 20, '9') + ",,1,,,,0,0\n" + "Nul,1,69" + std::string(1, '\0') +
+                       "80,,1,,,,0,0\n" +
+                       "\"Open,1,6980,,1,,,,0,0\n"
+                       "Fine,1,6980,,1,,,,0,0\n");
          return Helper();
        },
-       {"--batch", "in.csv", "--out", "out.csv"}, "", 1, "rows computed: 1, rows refused: 3", {"in.csv", "out.csv"},
+       {"--batch", "in.csv", "--out", "out.csv"},
+       "",
+       1,
+       "rows computed: 1, rows refused: 3",
+       {"in.csv", "out.csv"},
        [](const std::string& dir) {
          const std::string err = ReadText(dir + "/.stderr");
          EXPECT_EQ(err,
@@ -237,7 +296,8 @@ std::vector<FaultCase> Cases() {
                    "rows computed: 1, rows refused: 3\n");
          EXPECT_NE(ReadText(dir + "/out.csv").find("\nFine,"), std::string::npos);
        },
-       0, 4},
+       0,
+       4},
   };
 }
 

@@ -40,8 +40,7 @@ TEST(Faults, UnreadablePictureEndsWithItsErrorNumber) {
 TEST(Faults, MissingPrinterDeviceIsRefusedBeforeTheProgramStarts) {
   const std::string dir = FreshFolder("no-printer");
   CopyLogo(dir);
-  const ProgramResult r =
-      RunProgramFile("paycalc_a", {"--headless", "--printer", "device:/nonexistent/lp0"}, dir);
+  const ProgramResult r = RunProgramFile("paycalc_a", {"--headless", "--printer", "device:/nonexistent/lp0"}, dir);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(Lines(r.err), 1) << r.err;
   for (const char* bad : {"lpt1", "file:", "cups:a b"}) {
@@ -83,7 +82,8 @@ TEST(Faults, ANormalRunEndsWithCodeZeroAndWritesItsRecords) {
   CopyLogo(dir);
   WriteText(dir + "/k", "{Space}{Esc}{Esc}");
   const ProgramResult r = RunProgramFile(
-      "paycalc_a", {"--headless", "--at", "2001-11-19 10:00:00", "--keys", "k", "--record", "rec", "--screenshot", "s.png"}, dir);
+      "paycalc_a",
+      {"--headless", "--at", "2001-11-19 10:00:00", "--keys", "k", "--record", "rec", "--screenshot", "s.png"}, dir);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadText(dir + "/rec/tones.csv").rfind("start_ms,hz,ms\n0,494,", 0), 0u);
   EXPECT_TRUE(std::filesystem::exists(dir + "/s.png"));

@@ -50,8 +50,9 @@ std::vector<Picture> HeadlessPictures(Edition edition, const std::vector<Step>& 
 
 Picture InWindow(const Picture& screen, int width, int height, int forcedScale) {
   const PictureFit fit = FitPicture(width, height, screen.width, screen.height, forcedScale, false);
-  Picture out{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0),
-              {}, {}, fit, screen.width, screen.height};
+  Picture out{width,        height,       std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0),
+              {},           {},           fit,
+              screen.width, screen.height};
   std::uint32_t* origin = out.rgb.data() + static_cast<std::ptrdiff_t>(fit.top) * width + fit.left;
   if (fit.scale > 0) {
     for (int y = 0; y < fit.height; ++y) {

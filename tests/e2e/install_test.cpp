@@ -113,13 +113,14 @@ TEST_F(Installed, AnEntrysCommandFindsItsPictureAndKeepsThePageInTheDocumentsFol
   // The whole calculation of a person, then Ctrl-P on the tax sheet.
   std::ofstream(home / "keys") << "{Space}{Enter}kdyow{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}"
                                   "2{Enter}1{Enter}10000{Enter}50000{Enter}{Enter}{Ctrl-P}";
-  std::vector<std::string> command = Words(EntryValue(ReadText(prefix_ + "/share/applications/paycalc-a.desktop"), "Exec"));
+  std::vector<std::string> command =
+      Words(EntryValue(ReadText(prefix_ + "/share/applications/paycalc-a.desktop"), "Exec"));
   ASSERT_FALSE(command.empty());
   command[0] = prefix_ + "/bin/" + command[0];  // as found on the PATH below
   command.insert(command.end(), {"--headless", "--keys", "keys"});
-  const ProgramResult r = RunInFolder(
-      command, home.string(),
-      {"HOME=" + home.string(), "PATH=" + prefix_ + "/bin:/usr/bin:/bin", "XDG_CONFIG_HOME=" + (home / ".config").string()});
+  const ProgramResult r = RunInFolder(command, home.string(),
+                                      {"HOME=" + home.string(), "PATH=" + prefix_ + "/bin:/usr/bin:/bin",
+                                       "XDG_CONFIG_HOME=" + (home / ".config").string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string page = (home / "Documents/paycalc-page-001").string();
   for (const char* ext : {".pdf", ".png", ".prn"}) EXPECT_TRUE(fs::exists(page + ext)) << ext;
@@ -130,9 +131,9 @@ TEST_F(Installed, AnEntrysCommandFindsItsPictureAndKeepsThePageInTheDocumentsFol
 TEST(DebianPackage, HoldsTheSameFiles) {
   if (!CommandExists("cpack") || !CommandExists("dpkg-deb")) GTEST_SKIP() << "cpack and dpkg-deb are needed";
   const std::string out = FreshFolder("install-deb");
-  const ProgramResult made = RunInFolder({PAYCALC_CPACK, "-G", "DEB", "-B", out, "--config",
-                                          std::string(PAYCALC_BINARY_DIR) + "/CPackConfig.cmake"},
-                                         PAYCALC_BINARY_DIR, {});
+  const ProgramResult made = RunInFolder(
+      {PAYCALC_CPACK, "-G", "DEB", "-B", out, "--config", std::string(PAYCALC_BINARY_DIR) + "/CPackConfig.cmake"},
+      PAYCALC_BINARY_DIR, {});
   ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
   std::string deb;
   for (const auto& entry : fs::directory_iterator(out)) {

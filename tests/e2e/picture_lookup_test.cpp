@@ -53,7 +53,7 @@ TEST(PictureLookup, NoPictureAnywhereEndsWithCode2NamingEveryPlaceLookedIn) {
 
 TEST(PictureLookup, APictureInTheCurrentDirectoryComesFirstEvenWhenUnreadable) {
   const std::string prefix = Installed("picture-here-first", true);
-  fs::create_directory(prefix + "/work/LOGO.PIC");  // there, but cannot be read
+  fs::create_directory(prefix + "/work/LOGO.PIC");               // there, but cannot be read
   EXPECT_EQ(RunInstalled(prefix, {"--headless"}).exitCode, 21);  // EISDIR, not the installed picture
 }
 

@@ -40,12 +40,10 @@ int AlertBeeps(const std::string& tonesCsv) {
   return beeps;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& dir, int timeoutMs) {
+ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                             int timeoutMs) {
   RunLimits limits;
   limits.timeoutMs = timeoutMs;
   return RunProgramLimited(program, args, dir, limits);
@@ -54,8 +52,8 @@ ProgramResult RunProgramFile(const std::string& program, const std::vector<std::
 namespace {
 
 // argv run in dir with the environment env (NAME=VALUE entries) and the limits.
-ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string& dir,
-                                std::vector<std::string> env, const RunLimits& limits) {
+ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string& dir, std::vector<std::string> env,
+                                const RunLimits& limits) {
   const std::string outPath = dir + "/.stdout";
   const std::string errPath = dir + "/.stderr";
   std::vector<char*> variables;

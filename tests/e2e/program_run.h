@@ -17,9 +17,9 @@ struct ProgramResult {
 
 // What a run may take; 0 for no limit of the system's own.
 struct RunLimits {
-  int timeoutMs = 60000;                  // killed after this
-  unsigned long addressSpaceBytes = 0;    // RLIMIT_AS
-  unsigned long fileSizeBytes = 0;        // RLIMIT_FSIZE: a larger write fails as on a full disk
+  int timeoutMs = 60000;                // killed after this
+  unsigned long addressSpaceBytes = 0;  // RLIMIT_AS
+  unsigned long fileSizeBytes = 0;      // RLIMIT_FSIZE: a larger write fails as on a full disk
 };
 
 // XDG_CONFIG_HOME=<a folder with no settings file>, the programs' default here.
@@ -27,8 +27,8 @@ std::string NoSettingsConfig();
 // A fresh empty folder under the build tree.
 std::string FreshFolder(const std::string& name);
 // Runs build/apps/<program> with args in dir (stdin empty), at most timeoutMs.
-ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& dir, int timeoutMs = 60000);
+ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                             int timeoutMs = 60000);
 ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& dir, const RunLimits& limits);
 // Runs argv (argv[0] a path) in dir the same way, with env's NAME=VALUE entries in

@@ -68,12 +68,16 @@ TEST_F(WithSettings, EveryFaultIsReportedOnceAndTheProgramStartsAnyway) {
   Settings("scale = huge\ncolour = blue\npages = " + home_ + "/nowhere\n");
   const ProgramResult r = Run({"--headless", "--keys", "print"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "paycalc_a: " + file + ", line 1: scale: not a whole number from 1 to 8: \"huge\" (skipped)\n"
-            "paycalc_a: " + file + ", line 2: unknown setting \"colour\" (skipped)\n"
-            "paycalc_a: " + file + ", line 3: printer \"pdf:" + home_ + "/nowhere\": the pages folder " + home_ +
-                "/nowhere: No such file or directory (printing to pdf instead)\n"
-            "paycalc_a: printed page kept as " + home_ + "/paycalc-page-001.pdf (with .png and .prn beside it)\n");
+  EXPECT_EQ(r.err, "paycalc_a: " + file +
+                       ", line 1: scale: not a whole number from 1 to 8: \"huge\" (skipped)\n"
+                       "paycalc_a: " +
+                       file +
+                       ", line 2: unknown setting \"colour\" (skipped)\n"
+                       "paycalc_a: " +
+                       file + ", line 3: printer \"pdf:" + home_ + "/nowhere\": the pages folder " + home_ +
+                       "/nowhere: No such file or directory (printing to pdf instead)\n"
+                       "paycalc_a: printed page kept as " +
+                       home_ + "/paycalc-page-001.pdf (with .png and .prn beside it)\n");
   EXPECT_TRUE(PageIn(home_));
 }
 

@@ -6,10 +6,10 @@
 #include <ctime>
 #include <thread>
 
+#include "common/edition.h"
 #include "e2e/headless_pictures.h"
 #include "e2e/program_run.h"
 #include "e2e/x_session.h"
-#include "common/edition.h"
 
 namespace paycalc::e2e {
 namespace {
@@ -41,13 +41,13 @@ const Scenario Scenarios[] = {
      false},
     {"WholeCalculationAndPrintout",
      {{{"space"}, "{Space}", true},
-      {{"Return"}, "{Enter}", false},                     // the name window
-      Typed("kdyow\n"),                                   // a name on the Thai layout, then its confirmation
-      Typed("\n"),                                        // the empty form asks the grade
-      Typed("11\n"),                                      // the ladder view beside the pay field
+      {{"Return"}, "{Enter}", false},                    // the name window
+      Typed("kdyow\n"),                                  // a name on the Thai layout, then its confirmation
+      Typed("\n"),                                       // the empty form asks the grade
+      Typed("11\n"),                                     // the ladder view beside the pay field
       Typed("43050\n5600\n2\n1\n2\n1\n10000\n50000\n"),  // the confirmation
-      {{"Return"}, "{Enter}", false},                     // the tax sheet with its blinking hint
-      {{"ctrl+p"}, "{Ctrl-P}", true}},                    // printed: back in the menu
+      {{"Return"}, "{Enter}", false},                    // the tax sheet with its blinking hint
+      {{"ctrl+p"}, "{Ctrl-P}", true}},                   // printed: back in the menu
      true},
 };
 

@@ -105,8 +105,8 @@ TEST_P(WindowResized, ShowsThePictureCentredSharpAndInProportion) {
   XSession x("2000x1600x24");
   ASSERT_TRUE(x.Ok()) << "no virtual X server";
   const int forced = GetParam().sizes.front().forcedScale;
-  const Started started = StartInMenu(x, forced ? std::vector<std::string>{"--scale", std::to_string(forced)}
-                                                : std::vector<std::string>{});
+  const Started started =
+      StartInMenu(x, forced ? std::vector<std::string>{"--scale", std::to_string(forced)} : std::vector<std::string>{});
   ASSERT_FALSE(started.window.empty()) << "the window did not open: " << ReadText(x.ErrorLog());
   for (const Resize& size : GetParam().sizes) {
     x.Place(started.window, 0, 0, size.width, size.height);
@@ -116,16 +116,15 @@ TEST_P(WindowResized, ShowsThePictureCentredSharpAndInProportion) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, WindowResized,
-    ::testing::Values(
-        // Whole scales: exact, centred on black, also when the window is much wider or taller.
-        ResizeCase{"Whole", {{1280, 960, 0}, {1500, 1000, 0}, {1950, 1500, 0}, {700, 1500, 0}}},
-        // Smaller than the screen: smoothly, in proportion.
-        ResizeCase{"Smooth", {{500, 300, 0}, {320, 400, 0}, {1000, 240, 0}, {161, 121, 0}}},
-        // A forced scale stays as it is in a larger window.
-        ResizeCase{"Forced", {{1280, 960, 1}, {1950, 1500, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowResized,
+                         ::testing::Values(
+                             // Whole scales: exact, centred on black, also when the window is much wider or taller.
+                             ResizeCase{"Whole", {{1280, 960, 0}, {1500, 1000, 0}, {1950, 1500, 0}, {700, 1500, 0}}},
+                             // Smaller than the screen: smoothly, in proportion.
+                             ResizeCase{"Smooth", {{500, 300, 0}, {320, 400, 0}, {1000, 240, 0}, {161, 121, 0}}},
+                             // A forced scale stays as it is in a larger window.
+                             ResizeCase{"Forced", {{1280, 960, 1}, {1950, 1500, 1}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowSize, FullScreenAndBackWithoutAWindowManager) {
   if (!HaveTools()) GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";

@@ -33,7 +33,8 @@ TEST(WindowTitle, TellsWhereThePrintedPageWent) {
   const std::string pages = FreshFolder("title-pages");
   XSession x;
   ASSERT_TRUE(x.Ok()) << "no virtual X server";
-  const pid_t pid = x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a", "--printer", "pdf:" + pages}, PAYCALC_APP_DIR);
+  const pid_t pid =
+      x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a", "--printer", "pdf:" + pages}, PAYCALC_APP_DIR);
   const std::string window = x.FindWindow(WindowTitle);
   ASSERT_FALSE(window.empty()) << ReadText(x.ErrorLog());
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -1,7 +1,5 @@
 #include "e2e/x_session.h"
 
-#include "e2e/program_run.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <utility>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <utility>
+
+#include "e2e/program_run.h"
 
 extern char** environ;
 
@@ -122,8 +122,8 @@ bool CommandExists(const std::string& name) {
 XSession::XSession(const std::string& screen) {
   int ready[2] = {-1, -1};
   if (pipe(ready) != 0) return;
-  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-                  "", -1, "");
+  server_ =
+      Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"}, "", -1, "");
   close(ready[1]);
   std::string number;
   pollfd wait{ready[0], POLLIN, 0};
@@ -238,9 +238,9 @@ std::vector<std::uint32_t> XSession::Capture(const std::string& window, int& wid
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::size_t at = data + static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * 4;
-      const std::uint32_t v = byteOrder == 0
-                                  ? (std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 3]} << 24)
-                                  : Big32(b, at);
+      const std::uint32_t v = byteOrder == 0 ? (std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 |
+                                                std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 3]} << 24)
+                                             : Big32(b, at);
       std::uint32_t out = 0;
       for (int c = 0; c < 3; ++c) out = (out << 8) | ((v & masks[c]) >> Shift(masks[c]) & 0xFF);
       rgb.push_back(out);

@@ -38,9 +38,7 @@ TEST(CodeSets, MarksAreTheCodesTheFontDrawsWithoutAdvancing) {
   // The editor moves its cursor back for exactly these codes when it erases one.
   for (int c = 0; c < 256; ++c) {
     const GlyphClass glyphClass = ClassOf(c);
-    EXPECT_EQ(MarkCodes.Contains(c),
-              glyphClass == GlyphClass::Mark || glyphClass == GlyphClass::StackableMark)
-        << c;
+    EXPECT_EQ(MarkCodes.Contains(c), glyphClass == GlyphClass::Mark || glyphClass == GlyphClass::StackableMark) << c;
   }
 }
 
@@ -55,31 +53,27 @@ class PairRulesCases : public testing::TestWithParam<PairCase> {};
 
 TEST_P(PairRulesCases, RefuseByTheRightRule) {
   const PairCase& c = GetParam();
-  EXPECT_EQ(RefusingPairRule(c.typed, c.previous, KeyboardState::ProgramCodeKeyboard),
-            c.programCodeRule);
+  EXPECT_EQ(RefusingPairRule(c.typed, c.previous, KeyboardState::ProgramCodeKeyboard), c.programCodeRule);
   EXPECT_EQ(RefusingPairRule(c.typed, c.previous, KeyboardState::PlainKeyboard), c.plainRule);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PairRulesCases,
-    testing::Values(
-        PairCase{205, 215, 1, 0},                        // dot below after SARA U
-        PairCase{205, 205, 2, 0}, PairCase{222, 216, 2, 0}, PairCase{222, 222, 2, 0},
-        PairCase{222, 215, 0, 0},                        // NIKHAHIT may sit on SARA U
-        PairCase{205, 224, 3, 0}, PairCase{205, 48, 3, 0}, PairCase{222, 204, 3, 0},
-        PairCase{222, 214, 3, 0}, PairCase{205, 217, 3, 0}, PairCase{205, 235, 3, 0},
-        PairCase{92, 92, 4, 4},                          // the one rule of both states
-        PairCase{215, 92, 5, 0}, PairCase{216, 92, 5, 0},
-        PairCase{92, 215, 6, 0}, PairCase{92, 216, 6, 0},
-        PairCase{217, 209, 7, 0}, PairCase{207, 224, 7, 0}, PairCase{235, 235, 7, 0},
-        PairCase{223, 126, 7, 0}, PairCase{215, 204, 7, 0},
-        PairCase{224, 222, 8, 0}, PairCase{228, 224, 8, 0}, PairCase{224, 210, 8, 0},
-        PairCase{225, 57, 8, 0},
-        // pairs every rule lets through
-        PairCase{217, 161, 0, 0}, PairCase{224, 217, 0, 0}, PairCase{225, 207, 0, 0},
-        PairCase{224, 215, 0, 0}, PairCase{224, 235, 0, 0}, PairCase{205, 92, 0, 0},
-        PairCase{92, 205, 0, 0}, PairCase{224, 207, 0, 0}, PairCase{215, 65, 0, 0},
-        PairCase{161, 224, 0, 0}, PairCase{46, 46, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Rows, PairRulesCases,
+                         testing::Values(PairCase{205, 215, 1, 0},  // dot below after SARA U
+                                         PairCase{205, 205, 2, 0}, PairCase{222, 216, 2, 0}, PairCase{222, 222, 2, 0},
+                                         PairCase{222, 215, 0, 0},  // NIKHAHIT may sit on SARA U
+                                         PairCase{205, 224, 3, 0}, PairCase{205, 48, 3, 0}, PairCase{222, 204, 3, 0},
+                                         PairCase{222, 214, 3, 0}, PairCase{205, 217, 3, 0}, PairCase{205, 235, 3, 0},
+                                         PairCase{92, 92, 4, 4},  // the one rule of both states
+                                         PairCase{215, 92, 5, 0}, PairCase{216, 92, 5, 0}, PairCase{92, 215, 6, 0},
+                                         PairCase{92, 216, 6, 0}, PairCase{217, 209, 7, 0}, PairCase{207, 224, 7, 0},
+                                         PairCase{235, 235, 7, 0}, PairCase{223, 126, 7, 0}, PairCase{215, 204, 7, 0},
+                                         PairCase{224, 222, 8, 0}, PairCase{228, 224, 8, 0}, PairCase{224, 210, 8, 0},
+                                         PairCase{225, 57, 8, 0},
+                                         // pairs every rule lets through
+                                         PairCase{217, 161, 0, 0}, PairCase{224, 217, 0, 0}, PairCase{225, 207, 0, 0},
+                                         PairCase{224, 215, 0, 0}, PairCase{224, 235, 0, 0}, PairCase{205, 92, 0, 0},
+                                         PairCase{92, 205, 0, 0}, PairCase{224, 207, 0, 0}, PairCase{215, 65, 0, 0},
+                                         PairCase{161, 224, 0, 0}, PairCase{46, 46, 0, 0}));
 
 TEST(PairRules, NeverRefuseAfterTheBlankOfAnEmptyText) {
   // An empty text counts its previous code as 32; every code a rule refuses is a

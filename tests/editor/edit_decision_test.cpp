@@ -1,9 +1,10 @@
 // What keys give and what codes do in the line editor, without a screen.
+#include "editor/edit_decision.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "editor/edit_decision.h"
 #include "support/codes.h"
 
 namespace paycalc {
@@ -21,18 +22,15 @@ struct KeyCase {
 
 TEST(FreeTextKeyCode, TranslatesTakesOrRefusesKeys) {
   const std::vector<KeyCase> cases = {
-      {'d', 0, Program, 161},   {'d', 0, Plain, 'd'},
-      {'Q', 0, Program, '0'},   {'!', 0, Program, '.'},
-      {'`', 0, Program, 96},    {'`', 0, Plain, 96},       // the toggle key
-      {'\\', 0, Program, 92},   {'|', 0, Program, '|'},    {'~', 0, Program, '~'},
-      {' ', 0, Program, 32},    {127, 0, Program, 127},
-      {8, 0, Program, 8},       {13, 0, Plain, 13},
-      {27, 0, Program, -1},     {27, 0, Plain, -1},        // Esc
-      {9, 0, Program, -1},      {1, 0, Plain, -1},         // Tab, Ctrl+A
-      {0, 16, Program, -1},     {0, 16, Plain, 131},       // Alt+Q
-      {0, 45, Plain, 128},      {0, 48, Plain, 151},
-      {0, 75, Plain, -1},       {0, 59, Program, -1},      // cursor left, F1
-      {0, 21, Plain, -1},                                  // Alt+Y has no code
+      {'d', 0, Program, 161}, {'d', 0, Plain, 'd'},   {'Q', 0, Program, '0'}, {'!', 0, Program, '.'},
+      {'`', 0, Program, 96},  {'`', 0, Plain, 96},  // the toggle key
+      {'\\', 0, Program, 92}, {'|', 0, Program, '|'}, {'~', 0, Program, '~'}, {' ', 0, Program, 32},
+      {127, 0, Program, 127}, {8, 0, Program, 8},     {13, 0, Plain, 13},     {27, 0, Program, -1},
+      {27, 0, Plain, -1},                                                                            // Esc
+      {9, 0, Program, -1},    {1, 0, Plain, -1},                                                     // Tab, Ctrl+A
+      {0, 16, Program, -1},   {0, 16, Plain, 131},                                                   // Alt+Q
+      {0, 45, Plain, 128},    {0, 48, Plain, 151},    {0, 75, Plain, -1},     {0, 59, Program, -1},  // cursor left, F1
+      {0, 21, Plain, -1},  // Alt+Y has no code
   };
   for (const KeyCase& c : cases) {
     const auto code = FreeTextKeyCode(c.byte, c.scan, c.state);
@@ -62,15 +60,15 @@ struct DecisionCase {
 TEST(DecideFreeTextCode, AppliesToggleEraseStartPairAndRoomInThatOrder) {
   const std::vector<DecisionCase> cases = {
       {96, {}, 135, Program, EditAction::ToggleKeyboard},
-      {96, Codes({161}), 1, Plain, EditAction::ToggleKeyboard},   // even with no room
+      {96, Codes({161}), 1, Plain, EditAction::ToggleKeyboard},  // even with no room
       {8, {}, 135, Program, EditAction::RefuseEmptyErase},
       {8, Codes({161}), 135, Program, EditAction::EraseLast},
-      {13, {}, 135, Program, EditAction::Finish},                  // Enter on empty
+      {13, {}, 135, Program, EditAction::Finish},  // Enter on empty
       {13, Codes({161}), 1, Program, EditAction::Finish},
       {92, {}, 135, Program, EditAction::RefuseStart},
       {205, {}, 135, Program, EditAction::RefuseStart},
       {207, {}, 135, Program, EditAction::RefuseStart},
-      {214, {}, 135, Plain, EditAction::RefuseStart},              // both states
+      {214, {}, 135, Plain, EditAction::RefuseStart},  // both states
       {208, {}, 135, Program, EditAction::Append},
       {217, Codes({161}), 135, Program, EditAction::Append},
       {224, Codes({161, 217}), 135, Program, EditAction::Append},
@@ -78,10 +76,10 @@ TEST(DecideFreeTextCode, AppliesToggleEraseStartPairAndRoomInThatOrder) {
       {217, Codes({209}), 135, Program, EditAction::RefusePair},            // rule 7
       {92, Codes({'a', 92}), 135, Program, EditAction::RefusePair},         // rule 4
       {92, Codes({'a', 92}), 135, Plain, EditAction::RefusePair},
-      {215, Codes({'a', 92}), 135, Program, EditAction::RefusePair},        // rule 5
+      {215, Codes({'a', 92}), 135, Program, EditAction::RefusePair},  // rule 5
       {215, Codes({'a', 92}), 135, Plain, EditAction::Append},
       {161, Codes({161, 161}), 2, Program, EditAction::RefuseNoRoom},
-      {217, Codes({161, 161}), 2, Program, EditAction::RefuseNoRoom},       // marks too
+      {217, Codes({161, 161}), 2, Program, EditAction::RefuseNoRoom},  // marks too
       {161, Codes({161}), 2, Program, EditAction::Append},
       {161, {}, 0, Program, EditAction::RefuseNoRoom},
   };

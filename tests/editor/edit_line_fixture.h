@@ -107,15 +107,14 @@ class EditLineTest : public testing::Test {
       if (actual[i] == expected[i]) continue;
       if (differing++ == 0) first = i;
     }
-    const std::string name = std::string(ArtifactDir) + "/" +
-                             testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string name =
+        std::string(ArtifactDir) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::vector<std::uint32_t> palette(VgaPalette.begin(), VgaPalette.end());
     WriteIndexedPng(name + "-actual.png", screen.Width(), screen.Height(), actual, palette);
     WriteIndexedPng(name + "-expected.png", screen.Width(), screen.Height(), expected, palette);
     const int w = screen.Width();
-    return testing::AssertionFailure()
-           << differing << " pixels differ, first at (" << first % w << ", " << first / w
-           << "): " << int{actual[first]} << " instead of " << int{expected[first]};
+    return testing::AssertionFailure() << differing << " pixels differ, first at (" << first % w << ", " << first / w
+                                       << "): " << int{actual[first]} << " instead of " << int{expected[first]};
   }
 
   std::unique_ptr<HeadlessHost> host;

@@ -58,49 +58,44 @@ TEST_P(FreeTextTyping, GivesTheCodesAndBeeps) {
   EXPECT_EQ(X(), X0 + CellWidth * Cells(text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartRule, FreeTextTyping,
-    testing::Values(TypingCase{"\\", {}, 1},             // 92
-                    TypingCase{"&", {}, 1},              // 205
-                    TypingCase{"e", {}, 1},              // 207
-                    TypingCase{"k", {}, 1},              // 206
-                    TypingCase{"g", Codes({208}), 0},    // a leading vowel may start
-                    TypingCase{"`\\", {}, 2}));          // the rule holds in the plain state
+INSTANTIATE_TEST_SUITE_P(StartRule, FreeTextTyping,
+                         testing::Values(TypingCase{"\\", {}, 1},           // 92
+                                         TypingCase{"&", {}, 1},            // 205
+                                         TypingCase{"e", {}, 1},            // 207
+                                         TypingCase{"k", {}, 1},            // 206
+                                         TypingCase{"g", Codes({208}), 0},  // a leading vowel may start
+                                         TypingCase{"`\\", {}, 2}));        // the rule holds in the plain state
 
-INSTANTIATE_TEST_SUITE_P(
-    PairRules, FreeTextTyping,
-    testing::Values(TypingCase{"dyj&", Codes({161, 217, 224}), 1},     // rule 3
-                    TypingCase{"cy", Codes({209}), 1},                 // rule 7
-                    TypingCase{"d\\\\", Codes({161, 92}), 1},          // rule 4
-                    TypingCase{"`a\\\\", Codes({'a', 92}), 2},         // rule 4, plain state
-                    TypingCase{"d\\6", Codes({161, 92}), 1},           // rule 5
-                    TypingCase{"d\\&\\&\\", Codes({161, 92, 205, 92, 205, 92}), 0},
-                    TypingCase{"d&&", Codes({161, 205}), 1}));         // rule 2
+INSTANTIATE_TEST_SUITE_P(PairRules, FreeTextTyping,
+                         testing::Values(TypingCase{"dyj&", Codes({161, 217, 224}), 1},  // rule 3
+                                         TypingCase{"cy", Codes({209}), 1},              // rule 7
+                                         TypingCase{"d\\\\", Codes({161, 92}), 1},       // rule 4
+                                         TypingCase{"`a\\\\", Codes({'a', 92}), 2},      // rule 4, plain state
+                                         TypingCase{"d\\6", Codes({161, 92}), 1},        // rule 5
+                                         TypingCase{"d\\&\\&\\", Codes({161, 92, 205, 92, 205, 92}), 0},
+                                         TypingCase{"d&&", Codes({161, 205}), 1}));  // rule 2
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FreeTextTyping,
-    testing::Values(TypingCase{"{Alt-Q}", {}, 1},                       // no extended keys
-                    TypingCase{"`{Alt-Q}{Alt-B}", Codes({131, 151}), 1},
-                    TypingCase{"`{Alt-Y}", {}, 2},                      // no code for it
-                    TypingCase{"d{Esc}{Tab}{Left}", Codes({161}), 3},
-                    TypingCase{"ok{Space}`Smith", Codes({183, 206, 32, 'S', 'm', 'i', 't', 'h'}), 1},
-                    TypingCase{"`A`A", Codes({'A', 194}), 2},
-                    TypingCase{"{Backspace}", {}, 1}));
+INSTANTIATE_TEST_SUITE_P(Keys, FreeTextTyping,
+                         testing::Values(TypingCase{"{Alt-Q}", {}, 1},  // no extended keys
+                                         TypingCase{"`{Alt-Q}{Alt-B}", Codes({131, 151}), 1},
+                                         TypingCase{"`{Alt-Y}", {}, 2},  // no code for it
+                                         TypingCase{"d{Esc}{Tab}{Left}", Codes({161}), 3},
+                                         TypingCase{"ok{Space}`Smith", Codes({183, 206, 32, 'S', 'm', 'i', 't', 'h'}),
+                                                    1},
+                                         TypingCase{"`A`A", Codes({'A', 194}), 2}, TypingCase{"{Backspace}", {}, 1}));
 
 // The sample words of the character code page, typed in the key order that gives
 // their codes.
 INSTANTIATE_TEST_SUITE_P(
     SampleWords, FreeTextTyping,
-    testing::Values(TypingCase{"oeh", Codes({183, 207, 225}), 0},
-                    TypingCase{"m1", Codes({181, 235}), 0},
+    testing::Values(TypingCase{"oeh", Codes({183, 207, 225}), 0}, TypingCase{"m1", Codes({181, 235}), 0},
                     TypingCase{"myh'", Codes({181, 217, 225, 165}), 0},
                     TypingCase{"m6j'", Codes({181, 215, 224, 165}), 0},
                     TypingCase{"LydfbN", Codes({197, 217, 161, 178, 218, 228}), 0},
                     TypingCase{"ryoT6N", Codes({188, 217, 183, 182, 215, 228}), 0},
                     TypingCase{"gdH[", Codes({208, 161, 223, 184}), 0},
                     TypingCase{"-hv8;k,", Codes({162, 225, 202, 163, 196, 206, 191}), 0},
-                    TypingCase{"r\"L\"{Space}#*%%", Codes({188, 46, 197, 46, 32, 50, 53, 52, 52}),
-                               0}));
+                    TypingCase{"r\"L\"{Space}#*%%", Codes({188, 46, 197, 46, 32, 50, 53, 52, 52}), 0}));
 
 TEST_F(EditLineTest, UpperMarkStaysOverItsLetterAndLiftsTheToneMark) {
   Type(NameField, "dy");

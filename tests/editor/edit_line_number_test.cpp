@@ -32,9 +32,8 @@ struct RefusedKeys {
 
 TEST_F(EditLineTest, NumberFieldRefusesEveryOtherKeyWithOneBeepPerByte) {
   const std::vector<RefusedKeys> cases = {
-      {"a", 1},       {"Q", 1},   {"{Space}", 1}, {"{Esc}", 1}, {"{Tab}", 1},
-      {"`", 1},       {"\\", 1},  {"{Ctrl-A}", 1},
-      {"{Left}", 2},  {"{Up}", 2}, {"{F1}", 2},   // the 0 byte, then its scan code
+      {"a", 1},       {"Q", 1},        {"{Space}", 1}, {"{Esc}", 1}, {"{Tab}", 1}, {"`", 1},
+      {"\\", 1},      {"{Ctrl-A}", 1}, {"{Left}", 2},  {"{Up}", 2},  {"{F1}", 2},  // the 0 byte, then its scan code
       {"{Alt-Q}", 2},
   };
   for (const RefusedKeys& c : cases) {

@@ -1,18 +1,17 @@
 // The keyboard layout of the free-text field and the Alt+letter codes.
+#include "editor/key_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
-
-#include "editor/key_layout.h"
 
 namespace paycalc {
 namespace {
 
 TEST(TranslateKey, TwentyKeysGiveDigitsAndPunctuation) {
-  const std::map<int, int> fixed = {
-      {33, 46}, {34, 46}, {35, 50}, {36, 51}, {37, 52}, {40, 54}, {41, 55},
-      {42, 53}, {43, 57}, {50, 47}, {51, 45}, {64, 49}, {66, 37}, {77, 63},
-      {81, 48}, {87, 34}, {88, 41}, {90, 40}, {95, 56}, {125, 44}};
+  const std::map<int, int> fixed = {{33, 46}, {34, 46}, {35, 50}, {36, 51}, {37, 52}, {40, 54}, {41, 55},
+                                    {42, 53}, {43, 57}, {50, 47}, {51, 45}, {64, 49}, {66, 37}, {77, 63},
+                                    {81, 48}, {87, 34}, {88, 41}, {90, 40}, {95, 56}, {125, 44}};
   for (auto [typed, gives] : fixed) EXPECT_EQ(TranslateKey(typed), gives) << "typed " << typed;
 }
 
@@ -26,10 +25,9 @@ TEST(TranslateKey, CodesWithoutAnEntryPassUnchanged) {
 }
 
 TEST(TranslateKey, OtherSeventyEntriesGiveEveryOwnCodeOnceAnd195Twice) {
-  const std::map<int, int> fixedTyped = {{33, 0}, {34, 0}, {35, 0}, {36, 0}, {37, 0},
-                                         {40, 0}, {41, 0}, {42, 0}, {43, 0}, {50, 0},
-                                         {51, 0}, {64, 0}, {66, 0}, {77, 0}, {81, 0},
-                                         {87, 0}, {88, 0}, {90, 0}, {95, 0}, {125, 0}};
+  const std::map<int, int> fixedTyped = {{33, 0}, {34, 0}, {35, 0}, {36, 0}, {37, 0}, {40, 0}, {41, 0},
+                                         {42, 0}, {43, 0}, {50, 0}, {51, 0}, {64, 0}, {66, 0}, {77, 0},
+                                         {81, 0}, {87, 0}, {88, 0}, {90, 0}, {95, 0}, {125, 0}};
   std::map<int, int> produced;
   int freeEntries = 0;
   for (int typed = 33; typed <= 125; ++typed) {
@@ -53,10 +51,9 @@ TEST(TranslateKey, LayoutSamples) {
 }
 
 TEST(AltLetterCode, SeventeenScanCodesGiveTheExtraGlyphs) {
-  const std::map<int, int> table = {{16, 131}, {17, 130}, {18, 136}, {19, 137}, {20, 138},
-                                    {22, 129}, {23, 139}, {24, 147}, {30, 132}, {32, 143},
-                                    {33, 144}, {35, 150}, {37, 140}, {44, 133}, {45, 128},
-                                    {46, 135}, {48, 151}};
+  const std::map<int, int> table = {{16, 131}, {17, 130}, {18, 136}, {19, 137}, {20, 138}, {22, 129},
+                                    {23, 139}, {24, 147}, {30, 132}, {32, 143}, {33, 144}, {35, 150},
+                                    {37, 140}, {44, 133}, {45, 128}, {46, 135}, {48, 151}};
   for (int scan = 0; scan < 256; ++scan) {
     const auto it = table.find(scan);
     if (it == table.end()) {

@@ -57,16 +57,22 @@ TEST(CaptionConverter, ReportsEachFaultWithTheCharacterAtFault) {
   };
   const Case cases[] = {
       {"ก๎", CaptionFault::CharacterWithoutCode, 0x0E4E, 1},  // YAMAKKAN
-      {"๏", CaptionFault::CharacterWithoutCode, 0x0E4F, 0},   // FONGMAN
+      {"๏", CaptionFault::CharacterWithoutCode, 0x0E4F, 0},  // FONGMAN
       {"a\\b", CaptionFault::CharacterWithoutCode, U'\\', 1},
       {"a`b", CaptionFault::CharacterWithoutCode, U'`', 1},
-      {"\xE2\x80\x9C" "a", CaptionFault::CharacterWithoutCode, 0x201C, 0},  // typographic quote
-      {"a\xC2\xA0" "b", CaptionFault::CharacterWithoutCode, 0x00A0, 1},     // no-break space
+      {"\xE2\x80\x9C"
+       "a",
+       CaptionFault::CharacterWithoutCode, 0x201C, 0},  // typographic quote
+      {"a\xC2\xA0"
+       "b",
+       CaptionFault::CharacterWithoutCode, 0x00A0, 1},  // no-break space
       {"a\tb", CaptionFault::CharacterWithoutCode, U'\t', 1},
       {"่ก", CaptionFault::MarkWithoutLetter, 0x0E48, 0},
       {"ก ั", CaptionFault::MarkWithoutLetter, 0x0E31, 2},
       {"ำ", CaptionFault::MarkWithoutLetter, 0x0E33, 0},
-      {"\xCC\xB2" "a", CaptionFault::MarkWithoutLetter, 0x0332, 0},
+      {"\xCC\xB2"
+       "a",
+       CaptionFault::MarkWithoutLetter, 0x0332, 0},
       {"ก่้", CaptionFault::TwoMarksOfOneKind, 0x0E49, 2},
       {"กิี", CaptionFault::TwoMarksOfOneKind, 0x0E35, 2},
       {"กุุ", CaptionFault::TwoMarksOfOneKind, 0x0E38, 2},
@@ -74,11 +80,11 @@ TEST(CaptionConverter, ReportsEachFaultWithTheCharacterAtFault) {
       {"กําั", CaptionFault::SaraAmWithUpperVowel, 0x0E31, 3},
       {"กำำ", CaptionFault::TwoSaraAm, 0x0E33, 2},
       {"ก\u0E3A\u0E38", CaptionFault::TwoMarksOfOneKind, 0x0E38, 2},  // PHINTHU and SARA U: both below
-      {"กฺุ", CaptionFault::TwoMarksOfOneKind, 0x0E38, 2},  // PHINTHU and SARA U, both below
+      {"กฺุ", CaptionFault::TwoMarksOfOneKind, 0x0E38, 2},              // PHINTHU and SARA U, both below
       {"a\xFF", CaptionFault::InvalidUtf8, 0, 1},
-      {"\xE0\xB8", CaptionFault::InvalidUtf8, 0, 0},        // cut short
-      {"\xC0\xAF", CaptionFault::InvalidUtf8, 0, 0},        // overlong
-      {"\xED\xA0\x80", CaptionFault::InvalidUtf8, 0, 0},    // surrogate
+      {"\xE0\xB8", CaptionFault::InvalidUtf8, 0, 0},      // cut short
+      {"\xC0\xAF", CaptionFault::InvalidUtf8, 0, 0},      // overlong
+      {"\xED\xA0\x80", CaptionFault::InvalidUtf8, 0, 0},  // surrogate
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -97,11 +103,11 @@ TEST(CaptionConverter, RefusesWhatTheEditorsPairRulesRefuse) {
     int previous;
   };
   const Case cases[] = {
-      {"เ่", 8, 224, 208},   // tone mark on a leading vowel
-      {"1ุ", 7, 215, 49},    // vowel on a digit
-      {"าั", 7, 217, 206},   // upper vowel after SARA AA
+      {"เ่", 8, 224, 208},              // tone mark on a leading vowel
+      {"1ุ", 7, 215, 49},               // vowel on a digit
+      {"าั", 7, 217, 206},              // upper vowel after SARA AA
       {"ก\u0E39\u0E4D", 2, 222, 216},  // NIKHAHIT after SARA UU
-      {"1\u0E4D", 3, 222, 49},          // NIKHAHIT on a digit
+      {"1\u0E4D", 3, 222, 49},         // NIKHAHIT on a digit
       {"ก\u0E34\u0E3A", 7, 218, 205},  // PHINTHU is written first; no upper vowel may follow it
       {"a\xCC\xB2\xCC\xB2", 0, 0, 0},  // two underlines on one letter: one group, caught earlier
   };
@@ -138,8 +144,8 @@ TEST(PairRules, AgreeWithTheCheckerOnAllPairsInBothStates) {
   for (bool plain : {false, true})
     for (int typed = 0; typed < 256; ++typed)
       for (int previous = 0; previous < 256; ++previous) {
-        hash ^= static_cast<std::uint64_t>(RefusingPairRule(static_cast<std::uint8_t>(typed),
-                                                            static_cast<std::uint8_t>(previous), plain));
+        hash ^= static_cast<std::uint64_t>(
+            RefusingPairRule(static_cast<std::uint8_t>(typed), static_cast<std::uint8_t>(previous), plain));
         hash *= 0x100000001b3ull;
       }
   EXPECT_EQ(hash, 0xa28b798e6da73852ull);
@@ -164,7 +170,9 @@ TEST(CodesToUnicode, PutsTonesBeforeSaraAmAndSkipsTheInvisibleCode) {
       {{183, 207}, "นำ"},
       {{183, 207, 183}, "นำน"},
       {{181, 235}, "ที่"},
-      {{97, 92, 96, 98}, "a\xCC\xB2" "b"},
+      {{97, 92, 96, 98},
+       "a\xCC\xB2"
+       "b"},
       {{96}, ""},
       {{134, 240, 7}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // codes that stand for nothing
   };
@@ -174,8 +182,8 @@ TEST(CodesToUnicode, PutsTonesBeforeSaraAmAndSkipsTheInvisibleCode) {
 }
 
 TEST(Cells, CountsEveryCodeButMarksAndTheInvisibleCode) {
-  const std::vector<std::uint8_t> codes = {97, 92, 96, 205, 215, 216, 217, 220, 221, 222, 223,
-                                           224, 228, 235, 207, 127, 134, 240, 0};
+  const std::vector<std::uint8_t> codes = {97,  92,  96,  205, 215, 216, 217, 220, 221, 222,
+                                           223, 224, 228, 235, 207, 127, 134, 240, 0};
   // 97, 207, 127, 134, 240 and 0 take a cell each, glyph or not.
   EXPECT_EQ(Cells(ShortText{std::span<const std::uint8_t>(codes)}), 6);
 }

@@ -62,15 +62,14 @@ TEST(CaptionConverter, SaysExactlyWhichTextsComeBackByteForByte) {
     const char* utf8;
     bool exact;
   } cases[] = {
-      {"สมชาย ใจดี", true},
-      {"ที่", true},                 // SARA II + MAI EK: one code, both back in order
-      {"กุ่", true},                  // below vowel, then tone
-      {"กุ่", false},                 // tone before the below vowel
-      {"ก่ี", false},                 // MAI EK typed before SARA II
-      {"น้ำ", true},                  // the tone before SARA AM, as Unicode stores it
-      {"นำ้", false},                 // SARA AM before its tone
-      {"นํ้า", false},                // SARA AM in two parts
-      {"ก\u200Bข", false},            // a zero width space is left out
+      {"สมชาย ใจดี", true}, {"ที่", true},  // SARA II + MAI EK: one code, both back in order
+      {"กุ่", true},                       // below vowel, then tone
+      {"กุ่", false},                      // tone before the below vowel
+      {"ก่ี", false},                      // MAI EK typed before SARA II
+      {"น้ำ", true},                      // the tone before SARA AM, as Unicode stores it
+      {"นำ้", false},                     // SARA AM before its tone
+      {"นํ้า", false},                     // SARA AM in two parts
+      {"ก\u200Bข", false},               // a zero width space is left out
       {"a\u0332", true},
   };
   for (const auto& c : cases) {

@@ -33,14 +33,10 @@ TEST_F(GlyphDrawingTest, RunsDrawTheirBoundsInclusiveAndNothingWhenReversed) {
     int pixels;
   };
   const Case cases[] = {
-      {[] { PlotHRun(5, 4, 10); }, 0},
-      {[] { PlotVRun(10, 9, 8); }, 0},
-      {[] { PlotHRun(5, 5, 10); }, 1},
-      {[] { PlotVRun(10, 9, 9); }, 1},
-      {[] { PlotHRun(2, 9, 10); }, 8},
-      {[] { PlotVRun(3, 0, 47); }, 48},
+      {[] { PlotHRun(5, 4, 10); }, 0}, {[] { PlotVRun(10, 9, 8); }, 0}, {[] { PlotHRun(5, 5, 10); }, 1},
+      {[] { PlotVRun(10, 9, 9); }, 1}, {[] { PlotHRun(2, 9, 10); }, 8}, {[] { PlotVRun(3, 0, 47); }, 48},
       {[] { PlotHRun(-3, 2, 0); }, 3},  // clipped at the left edge
-      {[] { PlotPixel(64, 0); }, 0},    // just past the right edge
+      {[] { PlotPixel(64, 0); }, 0},  // just past the right edge
   };
   for (const Case& c : cases) {
     Screen().Reset(64, 48);

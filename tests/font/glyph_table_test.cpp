@@ -1,18 +1,19 @@
 // The glyph table as a whole: classes, ink zones, pixel counts, includes, and the
 // way glyphs of different codes meet over one cell. Ink is found by painting.
+#include "font/glyph_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <map>
-#include <tuple>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
-#include "font/glyph_table.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 
@@ -95,11 +96,11 @@ TEST_F(GlyphTableTest, TheEdgesOfTheZonesAreUsedWhereTheGlyphsReachThem) {
     for (const auto& [x, y] : ink) top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x);
     return std::tuple{top, bottom, left};
   };
-  EXPECT_EQ(std::get<0>(rows(143)), -1);   // the tall stroke of the sign
+  EXPECT_EQ(std::get<0>(rows(143)), -1);  // the tall stroke of the sign
   EXPECT_EQ(std::get<0>(rows(144)), -1);
-  EXPECT_EQ(std::get<2>(rows(207)), -5);   // the ring over the letter before
+  EXPECT_EQ(std::get<2>(rows(207)), -5);  // the ring over the letter before
   EXPECT_EQ(std::get<0>(rows(207)), -3);
-  EXPECT_EQ(std::get<0>(rows(235)), -9);   // both levels above the cell
+  EXPECT_EQ(std::get<0>(rows(235)), -9);  // both levels above the cell
   for (std::uint8_t tall : {185, 187, 189, 201}) EXPECT_EQ(std::get<0>(rows(tall)), 0) << int(tall);
   for (std::uint8_t tail : {171, 172, 173, 174, 194, 132, 128}) EXPECT_GE(std::get<1>(rows(tail)), 12) << int(tail);
   EXPECT_EQ(InkOf(92), (Ink{{0, 14}, {1, 14}, {2, 14}, {3, 14}, {4, 14}, {5, 14}, {6, 14}, {7, 14}, {8, 14}}));
@@ -108,8 +109,7 @@ TEST_F(GlyphTableTest, TheEdgesOfTheZonesAreUsedWhereTheGlyphsReachThem) {
 
 // Walks a record's includes; fails on an unknown target, a loop or a nest deeper
 // than four, and checks every step's offsets stay within the font's reach.
-void CheckRecord(const GlyphRecord& record, int depth, std::vector<const GlyphRecord*>& path,
-                 const std::string& who) {
+void CheckRecord(const GlyphRecord& record, int depth, std::vector<const GlyphRecord*>& path, const std::string& who) {
   ASSERT_LE(depth, 4) << who << ": includes nest too deep";
   ASSERT_TRUE(std::find(path.begin(), path.end(), &record) == path.end()) << who << ": include loop";
   path.push_back(&record);
@@ -152,8 +152,8 @@ TEST_F(GlyphTableTest, SharedShapesAreIncludedNotCopied) {
   EXPECT_TRUE(Includes(216, 215, 0, 0));
   for (std::uint8_t upper : {219, 221}) EXPECT_TRUE(Includes(upper, 218, 0, 0)) << int(upper);
   EXPECT_TRUE(Includes(220, 221, 0, 0));
-  EXPECT_TRUE(Includes(140, 162, 0, 0));   // KHO KHUAT from KHO KHAI
-  EXPECT_TRUE(Includes(185, 184, 1, 0));   // PO PLA from BO BAIMAI, a column right under its tall stem
+  EXPECT_TRUE(Includes(140, 162, 0, 0));  // KHO KHUAT from KHO KHAI
+  EXPECT_TRUE(Includes(185, 184, 1, 0));  // PO PLA from BO BAIMAI, a column right under its tall stem
   // What an include paints is what the including glyph shows there.
   const Ink ii = InkOf(235), sara = InkOf(221), ek = InkOf(224);
   for (const auto& p : sara) EXPECT_TRUE(ii.count(p));
@@ -234,8 +234,7 @@ TEST_F(GlyphTableTest, MarksAboveKeepAnEmptyPixelFromTheTallStems) {
       Ink marks = InkOf(s.first);
       if (s.second) marks.merge(InkOf(s.second, 0, -5));
       EXPECT_FALSE(WithinOnePixel(marks, InkOf(letter)))
-          << int(s.first) << (s.second ? " + " + std::to_string(s.second) : std::string()) << " over "
-          << int(letter);
+          << int(s.first) << (s.second ? " + " + std::to_string(s.second) : std::string()) << " over " << int(letter);
     }
 }
 

@@ -96,8 +96,7 @@ const std::vector<ListedCaption>& Captions() {
       {Help, "HelpEnterHint", HelpEnterHint, "-Back to the main menu"},
       {Help, "HelpLines[0]", HelpLines[0],
        "1. New person: type the taxpayer's name, then the pay grade 1-11 and the present monthly pay"},
-      {Help, "HelpLines[1]", HelpLines[1],
-       "which must match a rate in that grade's pay table (see the table shown)"},
+      {Help, "HelpLines[1]", HelpLines[1], "which must match a rate in that grade's pay table (see the table shown)"},
       {Help, "HelpLines[2]", HelpLines[2], "marital status: enter 1 = single, 2 = married, 3 = widowed"},
       {Help, "HelpLines[3]", HelpLines[3],
        "spouse's income (asked only of the married): enter 1 = has income, 2 = no income"},
@@ -120,8 +119,7 @@ const std::vector<ListedCaption>& Captions() {
        "Type the taxpayer's name and press Enter, or answer 0 to cancel the calculation"},
       {Name, "NameConfirmHint", NameConfirmHint,
        "If the name is right press Enter to confirm it; Space-correct the name"},
-      {Name, "NameEditHint", NameEditHint,
-       "Space-type a new name over the one shown, Enter-keep the name as it was"},
+      {Name, "NameEditHint", NameEditHint, "Space-type a new name over the one shown, Enter-keep the name as it was"},
 
       {Entry, "GradePrompt", GradePrompt, "Enter the pay grade 1-11, cancel=0"},
       {Entry, "EntryPrompt", EntryPrompt, "Fill in every field"},
@@ -129,8 +127,7 @@ const std::vector<ListedCaption>& Captions() {
       {Entry, "GradeRangeMessage", GradeRangeMessage, "The grade must be a number 1-11"},
       {Entry, "PayNotOnLadderMessage", PayNotOnLadderMessage, "The pay matches no rate in the table"},
       {Entry, "NotANumberMessage", NotANumberMessage, "The number is wrong"},
-      {Entry, "TooManyHigherRateMessage", TooManyHigherRateMessage,
-       "More children in education than children"},
+      {Entry, "TooManyHigherRateMessage", TooManyHigherRateMessage, "More children in education than children"},
       {Entry, "TooManyDependantsMessage", TooManyDependantsMessage, "At most 3 children count for the allowance"},
       {Entry, "StatusHint", StatusHint, "1=single, 2=married, 3=widowed"},
       {Entry, "SpouseHint", SpouseHint, "1=has, 2=has not (income)"},
@@ -186,8 +183,8 @@ const std::vector<ListedCaption>& Captions() {
 
 void PrintList() {
   for (const ListedCaption& c : Captions())
-    std::cout << c.section << '\t' << c.name << '\t' << Cells(c.text) << '\t' << CodesToUnicode(c.text)
-              << '\t' << c.english << '\n';
+    std::cout << c.section << '\t' << c.name << '\t' << Cells(c.text) << '\t' << CodesToUnicode(c.text) << '\t'
+              << c.english << '\n';
 }
 
 bool Contains(const ShortText& caption, const ShortText& piece) {
@@ -201,8 +198,9 @@ int PrintUncovered(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     const detail::CaptionResult piece = detail::ConvertCaption(line);
-    const bool held = piece.fault == detail::CaptionFault::None &&
-                      std::ranges::any_of(Captions(), [&](const ListedCaption& c) { return Contains(c.text, piece.text); });
+    const bool held =
+        piece.fault == detail::CaptionFault::None &&
+        std::ranges::any_of(Captions(), [&](const ListedCaption& c) { return Contains(c.text, piece.text); });
     if (!held) {
       std::cout << line << '\n';
       ++uncovered;

@@ -1,11 +1,11 @@
 // The decisions of the person's form, one table per field: the text as typed, the
 // refusal or the value stored.
+#include "pay/answer_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "pay/answer_rules.h"
 
 namespace paycalc {
 namespace {
@@ -27,11 +27,17 @@ void ExpectAnswer(const Case& c, const Answer& answer) {
 
 TEST(AnswerRules, Grade) {
   const std::vector<Case> cases = {
-      {"1", Refusal::None, 1},   {"11", Refusal::None, 11},  {"05", Refusal::None, 5},
-      {"00", Refusal::GradeOutOfRange, 0}, {"12", Refusal::GradeOutOfRange, 0},
-      {"-1", Refusal::GradeOutOfRange, 0}, {"1.", Refusal::GradeOutOfRange, 0},
-      {".5", Refusal::GradeOutOfRange, 0}, {"-", Refusal::GradeOutOfRange, 0},
-      {"1-", Refusal::GradeOutOfRange, 0}, {"99", Refusal::GradeOutOfRange, 0},
+      {"1", Refusal::None, 1},
+      {"11", Refusal::None, 11},
+      {"05", Refusal::None, 5},
+      {"00", Refusal::GradeOutOfRange, 0},
+      {"12", Refusal::GradeOutOfRange, 0},
+      {"-1", Refusal::GradeOutOfRange, 0},
+      {"1.", Refusal::GradeOutOfRange, 0},
+      {".5", Refusal::GradeOutOfRange, 0},
+      {"-", Refusal::GradeOutOfRange, 0},
+      {"1-", Refusal::GradeOutOfRange, 0},
+      {"99", Refusal::GradeOutOfRange, 0},
   };
   for (const Case& c : cases) ExpectAnswer(c, CheckGradeAnswer(AsciiText(c.typed)));
 }
@@ -110,14 +116,19 @@ TEST(AnswerRules, Choices) {
 
 TEST(AnswerRules, DependantCounts) {
   const std::vector<Case> dependants = {
-      {"0", Refusal::None, 0}, {"3", Refusal::None, 3},
-      {"4", Refusal::TooManyDependants, 0}, {"9", Refusal::TooManyDependants, 0},
-      {"-", Refusal::NotANumber, 0}, {".", Refusal::NotANumber, 0},
+      {"0", Refusal::None, 0},
+      {"3", Refusal::None, 3},
+      {"4", Refusal::TooManyDependants, 0},
+      {"9", Refusal::TooManyDependants, 0},
+      {"-", Refusal::NotANumber, 0},
+      {".", Refusal::NotANumber, 0},
   };
   for (const Case& c : dependants) ExpectAnswer(c, CheckDependantsAnswer(AsciiText(c.typed)));
   const std::vector<Case> higherRateOfTwo = {
-      {"0", Refusal::None, 0}, {"2", Refusal::None, 2},
-      {"3", Refusal::TooManyHigherRate, 0}, {"-", Refusal::NotANumber, 0},
+      {"0", Refusal::None, 0},
+      {"2", Refusal::None, 2},
+      {"3", Refusal::TooManyHigherRate, 0},
+      {"-", Refusal::NotANumber, 0},
   };
   for (const Case& c : higherRateOfTwo) ExpectAnswer(c, CheckHigherRateAnswer(AsciiText(c.typed), 2));
   EXPECT_FALSE(AsksHigherRate(AsciiText("0")));
@@ -126,9 +137,12 @@ TEST(AnswerRules, DependantCounts) {
 
 TEST(AnswerRules, DeductionsAreCappedSilently) {
   const std::vector<Case> deductionA = {
-      {"15000", Refusal::None, 10000}, {"10000", Refusal::None, 10000},
-      {"9999.99", Refusal::None, Amount::Decimal(999999, 2)}, {"0", Refusal::None, 0},
-      {"-5", Refusal::NotANumber, 0}, {".", Refusal::NotANumber, 0},
+      {"15000", Refusal::None, 10000},
+      {"10000", Refusal::None, 10000},
+      {"9999.99", Refusal::None, Amount::Decimal(999999, 2)},
+      {"0", Refusal::None, 0},
+      {"-5", Refusal::NotANumber, 0},
+      {".", Refusal::NotANumber, 0},
   };
   for (const Case& c : deductionA) ExpectAnswer(c, CheckDeductionAnswer(AsciiText(c.typed), DeductionACap));
   EXPECT_EQ(CheckDeductionAnswer(AsciiText("60000"), DeductionBCap).value, Amount(50000));
@@ -142,11 +156,9 @@ TEST(AnswerRules, FieldLayoutsGiveTheCharactersOfEachEntryField) {
     std::size_t characters;
   };
   const std::vector<Row> rows = {
-      {EntryField::Grade, 79, 2},       {EntryField::Pay, 109, 5},
-      {EntryField::Allowance, 139, 5},  {EntryField::FamilyStatus, 169, 1},
-      {EntryField::SpouseCode, 199, 1}, {EntryField::Dependants, 229, 1},
-      {EntryField::HigherRate, 259, 1}, {EntryField::DeductionA, 289, 9},
-      {EntryField::DeductionB, 319, 9},
+      {EntryField::Grade, 79, 2},         {EntryField::Pay, 109, 5},        {EntryField::Allowance, 139, 5},
+      {EntryField::FamilyStatus, 169, 1}, {EntryField::SpouseCode, 199, 1}, {EntryField::Dependants, 229, 1},
+      {EntryField::HigherRate, 259, 1},   {EntryField::DeductionA, 289, 9}, {EntryField::DeductionB, 319, 9},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(LayoutOf(r.field).baseline, r.baseline);

@@ -49,9 +49,9 @@ TEST_F(EntryTest, TimedMessagesStandOnTheirPanels) {
     int outX, outY;  // beside it: not the message
   };
   const std::vector<Probe> probes = {
-      {"12{Enter}", 595, 122, 316, 122},            // grade range, saved from x 310
-      {"1{Enter}4150{Enter}", 595, 122, 316, 122},  // pay not on the ladder
-      {"1{Enter}-5{Enter}", 512, 122, 560, 122},    // not a number: the narrow panel
+      {"12{Enter}", 595, 122, 316, 122},                                    // grade range, saved from x 310
+      {"1{Enter}4150{Enter}", 595, 122, 316, 122},                          // pay not on the ladder
+      {"1{Enter}-5{Enter}", 512, 122, 560, 122},                            // not a number: the narrow panel
       {"1{Enter}7260{Enter}3{Enter}4{Enter}", 580, 248, 604, 248},          // too many dependants
       {"1{Enter}7260{Enter}3{Enter}2{Enter}3{Enter}", 590, 278, 610, 278},  // too many higher-rate
   };
@@ -86,9 +86,8 @@ TEST_F(EntryTest, PayOfGradeOne) {
     int alertBeeps;
   };
   const std::vector<Case> cases = {
-      {"7260", 7260, 0}, {"07260", 7260, 0}, {"00", 0, 0}, {"0.0", 0, 0},
-      {"0", 7260, 1},    {"4150", 7260, 1},  {"7380", 7260, 1},
-      {"-5", 7260, 1},   {".", 7260, 1},
+      {"7260", 7260, 0}, {"07260", 7260, 0}, {"00", 0, 0},    {"0.0", 0, 0},  {"0", 7260, 1},
+      {"4150", 7260, 1}, {"7380", 7260, 1},  {"-5", 7260, 1}, {".", 7260, 1},
   };
   for (const Case& c : cases) {
     Restart();

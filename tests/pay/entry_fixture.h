@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/edition.h"
 #include "display/display.h"
 #include "editor/edit_line.h"
 #include "pay/calculation_flow.h"
 #include "pay/person_record.h"
 #include "pay/screen_save.h"
-#include "tax/tax_sheet_screen.h"
-#include "common/edition.h"
 #include "support/headless_fixture.h"
+#include "tax/tax_sheet_screen.h"
 
 namespace paycalc::testing {
 

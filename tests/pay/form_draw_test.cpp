@@ -19,11 +19,9 @@ TEST(FormGeometry, BoxesBaselinesCaptionsAndSuffixes) {
     int field, y1, baseline, captionX;
     const ShortText* suffix;
   } cases[] = {
-      {1, 70, 79, 30, nullptr},        {2, 100, 109, 26, &MoneyUnit},
-      {3, 130, 139, 18, &MoneyUnit},   {4, 160, 169, 30, nullptr},
-      {5, 190, 199, 22, nullptr},      {6, 220, 229, 30, &HeadCountUnit},
-      {7, 250, 259, 22, &HeadCountUnit}, {8, 280, 289, 30, &MoneyUnit},
-      {9, 310, 319, 22, &MoneyUnit},
+      {1, 70, 79, 30, nullptr},          {2, 100, 109, 26, &MoneyUnit}, {3, 130, 139, 18, &MoneyUnit},
+      {4, 160, 169, 30, nullptr},        {5, 190, 199, 22, nullptr},    {6, 220, 229, 30, &HeadCountUnit},
+      {7, 250, 259, 22, &HeadCountUnit}, {8, 280, 289, 30, &MoneyUnit}, {9, 310, 319, 22, &MoneyUnit},
   };
   for (const Case& c : cases) {
     const LabelBox box = FieldLabelBox(c.field);
@@ -164,9 +162,9 @@ TEST_F(FormDrawing, FilledFormShowsTheTextsAsTypedAndTheCodeCaptions) {
   ClearScreen();
   DrawWindow(5, 61, 300, 348, 7, 15, 0, 1);
   const int captionX[] = {30, 26, 18, 30, 22, 30, 22, 30, 22};
-  const ShortText values[] = {AsciiText("11"), AsciiText("43050"), AsciiText("5600"),
-                              StatusCaptions[1], SpouseCaptions[0], AsciiText("2"),
-                              AsciiText("1"), AsciiText("15000"), AsciiText("50000")};
+  const ShortText values[] = {AsciiText("11"),   AsciiText("43050"), AsciiText("5600"),
+                              StatusCaptions[1], SpouseCaptions[0],  AsciiText("2"),
+                              AsciiText("1"),    AsciiText("15000"), AsciiText("50000")};
   for (int field = 1; field <= 9; ++field) {
     ExpectedLitLabel(field, captionX[field - 1]);
     Fb().SetDrawColour(14);

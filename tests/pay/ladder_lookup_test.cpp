@@ -58,16 +58,12 @@ TEST(LadderLookup, RungsOneAndTwoHigher) {
     std::int64_t oneUp;
     std::int64_t twoUp;
   } cases[] = {
-      {1, 7260, 7260, 7260},  // top rung
-      {1, 7120, 7260, 7260},  // just below the top
-      {1, 6980, 7120, 7260},
-      {1, 4100, 4200, 4300},  // bottom rung
-      {11, 43050, 43980, 44910},
-      {11, 41190, 42120, 43050},
-      {8, 16800, 17280, 17760},   // bottom of grade 8
-      {7, 16800, 17190, 17590},   // the same amount in the middle of grade 7
-      {11, 57190, 57190, 57190},
-      {2, 8520, 8690, 8690},
+      {1, 7260, 7260, 7260},                                                           // top rung
+      {1, 7120, 7260, 7260},                                                           // just below the top
+      {1, 6980, 7120, 7260},     {1, 4100, 4200, 4300},                                // bottom rung
+      {11, 43050, 43980, 44910}, {11, 41190, 42120, 43050}, {8, 16800, 17280, 17760},  // bottom of grade 8
+      {7, 16800, 17190, 17590},  // the same amount in the middle of grade 7
+      {11, 57190, 57190, 57190}, {2, 8520, 8690, 8690},
   };
   for (const Case& c : cases) {
     Amount twoUp = 99;
@@ -89,8 +85,7 @@ TEST(LadderLookup, PayZeroIsAcceptedForEveryGrade) {
 }
 
 TEST(LadderLookup, PayOffTheLadderLeavesTheMarkAndOneRungUp) {
-  const Amount offLadder[] = {4150, 4000, 7380, Amount::Decimal(41005, 1),
-                              Amount::Decimal(72600001, 4), -4100};
+  const Amount offLadder[] = {4150, 4000, 7380, Amount::Decimal(41005, 1), Amount::Decimal(72600001, 4), -4100};
   for (const Amount& pay : offLadder) {
     Amount twoUp = 99;
     Amount oneUp = 1234;

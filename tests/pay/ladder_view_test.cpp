@@ -1,4 +1,6 @@
 // The ladder view: its window, title bar and the 50 rung cells.
+#include "pay/ladder_view.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,7 +10,6 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "pay/ladder.h"
-#include "pay/ladder_view.h"
 #include "pay/pay_texts.h"
 #include "support/headless_fixture.h"
 
@@ -37,8 +38,8 @@ TEST(LadderViewCells, BottomRungFirstAndTheTopRepeated) {
 TEST(LadderViewCells, FiveColumnsOfTen) {
   struct Case {
     int k, x, y;
-  } cases[] = {{0, 335, 181}, {9, 335, 298}, {10, 390, 181}, {25, 445, 246}, {39, 500, 298},
-               {40, 555, 181}, {49, 555, 298}};
+  } cases[] = {{0, 335, 181},  {9, 335, 298},  {10, 390, 181}, {25, 445, 246},
+               {39, 500, 298}, {40, 555, 181}, {49, 555, 298}};
   for (const Case& c : cases) {
     EXPECT_EQ(LadderViewCellX(c.k), c.x) << c.k;
     EXPECT_EQ(LadderViewCellY(c.k), c.y) << c.k;
@@ -72,10 +73,9 @@ TEST_F(LadderViewDrawing, WindowTitleAndCells) {
   DrawFilledFrame(331, 149, 601, 175);
   SetColor(1);
   DrawText(388, 158, LadderViewCaption + AsciiText("1"));
-  const char* grade1[] = {"4100", "4200", "4300", "4400", "4500", "4600", "4700", "4800",
-                          "4900", "5000", "5100", "5200", "5300", "5400", "5510", "5620",
-                          "5730", "5840", "5960", "6080", "6200", "6320", "6450", "6580",
-                          "6710", "6840", "6980", "7120", "7260"};
+  const char* grade1[] = {"4100", "4200", "4300", "4400", "4500", "4600", "4700", "4800", "4900", "5000",
+                          "5100", "5200", "5300", "5400", "5510", "5620", "5730", "5840", "5960", "6080",
+                          "6200", "6320", "6450", "6580", "6710", "6840", "6980", "7120", "7260"};
   const int columnX[] = {335, 390, 445, 500, 555};
   for (int k = 0; k < 50; ++k) {
     DrawText(columnX[k / 10], 181 + 13 * (k % 10), AsciiText(grade1[k < 29 ? k : 28]));

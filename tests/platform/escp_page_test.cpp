@@ -1,15 +1,15 @@
 // The page interpreter: where each command leaves the head and the dots.
+#include "platform/printer/escp_page.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/printer/escp_page.h"
 
 namespace paycalc {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr int Per180 = EscpUnitsPerInch / 180;  // 4
+constexpr int Per180 = EscpUnitsPerInch / 180;   // 4
 constexpr int Column90 = EscpUnitsPerInch / 90;  // 8
 constexpr int MarginColumn = EscpUnitsPerInch / 10;
 
@@ -42,8 +42,7 @@ TEST(EscpPage, HeadMovements) {
       {"ESC 2 restores 1/6 inch", {27, 51, 16, 27, 50, 10}, 0, 120, 120},
       {"CR returns to the margin", {27, 108, 3, 27, 42, 38, 1, 0, 0, 0, 0, 13}, 3 * MarginColumn, 0, 120},
       {"ESC l at the start of a line moves the head", {27, 108, 5}, 5 * MarginColumn, 0, 120},
-      {"ESC l after printing waits for the next line",
-       {27, 42, 38, 1, 0, 0, 0, 0, 27, 108, 5}, Column90, 0, 120},
+      {"ESC l after printing waits for the next line", {27, 42, 38, 1, 0, 0, 0, 0, 27, 108, 5}, Column90, 0, 120},
       {"commands without visible effect", {27, 85, 1, 27, 60, 'H', 'i', 27, 64}, 0, 0, 120},
       {"ESC j feeds back, never above the top", {27, 74, 10, 27, 106, 30}, 0, 0, 120},
   };
@@ -69,8 +68,8 @@ TEST(EscpPage, FormFeedEjectsAndImageDataIsNeverACommand) {
 }
 
 TEST(EscpPage, SplittingTheStreamAnywhereChangesNothing) {
-  Bytes stream{27, 108, 2, 27, 51, 16, 27, 42, 38, 3, 0, 0xFF, 0x81, 0, 0x10, 0, 0, 0, 0, 0x01, 10,
-               27, 40, 67, 2, 0, 9, 9, 27, 74, 180, 27, 42, 39, 1, 0, 0x80, 0, 0, 12, 27, 85, 1};
+  Bytes stream{27, 108, 2, 27, 51, 16, 27, 42, 38,  3,  0,  0xFF, 0x81, 0, 0x10, 0, 0, 0,  0,  0x01, 10, 27,
+               40, 67,  2, 0,  9,  9,  27, 74, 180, 27, 42, 39,   1,    0, 0x80, 0, 0, 12, 27, 85,   1};
   EscpInterpreter whole = Printed(stream);
   const std::vector<EscpPage> expected = whole.TakeEjected();
   ASSERT_EQ(expected.size(), 1u);

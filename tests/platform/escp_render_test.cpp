@@ -1,14 +1,13 @@
 // The pictures of a page: round dots of ink where the stream put them, white paper
 // elsewhere, on an A4 page.
-#include <gtest/gtest.h>
+#include "platform/printer/escp_render.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/printer/escp_render.h"
 
 namespace paycalc {
 namespace {
@@ -93,8 +92,8 @@ TEST(EscpRender, PdfIsOneA4Page) {
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Chunks(const std::vector<std::uint8_t>& png) {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
   for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
-                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
     chunks.emplace_back(std::string(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8),
                         std::vector<std::uint8_t>(png.begin() + static_cast<long>(at) + 8,
                                                   png.begin() + static_cast<long>(at + 8 + length)));

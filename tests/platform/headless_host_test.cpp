@@ -138,10 +138,8 @@ TEST(DiskFiles, ReadsAreBoundedAndNeverWait) {
     std::size_t bytes;
     std::uint64_t length;
   } const cases[] = {
-      {"/dev/zero", false, 9009, 9009},
-      {"/dev/urandom", false, 9009, 9009},
-      {"/dev/null", false, 0, 0},
-      {fifo, false, 0, 0},
+      {"/dev/zero", false, 9009, 9009}, {"/dev/urandom", false, 9009, 9009},
+      {"/dev/null", false, 0, 0},       {fifo, false, 0, 0},
       {sparse, true, 9009, 3ULL << 30},
   };
   for (const Case& c : cases) {

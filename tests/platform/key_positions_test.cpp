@@ -13,12 +13,23 @@ struct Position {
 
 // One key of each kind: the window host finds it by usage, the browser by name.
 constexpr Position Positions[] = {
-    {4, "KeyA", PhysKey::A},          {29, "KeyZ", PhysKey::Z},           {30, "Digit1", PhysKey::D1},
-    {39, "Digit0", PhysKey::D0},      {40, "Enter", PhysKey::Enter},      {41, "Escape", PhysKey::Esc},
-    {44, "Space", PhysKey::Space},    {53, "Backquote", PhysKey::Grave},  {58, "F1", PhysKey::F1},
-    {67, "F10", PhysKey::F10},        {74, "Home", PhysKey::Home},        {80, "ArrowLeft", PhysKey::Left},
-    {82, "ArrowUp", PhysKey::Up},     {84, "NumpadDivide", PhysKey::KpSlash},
-    {88, "NumpadEnter", PhysKey::KpEnter}, {89, "Numpad1", PhysKey::Kp1}, {98, "Numpad0", PhysKey::Kp0},
+    {4, "KeyA", PhysKey::A},
+    {29, "KeyZ", PhysKey::Z},
+    {30, "Digit1", PhysKey::D1},
+    {39, "Digit0", PhysKey::D0},
+    {40, "Enter", PhysKey::Enter},
+    {41, "Escape", PhysKey::Esc},
+    {44, "Space", PhysKey::Space},
+    {53, "Backquote", PhysKey::Grave},
+    {58, "F1", PhysKey::F1},
+    {67, "F10", PhysKey::F10},
+    {74, "Home", PhysKey::Home},
+    {80, "ArrowLeft", PhysKey::Left},
+    {82, "ArrowUp", PhysKey::Up},
+    {84, "NumpadDivide", PhysKey::KpSlash},
+    {88, "NumpadEnter", PhysKey::KpEnter},
+    {89, "Numpad1", PhysKey::Kp1},
+    {98, "Numpad0", PhysKey::Kp0},
     {99, "NumpadDecimal", PhysKey::KpPeriod},
 };
 

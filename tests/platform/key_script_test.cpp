@@ -13,9 +13,9 @@ std::vector<KeyStroke> Keys(const std::string& script) {
 }
 
 TEST(KeyScript, PlainAndNamedKeys) {
-  const std::vector<KeyStroke> expected = {
-      {'0', 11}, {'d', 32}, {'Q', 16}, {13, 28}, {27, 1}, {0, 59}, {0, 75}, {0, 77},
-      {16, 25},  {0, 16},   {'4', 75}, {32, 57}, {8, 14}, {'{', 26}, {'}', 27}};
+  const std::vector<KeyStroke> expected = {{'0', 11}, {'d', 32}, {'Q', 16}, {13, 28},  {27, 1},
+                                           {0, 59},   {0, 75},   {0, 77},   {16, 25},  {0, 16},
+                                           {'4', 75}, {32, 57},  {8, 14},   {'{', 26}, {'}', 27}};
   EXPECT_EQ(Keys("0dQ{Enter}{Esc}{F1}{Left}{Right}{Ctrl-P}{Alt-Q}{KP4}{Space}{Backspace}{{}}"), expected);
 }
 

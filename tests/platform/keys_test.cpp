@@ -49,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Left", PhysKey::Left, Plain, 0, 75}, KeyCase{"Right", PhysKey::Right, Plain, 0, 77},
         KeyCase{"Down", PhysKey::Down, Plain, 0, 80}, KeyCase{"KP4 NumLock", PhysKey::Kp4, Plain, '4', 75},
         KeyCase{"KP6 NumLock", PhysKey::Kp6, Plain, '6', 77}, KeyCase{"KP0 NumLock", PhysKey::Kp0, Plain, '0', 82},
-        KeyCase{"KP4 no NumLock", PhysKey::Kp4, NumOff, 0, 75},
-        KeyCase{"KP6 no NumLock", PhysKey::Kp6, NumOff, 0, 77},
+        KeyCase{"KP4 no NumLock", PhysKey::Kp4, NumOff, 0, 75}, KeyCase{"KP6 no NumLock", PhysKey::Kp6, NumOff, 0, 77},
         KeyCase{"grey Left with NumLock", PhysKey::Left, Plain, 0, 75}));
 
 TEST(KeyMapping, ModifierKeysAloneGiveNothing) {

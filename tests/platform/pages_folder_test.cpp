@@ -1,7 +1,6 @@
 // Where the page printer keeps its pages: a folder named on the command line, or
 // the user's documents folder as the desktop names it; and each page reported.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +27,7 @@ TEST(DocumentsFolder, ReadFromUserDirsAsTheDesktopWritesIt) {
       {"XDG_DOCUMENTS_DIR=\"/srv/office papers\"\n", "/srv/office papers"},
       {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/home/u"},
       {"XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"\n", "/home/u/b"},  // the last one counts
-      {"XDG_DOCUMENTS_DIR=\"relative/path\"\n", ""},                                 // not a path it may give
+      {"XDG_DOCUMENTS_DIR=\"relative/path\"\n", ""},                                    // not a path it may give
       {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"\n", ""},
       {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed\n", ""},
       {"", ""},

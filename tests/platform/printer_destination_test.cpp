@@ -1,7 +1,8 @@
 // The printer destinations: choosing one, and what each does with the stream.
-#include <gtest/gtest.h>
+#include "platform/printer/printer_destination.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include "platform/printer/printer_cups.h"
-#include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_pdf.h"
 #include "platform/printer/spooler_queue_state.h"
@@ -273,8 +273,8 @@ TEST_F(FileDestinations, PagesAreKeptAsPdfPngAndPrnAndNeverOverwritten) {
   EXPECT_EQ(printer.Write(stream.data() + 7, 12), 0);
   EXPECT_EQ(printer.Write(stream.data() + 19, stream.size() - 19), 0);
   EXPECT_EQ(printer.PagesWritten(), (std::vector<std::string>{Path("page-002"), Path("page-004")}));
-  EXPECT_EQ(Read(Path("page-001.png")), (Bytes{'a', ' ', 'p', 'a', 'g', 'e', ' ', 'f', 'r', 'o', 'm', ' ', 'a', 'n',
-                                               ' ', 'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'r', 'u', 'n'}));
+  EXPECT_EQ(Read(Path("page-001.png")), (Bytes{'a', ' ', 'p', 'a', 'g', 'e', ' ', 'f', 'r', 'o', 'm', ' ', 'a',
+                                               'n', ' ', 'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'r', 'u', 'n'}));
   EXPECT_FALSE(Exists(Path("page-001.pdf")));
   EXPECT_EQ(Read(Path("page-002.prn")), Bytes(stream.begin(), stream.begin() + 19));
   EXPECT_EQ(Read(Path("page-004.prn")), Bytes(stream.begin() + 19, stream.end()));
@@ -328,8 +328,8 @@ TEST_F(FileDestinations, APageThatDoesNotFitLeavesNoFileBehind) {
   EXPECT_EQ(Read(Path("page-001.pdf")), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
 
   EXPECT_EQ(printer.Write(stream.data() + 19, stream.size() - 19), 0);
-  EXPECT_EQ(FolderNames(Path("")), (std::vector<std::string>{"page-001.pdf", "page-002.pdf", "page-002.png",
-                                                            "page-002.prn"}));
+  EXPECT_EQ(FolderNames(Path("")),
+            (std::vector<std::string>{"page-001.pdf", "page-002.pdf", "page-002.png", "page-002.prn"}));
 }
 
 // Stand-ins for the spooler's clients: lp runs lpBody, lpstat records its
@@ -337,8 +337,8 @@ TEST_F(FileDestinations, APageThatDoesNotFitLeavesNoFileBehind) {
 SpoolerClients StandInSpooler(const std::string& dir, const std::string& lpBody) {
   const SpoolerClients clients{dir + "/lp", dir + "/lpstat"};
   std::ofstream(clients.submit) << "#!/bin/sh\n" << lpBody;
-  std::ofstream(clients.query) << "#!/bin/sh\necho \"${LC_MESSAGES-none} $LC_ALL $@\" > '" << dir << "/asked'\ncat '" << dir
-                               << "/answer'\n";
+  std::ofstream(clients.query) << "#!/bin/sh\necho \"${LC_MESSAGES-none} $LC_ALL $@\" > '" << dir << "/asked'\ncat '"
+                               << dir << "/answer'\n";
   chmod(clients.submit.c_str(), 0755);
   chmod(clients.query.c_str(), 0755);
   return clients;
@@ -393,8 +393,8 @@ TEST_F(FileDestinations, SpoolerClientOrQueueMissingIsRefused) {
   EXPECT_EQ(CupsPrinter::Open("office", clients, error, errorNumber), nullptr);
   EXPECT_EQ(errorNumber, ENOENT);
   EXPECT_NE(error.find("no queue office"), std::string::npos) << error;
-  for (const SpoolerClients& without : {SpoolerClients{Path("no-lp"), clients.query},
-                                        SpoolerClients{clients.submit, ""}}) {
+  for (const SpoolerClients& without :
+       {SpoolerClients{Path("no-lp"), clients.query}, SpoolerClients{clients.submit, ""}}) {
     errorNumber = 0;
     EXPECT_EQ(CupsPrinter::Open("office", without, error, errorNumber), nullptr);
     EXPECT_EQ(errorNumber, ENOENT);

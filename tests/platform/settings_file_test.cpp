@@ -1,8 +1,8 @@
 // The settings file: what each line gives, and every kind of line that is reported
 // and skipped instead of stopping the program.
-#include <gtest/gtest.h>
-
 #include "platform/settings_file.h"
+
+#include <gtest/gtest.h>
 
 namespace paycalc {
 namespace {

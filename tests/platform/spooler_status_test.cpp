@@ -26,10 +26,8 @@ TEST(SpoolerStatus, FollowsTheQueuesState) {
     const char* command;
     std::uint8_t status;
   } steps[] = {
-      {nullptr, PrinterStatus::Ready},
-      {"cupsdisable", PrinterStatus::NotBusy},  // off line
-      {"cupsenable", PrinterStatus::Ready},
-      {"cupsreject", PrinterStatus::NotBusy},
+      {nullptr, PrinterStatus::Ready},      {"cupsdisable", PrinterStatus::NotBusy},  // off line
+      {"cupsenable", PrinterStatus::Ready}, {"cupsreject", PrinterStatus::NotBusy},
       {"cupsaccept", PrinterStatus::Ready},
   };
   for (const Step& step : steps) {

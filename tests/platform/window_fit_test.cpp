@@ -1,5 +1,7 @@
 // Where the picture goes in a window of any size, which window to open, and how
 // the picture is smoothed when no whole scale fits.
+#include "platform/window_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/smooth_scale.h"
-#include "platform/window_fit.h"
 
 namespace paycalc {
 namespace {
@@ -48,14 +49,12 @@ TEST(DefaultWindowScale, IsTheLargestWholeScaleWhoseWindowFits) {
   struct Case {
     int usableWidth, usableHeight, frameWidth, frameHeight, pictureHeight, expected;
   } cases[] = {
-      {1366, 768, 0, 0, 480, 1},     // 2x (960) is taller than the screen
-      {1920, 1080, 0, 0, 480, 2},
-      {1920, 1048, 2, 37, 480, 2},   // a panel and a title bar still leave room for 2x
-      {1920, 990, 2, 37, 480, 1},    // 2x with its title bar does not fit
-      {3840, 2160, 0, 0, 480, 4},    // a 4K screen
-      {2560, 1600, 0, 0, 480, 3},
-      {640, 400, 0, 0, 480, 1},      // never below 1
-      {1440, 700, 0, 0, 348, 2},     // monochrome 720x348
+      {1366, 768, 0, 0, 480, 1},                                // 2x (960) is taller than the screen
+      {1920, 1080, 0, 0, 480, 2}, {1920, 1048, 2, 37, 480, 2},  // a panel and a title bar still leave room for 2x
+      {1920, 990, 2, 37, 480, 1},                               // 2x with its title bar does not fit
+      {3840, 2160, 0, 0, 480, 4},                               // a 4K screen
+      {2560, 1600, 0, 0, 480, 3}, {640, 400, 0, 0, 480, 1},     // never below 1
+      {1440, 700, 0, 0, 348, 2},                                // monochrome 720x348
   };
   for (const Case& c : cases) {
     const int width = c.pictureHeight == 348 ? 720 : 640;

@@ -47,9 +47,9 @@ TEST_P(ClosedWindow, EndsTheProgramWithCodeZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScreen, ClosedWindow,
-    ::testing::Values(Screen{"StartUpTune", ""}, Screen{"MainMenu", "{Space}"},
-                      Screen{"ExitQuestion", "{Space}{Esc}"}, Screen{"Help", "{Space}{F1}"},
-                      Screen{"NameEntry", "{Space}{Enter}ab"}, Screen{"NameConfirmation", "{Space}{Enter}ab{Enter}"},
+    ::testing::Values(Screen{"StartUpTune", ""}, Screen{"MainMenu", "{Space}"}, Screen{"ExitQuestion", "{Space}{Esc}"},
+                      Screen{"Help", "{Space}{F1}"}, Screen{"NameEntry", "{Space}{Enter}ab"},
+                      Screen{"NameConfirmation", "{Space}{Enter}ab{Enter}"},
                       Screen{"Grade", "{Space}{Enter}ab{Enter}{Enter}1"},
                       Screen{"PayWithLadder", "{Space}{Enter}ab{Enter}{Enter}11{Enter}"},
                       Screen{"TimedMessage", "{Space}{Enter}ab{Enter}{Enter}12{Enter}{wait 1000}"},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "display/display.h"
 #include "common/edition.h"
+#include "display/display.h"
 #include "shell/main_screen.h"
 #include "shell/main_texts.h"
 #include "support/headless_fixture.h"
@@ -49,14 +49,14 @@ TEST_P(MenuKeys, SetItemAndChoice) {
   EXPECT_EQ(PressedItem(), c.item) << c.keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MenuKeys,
-    ::testing::Values(MenuCase{"{Enter}", 1, 1, '1'}, MenuCase{"{Right}{Enter}", 1, 2, '2'},
-                      MenuCase{"{Right}{Right}{Right}{Enter}", 1, 1, '1'},  // 3 wraps to 1
-                      MenuCase{"{Left}{Enter}", 1, 3, '3'},                 // 1 wraps to 3
-                      MenuCase{"{KP6}{KP6}{Enter}", 1, 3, '3'}, MenuCase{"{KP4}{Enter}", 2, 1, '1'},
-                      MenuCase{"{Esc}", 2, 2, '3'}, MenuCase{"{Right}{Esc}", 1, 2, '3'},
-                      MenuCase{"{F1}", 3, 3, 59}, MenuCase{"xq{Space}{Up}{Down}{F2}{Enter}", 2, 2, '2'}));
+INSTANTIATE_TEST_SUITE_P(Cases, MenuKeys,
+                         ::testing::Values(MenuCase{"{Enter}", 1, 1, '1'}, MenuCase{"{Right}{Enter}", 1, 2, '2'},
+                                           MenuCase{"{Right}{Right}{Right}{Enter}", 1, 1, '1'},  // 3 wraps to 1
+                                           MenuCase{"{Left}{Enter}", 1, 3, '3'},                 // 1 wraps to 3
+                                           MenuCase{"{KP6}{KP6}{Enter}", 1, 3, '3'},
+                                           MenuCase{"{KP4}{Enter}", 2, 1, '1'}, MenuCase{"{Esc}", 2, 2, '3'},
+                                           MenuCase{"{Right}{Esc}", 1, 2, '3'}, MenuCase{"{F1}", 3, 3, 59},
+                                           MenuCase{"xq{Space}{Up}{Down}{F2}{Enter}", 2, 2, '2'}));
 
 TEST_F(MainMenu, DrawsHeaderButtonsWorkAreaAndStatusBar) {
   Host().QueueScript("{Enter}");
@@ -95,7 +95,8 @@ TEST(FormatDate, CountsTheYearFrom543BeforeTheCommonEra) {
     int year, month, day, weekday;
     const char* dayYear;  // ASCII parts of the date text
   };
-  for (const Case& c : {Case{2001, 11, 19, 1, "19 2544"}, Case{2002, 1, 1, 2, "1 2545"}, Case{1999, 12, 31, 5, "31 2542"}}) {
+  for (const Case& c :
+       {Case{2001, 11, 19, 1, "19 2544"}, Case{2002, 1, 1, 2, "1 2545"}, Case{1999, 12, 31, 5, "31 2542"}}) {
     ShortText date, weekday;
     FormatDate(c.year, c.month, c.day, c.weekday, date, weekday);
     const ShortText expected = AsciiText(std::string(c.dayYear).substr(0, std::string(c.dayYear).find(' '))) +

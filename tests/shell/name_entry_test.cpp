@@ -1,13 +1,14 @@
 // The person's name entry through the keyboard: cancel, empty, confirm, retype, and
 // the window it draws. On the program-code keyboard Q types the digit 0 and l,=kp
 // types the name "สมชาย".
+#include "shell/name_entry.h"
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "font/program_text.h"
-#include "shell/name_entry.h"
 #include "shell/shell_state.h"
 #include "support/headless_fixture.h"
 
@@ -105,11 +106,11 @@ TEST_F(NameEntryTest, WindowGeometry) {
   Shot("name-entry-edit-offer");
   Restart();
   Enter("");
-  EXPECT_EQ(Pixel(300, 250), 1);   // the window's interior
-  EXPECT_EQ(Pixel(98, 182), 3);    // the prompt bar
-  EXPECT_EQ(Pixel(97, 212), 3);    // the label box
-  EXPECT_EQ(Pixel(98, 325), 3);    // the hint bar
-  EXPECT_EQ(Pixel(83, 250), 7);    // the border
+  EXPECT_EQ(Pixel(300, 250), 1);                 // the window's interior
+  EXPECT_EQ(Pixel(98, 182), 3);                  // the prompt bar
+  EXPECT_EQ(Pixel(97, 212), 3);                  // the label box
+  EXPECT_EQ(Pixel(98, 325), 3);                  // the hint bar
+  EXPECT_EQ(Pixel(83, 250), 7);                  // the border
   EXPECT_TRUE(AnyPixel(101, 219, 180, 232, 0));  // the label in black
 }
 

@@ -1,10 +1,11 @@
 // Whole runs of the program: start-up, the menu loop, the exit question.
+#include "shell/program.h"
+
 #include <gtest/gtest.h>
 
-#include "display/display.h"
 #include "common/edition.h"
+#include "display/display.h"
 #include "shell/main_screen.h"
-#include "shell/program.h"
 #include "support/headless_fixture.h"
 
 namespace paycalc {

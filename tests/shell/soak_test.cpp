@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/amount_format.h"
+#include "common/edition.h"
 #include "display/display.h"
 #include "pay/ladder.h"
 #include "pay/person_record.h"
-#include "common/edition.h"
 #include "shell/main_screen.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"
-#include "common/amount_format.h"
 
 namespace paycalc {
 namespace {

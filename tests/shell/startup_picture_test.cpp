@@ -67,12 +67,12 @@ TEST_F(StartUpPicture, PictureIsDrawnInYellowInsideTheMagentaPanel) {
   bool checked = false;
   Host().OnSnap([&](const std::string&) {
     checked = true;
-    EXPECT_EQ(Pixel(130, 300), 13);   // the panel's face
-    EXPECT_EQ(Pixel(144, 160), 14);   // 0xAA: bit 7 lit
+    EXPECT_EQ(Pixel(130, 300), 13);  // the panel's face
+    EXPECT_EQ(Pixel(144, 160), 14);  // 0xAA: bit 7 lit
     EXPECT_EQ(Pixel(145, 160), 0);
     EXPECT_EQ(Pixel(502, 359), 14);
     EXPECT_EQ(Pixel(503, 359), 0);
-    EXPECT_EQ(Pixel(504, 359), 13);   // right of the picture: the face again
+    EXPECT_EQ(Pixel(504, 359), 13);  // right of the picture: the face again
   });
   Run("{snap logo}{Space}");
   EXPECT_TRUE(checked);

@@ -1,4 +1,6 @@
 // The two beeps: tone, length, silence afterwards, and keys left waiting.
+#include "sound/beeps.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "sound/beeps.h"
 
 namespace paycalc {
 namespace {
@@ -25,8 +26,7 @@ struct BeepCase {
 };
 
 TEST_F(BeepsTest, EachBeepIsOneToneOfItsLengthThenSilence) {
-  const std::vector<BeepCase> cases = {{"AlertBeep", AlertBeep, 440, 100},
-                                       {"ShortBeep", ShortBeep, 1500, 50}};
+  const std::vector<BeepCase> cases = {{"AlertBeep", AlertBeep, 440, 100}, {"ShortBeep", ShortBeep, 1500, 50}};
   for (const BeepCase& c : cases) {
     HeadlessHost fresh;
     InstallHost(&fresh);

@@ -45,8 +45,7 @@ TEST_F(MusicReaderTest, NoteTableMatchesEqualTemperamentFromA27_5) {
       const std::size_t natural = static_cast<std::size_t>(7 * group + letter + 1);
       EXPECT_EQ(NoteTable[natural], std::lround(a * std::pow(2.0, Semitones[letter] / 12.0)))
           << "group " << group << " letter " << letter;
-      EXPECT_EQ(NoteTable[natural + 60],
-                std::lround(a * std::pow(2.0, (Semitones[letter] + 1) / 12.0)))
+      EXPECT_EQ(NoteTable[natural + 60], std::lround(a * std::pow(2.0, (Semitones[letter] + 1) / 12.0)))
           << "sharp, group " << group << " letter " << letter;
     }
   }
@@ -95,28 +94,24 @@ struct NoteCase {
 // Each text is read from the defaults (tempo 120, length 4, octave 3, mode 7).
 TEST_F(MusicReaderTest, NotesSoundAndTimeAsTheFormulasSay) {
   const NoteCase cases[] = {
-      {"C", 262, 3063, 437},             // total 3500 at the defaults
-      {"T180C", 262, 2041, 292},         // L4: total 2333
-      {"T180L8C", 262, 1021, 146},       // total 1167
-      {"T180L2C", 262, 4084, 583},       // total 4667
-      {"T180L8C.", 262, 1531, 219},      // one dot: base 10500, total 1750
-      {"T180L8C..", 262, 2297, 328},     // two dots: base 15750, total 2625
-      {"T180C#", 277, 2041, 292},        // accidental without a number keeps L4
-      {"T180C#8", 277, 1021, 146},
-      {"T180C8", 262, 1021, 146},
-      {"T180C+8", 277, 1021, 146},       // + is a sharp too
-      {"D-", 277, 3063, 437},            // D flat sounds as C sharp
-      {"C-", 262, 3063, 437},            // C flat and F flat sound as C and F
-      {"F-", 349, 3063, 437},
-      {"A", 440, 3063, 437},             // A and B come from the next group
-      {"B", 494, 3063, 437},
-      {"O4C", 523, 3063, 437},
-      {"S1O3C", 523, 3063, 437},         // the shift applies at the next O
-      {"o4c", 523, 3063, 437},           // commands in either case
-      {"MSC", 262, 2625, 875},           // staccato: 6 eighths
-      {"MLC", 262, 3500, 0},             // legato: the whole time sounds
-      {"MSMNC", 262, 3063, 437},
-      {"MsC", 262, 3063, 437},           // lower-case mode letter changes nothing
+      {"C", 262, 3063, 437},          // total 3500 at the defaults
+      {"T180C", 262, 2041, 292},      // L4: total 2333
+      {"T180L8C", 262, 1021, 146},    // total 1167
+      {"T180L2C", 262, 4084, 583},    // total 4667
+      {"T180L8C.", 262, 1531, 219},   // one dot: base 10500, total 1750
+      {"T180L8C..", 262, 2297, 328},  // two dots: base 15750, total 2625
+      {"T180C#", 277, 2041, 292},     // accidental without a number keeps L4
+      {"T180C#8", 277, 1021, 146},   {"T180C8", 262, 1021, 146},
+      {"T180C+8", 277, 1021, 146},                           // + is a sharp too
+      {"D-", 277, 3063, 437},                                // D flat sounds as C sharp
+      {"C-", 262, 3063, 437},                                // C flat and F flat sound as C and F
+      {"F-", 349, 3063, 437},        {"A", 440, 3063, 437},  // A and B come from the next group
+      {"B", 494, 3063, 437},         {"O4C", 523, 3063, 437},
+      {"S1O3C", 523, 3063, 437},                               // the shift applies at the next O
+      {"o4c", 523, 3063, 437},                                 // commands in either case
+      {"MSC", 262, 2625, 875},                                 // staccato: 6 eighths
+      {"MLC", 262, 3500, 0},                                   // legato: the whole time sounds
+      {"MSMNC", 262, 3063, 437},     {"MsC", 262, 3063, 437},  // lower-case mode letter changes nothing
   };
   for (const NoteCase& c : cases) {
     SetUp();
@@ -150,10 +145,10 @@ TEST_F(MusicReaderTest, RestsUseIntegerArithmetic) {
     const char* text;
     int ms;
   } const cases[] = {
-      {"T180P8", 1140},    // 30 x 38
-      {"T180P4", 2280},    // 60 x 38
-      {"T180P8.", 1740},   // base 10500: 30 x 58
-      {"P4", 3480},        // tempo 120: 60 x 58
+      {"T180P8", 1140},   // 30 x 38
+      {"T180P4", 2280},   // 60 x 38
+      {"T180P8.", 1740},  // base 10500: 30 x 58
+      {"P4", 3480},       // tempo 120: 60 x 58
   };
   for (const RestCase& c : cases) {
     SetUp();
@@ -182,8 +177,8 @@ TEST_F(MusicReaderTest, NumbersAreKeptInEightBits) {
 
 TEST_F(MusicReaderTest, TextStopsAtTheFirstDollar) {
   EXPECT_EQ(Read("CD$EF").size(), 2u);
-  EXPECT_EQ(Read("C M").size(), 1u);    // M at the end takes the first terminator
-  EXPECT_EQ(Read("CM$D").size(), 2u);   // M takes the $ as its mode letter
+  EXPECT_EQ(Read("C M").size(), 1u);      // M at the end takes the first terminator
+  EXPECT_EQ(Read("CM$D").size(), 2u);     // M takes the $ as its mode letter
   EXPECT_EQ(Read(" 12 ,C!").size(), 1u);  // blanks, stray digits and others skipped
 }
 
@@ -205,9 +200,9 @@ TEST_F(MusicReaderTest, OutOfLimitCommandsAreSkipped) {
 }
 
 TEST_F(MusicReaderTest, NotesOutsideTheTableAreSkipped) {
-  EXPECT_EQ(OnlyEvent("O7G#").hz, 6645);       // the highest note there is
+  EXPECT_EQ(OnlyEvent("O7G#").hz, 6645);  // the highest note there is
   EXPECT_EQ(OnlyEvent("O7C").hz, 4186);
-  EXPECT_TRUE(Read("O7A").empty());            // would be group 8
+  EXPECT_TRUE(Read("O7A").empty());  // would be group 8
   EXPECT_TRUE(Read("O7B#").empty());
   EXPECT_TRUE(Read("O8C").empty());
   EXPECT_TRUE(Read("O255G#").empty());

@@ -163,9 +163,8 @@ TEST(StartTuneCount, ReadsTheFirstArgument) {
     const char* argument;
     int count;
   } const cases[] = {
-      {nullptr, 1}, {"", 1},    {"0", 1},    {"3", 4},      {"6", 7},  {"7", 7},
-      {"99999999999", 7},       {"  2", 3},  {"2x", 1},     {"x", 1},  {"-3", 1},
-      {"+2", 3},   {" ", 1},    {"2 ", 1},
+      {nullptr, 1}, {"", 1},   {"0", 1}, {"3", 4},  {"6", 7},  {"7", 7}, {"99999999999", 7},
+      {"  2", 3},   {"2x", 1}, {"x", 1}, {"-3", 1}, {"+2", 3}, {" ", 1}, {"2 ", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StartTuneCount(c.argument), c.count) << (c.argument ? c.argument : "(none)");

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "pay/ladder.h"
 
@@ -27,14 +27,13 @@ constexpr std::array<std::string_view, 8> ThaiNames{
 constexpr std::array<std::string_view, 6> Surnames{"Smith", "Jaidee", "Doe", "Wong", "Suk", "Li"};
 
 constexpr std::array<std::string_view, 24> ThaiGivenNames{
-    "สมชาย", "สมศักดิ์", "ประเสริฐ", "วิไลวรรณ", "กิตติพงษ์", "ณัฐวุฒิ", "สุภาพร", "ปิยะนุช",
-    "ธนากร", "จิราพร", "อำนาจ", "พรทิพย์", "ศิริลักษณ์", "วีระศักดิ์", "บุญเรือน", "สุรชัย",
-    "นงลักษณ์", "ชัยวัฒน์", "รัตนา", "เพ็ญศรี", "ทองใบ", "มณีรัตน์", "อนุชา", "ยุพิน",
+    "สมชาย",  "สมศักดิ์",  "ประเสริฐ", "วิไลวรรณ", "กิตติพงษ์", "ณัฐวุฒิ",  "สุภาพร", "ปิยะนุช", "ธนากร", "จิราพร", "อำนาจ", "พรทิพย์",
+    "ศิริลักษณ์", "วีระศักดิ์", "บุญเรือน",  "สุรชัย",    "นงลักษณ์", "ชัยวัฒน์", "รัตนา",  "เพ็ญศรี", "ทองใบ", "มณีรัตน์", "อนุชา",  "ยุพิน",
 };
 constexpr std::array<std::string_view, 24> ThaiFamilyNames{
-    "ใจดี", "ศรีสุข", "วงศ์สวัสดิ์", "เจริญรุ่งเรือง", "สุขสวัสดิ์", "แก้วมณี", "ทองประเสริฐ", "รัตนวงศ์",
-    "ศรีสุวรรณ", "บุญมี", "พึ่งบุญ", "จันทร์เพ็ญ", "สมบูรณ์ชัย", "ธนวัฒน์กุล", "ปัญญาวงศ์", "นาคสวัสดิ์",
-    "เหลืองอ่อน", "พรหมมา", "มั่นคง", "กาญจนวิไล", "อินทร์แก้ว", "ชัยประสิทธิ์", "ศักดิ์สิทธิ์ภักดี", "ลิ้มเจริญ",
+    "ใจดี",      "ศรีสุข",   "วงศ์สวัสดิ์", "เจริญรุ่งเรือง", "สุขสวัสดิ์",  "แก้วมณี",    "ทองประเสริฐ", "รัตนวงศ์",
+    "ศรีสุวรรณ",  "บุญมี",    "พึ่งบุญ",    "จันทร์เพ็ญ",    "สมบูรณ์ชัย", "ธนวัฒน์กุล",  "ปัญญาวงศ์",    "นาคสวัสดิ์",
+    "เหลืองอ่อน", "พรหมมา", "มั่นคง",    "กาญจนวิไล",   "อินทร์แก้ว", "ชัยประสิทธิ์", "ศักดิ์สิทธิ์ภักดี",  "ลิ้มเจริญ",
 };
 
 template <std::size_t N>
@@ -51,9 +50,7 @@ std::string ThaiName(std::uint64_t& state) {
 std::string Name(std::uint64_t& state, long serial) {
   std::string name;
   switch (Below(state, 10)) {
-    case 0:
-      name = ThaiNames[static_cast<std::size_t>(Below(state, ThaiNames.size()))];
-      break;
+    case 0: name = ThaiNames[static_cast<std::size_t>(Below(state, ThaiNames.size()))]; break;
     case 1:  // a comma: quoted
       name.append("\"").append(Surnames[static_cast<std::size_t>(Below(state, Surnames.size()))]);
       name.append(", ").append(std::to_string(serial % 1000)).append("\"");
@@ -61,9 +58,7 @@ std::string Name(std::uint64_t& state, long serial) {
     case 2:  // quotes inside: doubled
       name.append("\"Q \"\"").append(std::to_string(serial % 100)).append("\"\"\"");
       break;
-    default:
-      name.append("Person ").append(std::to_string(serial));
-      break;
+    default: name.append("Person ").append(std::to_string(serial)); break;
   }
   return name;
 }
@@ -134,12 +129,15 @@ void Spoil(std::uint64_t& state, SampleFields& row) {
   switch (kind - static_cast<long>(FixedSpoils.size())) {
     case 0: f[2] = std::to_string(std::stol(f[2]) + 10); break;  // between rungs
     case 1: f[9].clear(); break;                                 // missing
-    case 2:  // not asked, or missing
-      if (f[3].empty()) f[3] = std::to_string(100); else f[3].clear();
+    case 2:                                                      // not asked, or missing
+      if (f[3].empty())
+        f[3] = std::to_string(100);
+      else
+        f[3].clear();
       break;
-    case 3: f[6].assign(1, f[6].empty() ? '1' : '4'); break;     // not asked, or too many
-    case 4: f[2].push_back('x'); break;                          // not number keys
-    default: row.tenFields = false; break;                       // a field short
+    case 3: f[6].assign(1, f[6].empty() ? '1' : '4'); break;  // not asked, or too many
+    case 4: f[2].push_back('x'); break;                       // not number keys
+    default: row.tenFields = false; break;                    // a field short
   }
 }
 

@@ -73,7 +73,8 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path) {
   const std::size_t stride = static_cast<std::size_t>(picture.width) + 1;
   std::vector<std::uint8_t> raw(stride * static_cast<std::size_t>(picture.height));
   uLongf rawSize = static_cast<uLongf>(raw.size());
-  if (picture.width <= 0 || uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+  if (picture.width <= 0 ||
+      uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
       rawSize != raw.size())
     return std::nullopt;
   for (int y = 0; y < picture.height; ++y) {
@@ -100,11 +101,11 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path) {
   }
   if (expected->width != actual.width || expected->height != actual.height) {
     WritePicture(actualPath, actual);
-    return ::testing::AssertionFailure() << name << ": " << actual.width << "x" << actual.height
-                                         << " drawn, golden is " << expected->width << "x" << expected->height;
+    return ::testing::AssertionFailure() << name << ": " << actual.width << "x" << actual.height << " drawn, golden is "
+                                         << expected->width << "x" << expected->height;
   }
-  IndexedPicture diff{actual.width, actual.height, std::vector<std::uint8_t>(actual.pixels.size()),
-                      {0x000000, 0x606060, 0xFF0000}};
+  IndexedPicture diff{
+      actual.width, actual.height, std::vector<std::uint8_t>(actual.pixels.size()), {0x000000, 0x606060, 0xFF0000}};
   std::size_t differing = 0;
   std::size_t first = 0;
   for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
@@ -121,9 +122,8 @@ std::optional<IndexedPicture> ReadIndexedPng(const std::string& path) {
   const auto w = static_cast<std::size_t>(actual.width);
   return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ from " << golden
                                        << ", the first at (" << first % w << ", " << first / w << ") is colour "
-                                       << int(actual.pixels[first]) << ", golden "
-                                       << int(expected->pixels[first]) << "; see " << actualPath << " and "
-                                       << diffPath;
+                                       << int(actual.pixels[first]) << ", golden " << int(expected->pixels[first])
+                                       << "; see " << actualPath << " and " << diffPath;
 }
 
 ::testing::AssertionResult ScreenMatchesGolden(const std::string& name, const Framebuffer& screen, bool mono) {
@@ -138,7 +138,9 @@ IndexedPicture PagePicture(const EscpPage& page) {
     const int x = dot.x / UnitsPerDot;
     const int y = dot.y / UnitsPerDot;
     if (x >= 0 && x < picture.width && y >= 0 && y < picture.height)
-      picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)] = 1;
+      picture
+          .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)] =
+          1;
   }
   return picture;
 }

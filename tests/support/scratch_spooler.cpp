@@ -111,8 +111,8 @@ std::string ScratchSpooler::LaunchScheduler(int port) {
                   "<Location />\n  Order allow,deny\n  Allow 127.0.0.1\n</Location>\n"
                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
   // SystemGroup root: the default groups need not exist on a build machine.
-  Write(files, "ServerRoot " + folder_ + "\nRequestRoot " + folder_ + "/spool\nTempDir " + folder_ +
-                   "/tmp\nStateDir " + folder_ + "/state\nCacheDir " + folder_ + "/cache\nErrorLog " + folder_ +
+  Write(files, "ServerRoot " + folder_ + "\nRequestRoot " + folder_ + "/spool\nTempDir " + folder_ + "/tmp\nStateDir " +
+                   folder_ + "/state\nCacheDir " + folder_ + "/cache\nErrorLog " + folder_ +
                    "/log/error_log\nAccessLog " + folder_ + "/log/access_log\nPageLog " + folder_ +
                    "/log/page_log\nPrintcap " + folder_ + "/printcap\nSystemGroup root\n");
   std::string program = Tool("cupsd");

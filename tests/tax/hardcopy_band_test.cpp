@@ -21,7 +21,9 @@ Bytes Band(const Framebuffer& screen, int k) {
 }
 
 // The bytes a printed band of n columns starts with.
-Bytes BandHead(int n) { return {27, 51, 16, 27, 42, 38, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n / 256)}; }
+Bytes BandHead(int n) {
+  return {27, 51, 16, 27, 42, 38, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n / 256)};
+}
 
 // The three bytes of column x in an encoded band.
 Bytes ColumnOf(const Bytes& band, int x) {
@@ -33,7 +35,7 @@ TEST(PinDoubling, EachPixelLightsTwoNeighbouringPins) {
   struct Case {
     std::uint8_t b, upper, lower;
   } cases[] = {
-      {0x80, 192, 0}, {0x40, 48, 0}, {0x20, 12, 0}, {0x10, 3, 0}, {0x08, 0, 192},
+      {0x80, 192, 0}, {0x40, 48, 0}, {0x20, 12, 0}, {0x10, 3, 0},     {0x08, 0, 192},
       {0x04, 0, 48},  {0x02, 0, 12}, {0x01, 0, 3},  {0xFF, 255, 255}, {0xA5, 204, 51},
   };
   for (const Case& c : cases) {

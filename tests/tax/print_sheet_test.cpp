@@ -6,16 +6,16 @@
 #include <cerrno>
 #include <vector>
 
+#include "common/edition.h"
 #include "display/display.h"
 #include "display/text.h"
-#include "common/edition.h"
 #include "platform/printer/escp_page.h"
 #include "platform/printer/printer_scripted.h"
+#include "sheet_persons.h"
 #include "shell/shell_state.h"
 #include "support/headless_fixture.h"
 #include "tax/print_texts.h"
 #include "tax/printer_channel.h"
-#include "sheet_persons.h"
 #include "tax/tax_sheet_screen.h"
 
 namespace paycalc {
@@ -95,7 +95,9 @@ class TaxSheetScreen : public testing::HeadlessTest {
     HeadlessTest::TearDown();
   }
   // Runs the screen; false when it ended the program.
-  int Show() { return RunUntilEnd([] { ShowTaxSheet(); }); }
+  int Show() {
+    return RunUntilEnd([] { ShowTaxSheet(); });
+  }
   ScriptedPrinter printer_;
 };
 

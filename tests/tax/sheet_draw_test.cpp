@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/edition.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "pay/pay_texts.h"
-#include "common/edition.h"
 #include "support/headless_fixture.h"
 #include "tax/sheet_persons.h"
 #include "tax/sheet_texts.h"
@@ -178,7 +178,7 @@ TEST_F(TaxSheetDrawing, PrintLookFramesInTheCallersColour) {
   EXPECT_EQ(Pixel(253, 70), 15);   // inner frame and title frame
   EXPECT_EQ(Pixel(632, 102), 15);  // title frame corner
   EXPECT_EQ(Pixel(635, 449), 15);
-  EXPECT_EQ(Pixel(300, 85), 0);    // no title bar, nothing filled
+  EXPECT_EQ(Pixel(300, 85), 0);  // no title bar, nothing filled
   EXPECT_EQ(Pixel(300, 460), 0);
 
   SetWhite();
@@ -189,8 +189,7 @@ TEST_F(TaxSheetDrawing, AllowanceWithDecimalsQuotedRounded) {
   SetEdition(Edition::A);
   Person = MakePerson({6, "11120", "1000.5"});
   const TaxSheetFigures figures = ComputeTaxSheet(Person, Edition::A);
-  EXPECT_EQ(SheetLineCaption(Person, figures, Edition::A, 3),
-            YearlyAllowanceCaption + AsciiText("1001x12)"));
+  EXPECT_EQ(SheetLineCaption(Person, figures, Edition::A, 3), YearlyAllowanceCaption + AsciiText("1001x12)"));
   EXPECT_EQ(ShownAmount(figures, 3), AsciiText("12006"));
 }
 

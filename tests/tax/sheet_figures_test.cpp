@@ -15,9 +15,7 @@ using testing::GradeOnePerson;
 using testing::MakePerson;
 using testing::TypedPerson;
 
-std::string AsString(const ShortText& text) {
-  return std::string(text.view().begin(), text.view().end());
-}
+std::string AsString(const ShortText& text) { return std::string(text.view().begin(), text.view().end()); }
 
 // Lines 1 to 13 as shown ("" for a line the edition leaves out).
 using Shown = std::array<std::string, 13>;
@@ -38,21 +36,30 @@ TEST(TaxSheetFigures, WorkedPersonsInEachEdition) {
     Edition edition;
     Shown expected;
   } cases[] = {
-      {"grade 1, A", GradeOnePerson, Edition::A,
-       {"85440", "82884", "0", "82884", "33153.60", "49730.40", "30000", "0.00", "0.00",
-        "19730.40", "0.00", "0", "6980"}},
-      {"grade 1, B", GradeOnePerson, Edition::B,
-       {"85440", "82884", "0", "82884", "33153.60", "49730.40", "30000", "0.00", "0.00",
-        "19730.40", "0.00", "0", "6980"}},
-      {"grade 1, C", GradeOnePerson, Edition::C,
-       {"85440", "", "0", "85440", "34176.00", "51264.00", "30000", "0.00", "0.00",
-        "21264.00", "0.00", "0", "6980"}},
-      {"grade 11, A", GradeElevenPerson, Edition::A,
-       {"527760", "511932", "67200", "579132", "60000.00", "519132.00", "46000", "10000.00",
-        "25000.00", "438132.00", "36313.20", "3026", "45624"}},
-      {"grade 11, C", GradeElevenPerson, Edition::C,
-       {"527760", "", "67200", "594960", "60000.00", "534960.00", "46000", "10000.00",
-        "25000.00", "453960.00", "37896.00", "3158", "45492"}},
+      {"grade 1, A",
+       GradeOnePerson,
+       Edition::A,
+       {"85440", "82884", "0", "82884", "33153.60", "49730.40", "30000", "0.00", "0.00", "19730.40", "0.00", "0",
+        "6980"}},
+      {"grade 1, B",
+       GradeOnePerson,
+       Edition::B,
+       {"85440", "82884", "0", "82884", "33153.60", "49730.40", "30000", "0.00", "0.00", "19730.40", "0.00", "0",
+        "6980"}},
+      {"grade 1, C",
+       GradeOnePerson,
+       Edition::C,
+       {"85440", "", "0", "85440", "34176.00", "51264.00", "30000", "0.00", "0.00", "21264.00", "0.00", "0", "6980"}},
+      {"grade 11, A",
+       GradeElevenPerson,
+       Edition::A,
+       {"527760", "511932", "67200", "579132", "60000.00", "519132.00", "46000", "10000.00", "25000.00", "438132.00",
+        "36313.20", "3026", "45624"}},
+      {"grade 11, C",
+       GradeElevenPerson,
+       Edition::C,
+       {"527760", "", "67200", "594960", "60000.00", "534960.00", "46000", "10000.00", "25000.00", "453960.00",
+        "37896.00", "3158", "45492"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShownLines(MakePerson(c.person), c.edition), c.expected) << c.name;
@@ -110,9 +117,7 @@ TEST(TaxForIncome, BracketBoundsBelongToTheLowerBracket) {
   }
 }
 
-TEST(TaxForIncome, MonthlyTaxOfSixHundredThousand) {
-  EXPECT_EQ(Int(TaxForIncome(600000) / 12), Amount(5208));
-}
+TEST(TaxForIncome, MonthlyTaxOfSixHundredThousand) { EXPECT_EQ(Int(TaxForIncome(600000) / 12), Amount(5208)); }
 
 TEST(FamilyAllowance, PersonalAndDependantsParts) {
   struct Case {
@@ -130,8 +135,7 @@ TEST(FamilyAllowance, PersonalAndDependantsParts) {
       {1, 1, 1, 38500},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FamilyAllowance(static_cast<std::int16_t>(c.spouseCode), c.dependants, c.higherRate),
-              c.expected)
+    EXPECT_EQ(FamilyAllowance(static_cast<std::int16_t>(c.spouseCode), c.dependants, c.higherRate), c.expected)
         << c.spouseCode << " " << c.dependants << " " << c.higherRate;
   }
 }
@@ -222,13 +226,12 @@ TEST(TaxSheetFigures, HalfCentTiesRoundAwayFromZero) {
       // Decimals typed in the allowance and deduction A.
       {{6, "11120", "1000.5", 1, 0, "", "", "0.005", "0"}, "0.01", "0.00", "57103.80", "355.19", "29"},
       {{6, "11120", "1000", 1, 0, "", "", "0.125", "0"}, "0.13", "0.00", "57100.08", "355.00", "29"},
-      {{7, "13680", "2000.25", 2, 1, "1", "1", "10.005", "0.03"}, "10.01", "0.02", "89271.98",
-       "1963.60", "163"},
+      {{7, "13680", "2000.25", 2, 1, "1", "1", "10.005", "0.03"}, "10.01", "0.02", "89271.98", "1963.60", "163"},
   };
   for (const Case& c : cases) {
     const Shown shown = ShownLines(MakePerson(c.person), Edition::A);
-    const std::string name = std::string(c.person.allowance) + " / " + c.person.deductionA + " / " +
-                             c.person.deductionB;
+    const std::string name =
+        std::string(c.person.allowance) + " / " + c.person.deductionA + " / " + c.person.deductionB;
     EXPECT_EQ(shown[7], c.deductionA) << name;
     EXPECT_EQ(shown[8], c.deductionB) << name;
     EXPECT_EQ(shown[9], c.taxable) << name;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "pay/person_record.h"
 #include "common/amount.h"
+#include "pay/person_record.h"
 
 namespace paycalc::testing {
 

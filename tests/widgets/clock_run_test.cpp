@@ -26,14 +26,8 @@ TEST(ClockPlan, RedrawsOnlyWhatChangedSecondsFirst) {
       {"same second", At(10, 0, 9), At(10, 0, 9), {}},
       {"tens of seconds change", At(10, 0, 9), At(10, 0, 10), {{96, "09", "10"}}},
       {"units only", At(10, 0, 10), At(10, 0, 11), {{112, "0", "1"}}},
-      {"new hour",
-       At(12, 59, 59),
-       At(13, 0, 0),
-       {{96, "59", "00"}, {48, "59", "00"}, {0, "12", "13"}}},
-      {"midnight",
-       At(23, 59, 59),
-       At(0, 0, 0),
-       {{96, "59", "00"}, {48, "59", "00"}, {0, "23", "00"}}},
+      {"new hour", At(12, 59, 59), At(13, 0, 0), {{96, "59", "00"}, {48, "59", "00"}, {0, "12", "13"}}},
+      {"midnight", At(23, 59, 59), At(0, 0, 0), {{96, "59", "00"}, {48, "59", "00"}, {0, "23", "00"}}},
       {"minute without its second", At(9, 5, 30), At(9, 6, 30), {{48, "05", "06"}}},
       {"units digit of a skipped second", At(9, 5, 30), At(9, 5, 32), {{112, "0", "2"}}},
   };
@@ -111,12 +105,8 @@ TEST_F(ClockRunTest, ScreenShowsExactlyTheNewTime) {
     int runMs;
     const char* shown;
   } const cases[] = {
-      {At(10, 0, 9), 1000, "10:00:10"},
-      {At(10, 0, 10), 1000, "10:00:11"},
-      {At(12, 59, 59), 1000, "13:00:00"},
-      {At(23, 59, 59), 1000, "00:00:00"},
-      {At(10, 0, 0), 20000, "10:00:20"},
-      {At(9, 59, 58), 3000, "10:00:01"},
+      {At(10, 0, 9), 1000, "10:00:10"},   {At(10, 0, 10), 1000, "10:00:11"}, {At(12, 59, 59), 1000, "13:00:00"},
+      {At(23, 59, 59), 1000, "00:00:00"}, {At(10, 0, 0), 20000, "10:00:20"}, {At(9, 59, 58), 3000, "10:00:01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -125,7 +115,7 @@ TEST_F(ClockRunTest, ScreenShowsExactlyTheNewTime) {
     RunClock(X, Y);
     EXPECT_EQ(host->NowMs(), c.runMs);  // it saw the key as soon as it came
     EXPECT_EQ(CurrentColour(), Background);
-    EXPECT_TRUE(KeyWaiting());          // the key is left for the caller
+    EXPECT_TRUE(KeyWaiting());  // the key is left for the caller
     const std::vector<std::uint8_t> drawn = ClockArea();
     EXPECT_EQ(drawn, FreshClock(c.shown));
   }

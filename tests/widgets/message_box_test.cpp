@@ -1,5 +1,7 @@
 // The message bar: a filled bar in the caller's colour, the text in colour 0 centred
 // on the screen by its cell count.
+#include "widgets/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "font/program_text.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "widgets/message_box.h"
 
 namespace paycalc {
 namespace {
@@ -21,8 +22,8 @@ class MessageBoxTest : public testing::Test {
   void TearDown() override { MonoMode = false; }
 
   // The screen a bar and a text drawn by hand at (textX, textY) make.
-  std::vector<std::uint8_t> Expected(std::uint8_t colour, int x1, int y1, int x2, int y2,
-                                     int textX, int textY, const ShortText& text) {
+  std::vector<std::uint8_t> Expected(std::uint8_t colour, int x1, int y1, int x2, int y2, int textX, int textY,
+                                     const ShortText& text) {
     HeadlessHost reference;
     InstallHost(&reference);
     SetColor(colour);
@@ -60,8 +61,7 @@ TEST_F(MessageBoxTest, TextIsCentredOnTheScreenByItsCells) {
     SetColor(c.colour);
     DrawMessageBox(c.cells, c.x1, c.y1, c.x2, c.y2, text);
     const auto actual = fresh.Screen().Pixels();
-    EXPECT_EQ(actual, Expected(c.colour, c.x1, c.y1, c.x2, c.y2, c.textX, c.y1 + 11, text))
-        << "cells " << c.cells;
+    EXPECT_EQ(actual, Expected(c.colour, c.x1, c.y1, c.x2, c.y2, c.textX, c.y1 + 11, text)) << "cells " << c.cells;
     InstallHost(&fresh);
     // The caller's colour is current again and the fill is solid in it.
     EXPECT_EQ(CurrentColour(), c.colour);

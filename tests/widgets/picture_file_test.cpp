@@ -1,7 +1,6 @@
 // The picture file: where and how its cells are drawn, what the header's odd values
 // do, the length check of LOGO.PIC, and files that hold less than they announce.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -13,10 +12,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "picture_encode/picture_encode.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "widgets/picture.h"
-#include "picture_encode/picture_encode.h"
 
 namespace paycalc {
 namespace {
@@ -109,8 +108,7 @@ TEST_F(PictureTest, PositionsAreMadeMultiplesOfEight) {
   struct Case {
     int x, y, cellX, cellY;
   } const cases[] = {
-      {145, 165, 144, 160}, {144, 160, 144, 160}, {151, 167, 144, 160},
-      {0, 7, 0, 0},         {-3, -5, 0, 0},       {-11, 9, -8, 8},
+      {145, 165, 144, 160}, {144, 160, 144, 160}, {151, 167, 144, 160}, {0, 7, 0, 0}, {-3, -5, 0, 0}, {-11, 9, -8, 8},
   };
   host->AddFile("TEST.PIC", PictureFileBytes({0, 0, 1, 0}, Repeat(TellingCell, 2)));
   for (const Case& c : cases) {
@@ -129,10 +127,8 @@ TEST_F(PictureTest, RowsComeFromThePixelRowsOfTheHeader) {
     PictureHeader header;
     int rowsDrawn;
   } const cases[] = {
-      {"one pixel row", {0, 100, 0, 100}, 1},
-      {"eight pixel rows", {0, 100, 0, 107}, 1},
-      {"nine pixel rows", {0, 100, 0, 108}, 2},
-      {"bottom above top", {0, 100, 0, 50}, 1},
+      {"one pixel row", {0, 100, 0, 100}, 1},          {"eight pixel rows", {0, 100, 0, 107}, 1},
+      {"nine pixel rows", {0, 100, 0, 108}, 2},        {"bottom above top", {0, 100, 0, 50}, 1},
       {"25 rows as LOGO.PIC", {18, 160, 18, 359}, 25},
   };
   for (const Case& c : cases) {
@@ -201,8 +197,8 @@ TEST_F(PictureTest, LogoFileMustBeExactly9008Bytes) {
   struct Case {
     std::size_t size;
     int status;
-  } const cases[] = {{9008, LogoFileFine}, {9007, LogoFileWrongLength},
-                     {9009, LogoFileWrongLength}, {0, LogoFileWrongLength}};
+  } const cases[] = {
+      {9008, LogoFileFine}, {9007, LogoFileWrongLength}, {9009, LogoFileWrongLength}, {0, LogoFileWrongLength}};
   for (const Case& c : cases) {
     Start(HeadlessOptions{});
     host->AddFile(LogoFileName, std::vector<std::uint8_t>(c.size, 0));
@@ -345,8 +341,7 @@ TEST(TextPicture, EncodesCellsRowAfterRowWithBit7Leftmost) {
   // nothing, cell (1,1) the second half.
   const std::vector<std::uint8_t> diagonal = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 8, bytes.begin() + 16), diagonal);
-  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 16, bytes.begin() + 32),
-            std::vector<std::uint8_t>(16, 0));
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 16, bytes.begin() + 32), std::vector<std::uint8_t>(16, 0));
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 32, bytes.end()), diagonal);
 }
 

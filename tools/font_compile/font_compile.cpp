@@ -135,10 +135,14 @@ std::vector<Block> Parse(const std::string& path) {
         b.isCode = true;
         b.code = *n;
         b.name = character;
-        if (kind == "advancing") b.kind = Kind::Advancing;
-        else if (kind == "mark") b.kind = Kind::Mark;
-        else if (kind == "stackable") b.kind = Kind::StackableMark;
-        else Fail(lineNo, "class must be advancing, mark or stackable, not '" + kind + "'");
+        if (kind == "advancing")
+          b.kind = Kind::Advancing;
+        else if (kind == "mark")
+          b.kind = Kind::Mark;
+        else if (kind == "stackable")
+          b.kind = Kind::StackableMark;
+        else
+          Fail(lineNo, "class must be advancing, mark or stackable, not '" + kind + "'");
       } else {
         words >> b.name;
         if (b.name.empty()) Fail(lineNo, "component without a name");
@@ -189,8 +193,10 @@ std::vector<Block> Parse(const std::string& path) {
       Fail(lineNo, "picture row does not line up with the ruler");
     for (int i = 0; i < rulerLength; ++i) {
       const char ch = pattern[static_cast<std::size_t>(i)];
-      if (ch == '#') b.picture.insert({rulerStart + i - rulerZero, *row});
-      else if (ch != '.') Fail(lineNo, std::string("picture holds '") + ch + "', not # or .");
+      if (ch == '#')
+        b.picture.insert({rulerStart + i - rulerZero, *row});
+      else if (ch != '.')
+        Fail(lineNo, std::string("picture holds '") + ch + "', not # or .");
     }
     b.hasPicture = true;
   }
@@ -250,8 +256,7 @@ std::size_t Resolve(const Font& f, const Include& inc) {
 // The complete ink of a block, includes followed; depth counts include levels.
 Ink FullInk(const Font& f, std::size_t block, std::vector<std::size_t>& path, int& depth) {
   const Block& b = f.blocks[block];
-  if (std::find(path.begin(), path.end(), block) != path.end())
-    Fail(b.line, "include loop through this block");
+  if (std::find(path.begin(), path.end(), block) != path.end()) Fail(b.line, "include loop through this block");
   path.push_back(block);
   depth = std::max(depth, static_cast<int>(path.size()) - 1);
   if (depth > 4) Fail(b.line, "includes nest more than 4 deep");
@@ -260,8 +265,8 @@ Ink FullInk(const Font& f, std::size_t block, std::vector<std::size_t>& path, in
     const Ink part = FullInk(f, Resolve(f, inc), path, depth);
     for (const auto& [x, y] : part) {
       if (!b.picture.count({x + inc.dx, y + inc.dy}))
-        Fail(inc.line, "included ink at (" + std::to_string(x + inc.dx) + ", " +
-                           std::to_string(y + inc.dy) + ") is not in the picture");
+        Fail(inc.line, "included ink at (" + std::to_string(x + inc.dx) + ", " + std::to_string(y + inc.dy) +
+                           ") is not in the picture");
     }
   }
   path.pop_back();
@@ -299,15 +304,14 @@ std::string Emit(const Font& f, std::map<std::size_t, std::vector<Step>>& stepsO
   for (int c = 0; c < 256; ++c) {
     const auto [first, count] = codeSpans[static_cast<std::size_t>(c)];
     const Kind k = f.byCode.count(c) ? f.blocks[f.byCode.at(c)].kind : Kind::NoGlyph;
-    out << "    {GlyphClass::" << KindName(k) << ", " << first << ", " << count << "},  // " << c
-        << "\n";
+    out << "    {GlyphClass::" << KindName(k) << ", " << first << ", " << count << "},  // " << c << "\n";
   }
   out << "};\n\n";
   out << "inline constexpr std::size_t GeneratedComponentCount = " << f.components.size() << ";\n";
   out << "inline constexpr GeneratedSpan GeneratedComponents[] = {\n";
   for (std::size_t k = 0; k < f.components.size(); ++k)
-    out << "    {GlyphClass::NoGlyph, " << compSpans[k].first << ", " << compSpans[k].second
-        << "},  // " << f.blocks[f.components[k]].name << "\n";
+    out << "    {GlyphClass::NoGlyph, " << compSpans[k].first << ", " << compSpans[k].second << "},  // "
+        << f.blocks[f.components[k]].name << "\n";
   if (f.components.empty()) out << "    {GlyphClass::NoGlyph, 0, 0},\n";
   out << "};\n\n";
   out << "inline constexpr const char* GeneratedComponentNames[] = {\n";
@@ -343,14 +347,12 @@ int main(int argc, char** argv) {
   for (int c = 0; c < 256; ++c) {
     const Kind need = RequiredClass(c);
     if (!f.byCode.count(c)) {
-      if (need != Kind::NoGlyph)
-        Fail(0, "code " + std::to_string(c) + " (" + KindName(need) + ") has no picture");
+      if (need != Kind::NoGlyph) Fail(0, "code " + std::to_string(c) + " (" + KindName(need) + ") has no picture");
       continue;
     }
     const Block& b = f.blocks[f.byCode.at(c)];
     if (b.kind != need)
-      Fail(b.line, "code " + std::to_string(c) + " must be " + KindName(need) + ", not " +
-                       KindName(b.kind));
+      Fail(b.line, "code " + std::to_string(c) + " must be " + KindName(need) + ", not " + KindName(b.kind));
   }
 
   std::map<std::size_t, std::vector<Step>> stepsOf;
@@ -385,15 +387,13 @@ int main(int argc, char** argv) {
       if (count != 0) Fail(b.line, "the space has no ink");
       continue;
     }
-    if (count < 4 || count > 45)
-      Fail(b.line, who + " sets " + std::to_string(count) + " pixels; a glyph sets 4 to 45");
+    if (count < 4 || count > 45) Fail(b.line, who + " sets " + std::to_string(count) + " pixels; a glyph sets 4 to 45");
     const InkZone z = InkZoneOf(b.code);
     for (const auto& [x, y] : ink) {
       if (x < z.x1 || x > z.x2 || y < z.y1 || y > z.y2)
         Fail(b.line, who + ": ink at column " + std::to_string(x) + ", row " + std::to_string(y) +
-                         " lies outside columns " + std::to_string(z.x1) + ".." +
-                         std::to_string(z.x2) + ", rows " + std::to_string(z.y1) + ".." +
-                         std::to_string(z.y2));
+                         " lies outside columns " + std::to_string(z.x1) + ".." + std::to_string(z.x2) + ", rows " +
+                         std::to_string(z.y1) + ".." + std::to_string(z.y2));
     }
     if (b.code == 92 && count != 9) Fail(b.line, "the underline mark is 9 pixels long");
   }

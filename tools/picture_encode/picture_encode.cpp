@@ -24,14 +24,13 @@ std::optional<BitImage> ParseTextPicture(std::string_view text, std::string& err
     if (line.empty() || line.front() == ';') continue;
     if (image.height == 0) image.width = static_cast<int>(line.size());
     if (static_cast<int>(line.size()) != image.width) {
-      error = "line " + std::to_string(lineNumber) + ": row of " + std::to_string(line.size()) +
-              " pixels, expected " + std::to_string(image.width);
+      error = "line " + std::to_string(lineNumber) + ": row of " + std::to_string(line.size()) + " pixels, expected " +
+              std::to_string(image.width);
       return std::nullopt;
     }
     for (char c : line) {
       if (c != '#' && c != '.') {
-        error = "line " + std::to_string(lineNumber) + ": '" + std::string(1, c) +
-                "' is neither '#' nor '.'";
+        error = "line " + std::to_string(lineNumber) + ": '" + std::string(1, c) + "' is neither '#' nor '.'";
         return std::nullopt;
       }
       image.lit.push_back(c == '#');
@@ -45,8 +44,7 @@ std::optional<BitImage> ParseTextPicture(std::string_view text, std::string& err
   return image;
 }
 
-std::vector<std::uint8_t> PictureFileBytes(const PictureHeader& header,
-                                           const std::vector<std::uint8_t>& cells) {
+std::vector<std::uint8_t> PictureFileBytes(const PictureHeader& header, const std::vector<std::uint8_t>& cells) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(PictureHeaderSize + cells.size());
   PutWord(bytes, header.firstColumn);

@@ -33,7 +33,6 @@ std::vector<std::uint8_t> EncodePicture(const BitImage& image, int x, int y);
 
 // The bytes of a header followed by the given cell bytes (for test files whose
 // header and contents disagree).
-std::vector<std::uint8_t> PictureFileBytes(const PictureHeader& header,
-                                           const std::vector<std::uint8_t>& cells);
+std::vector<std::uint8_t> PictureFileBytes(const PictureHeader& header, const std::vector<std::uint8_t>& cells);
 
 }  // namespace paycalc

@@ -24,9 +24,7 @@ void HeadlessHost::QueueItems(const std::vector<ScriptItem>& items) {
   script_.insert(script_.end(), items.begin(), items.end());
 }
 
-void HeadlessHost::QueueKey(KeyStroke key) {
-  script_.push_back(KeyItem(key));
-}
+void HeadlessHost::QueueKey(KeyStroke key) { script_.push_back(KeyItem(key)); }
 
 void HeadlessHost::PressNow(KeyStroke key) { keys_.Push(key); }
 
@@ -51,16 +49,13 @@ void HeadlessHost::Deliver() {
         readyAtMs_ = std::max(readyAtMs_, nowMs_ + item.waitMs);
         ++next_;
         continue;
-      case ScriptItem::Kind::BurstEnd:
-        ++next_;
-        continue;
+      case ScriptItem::Kind::BurstEnd: ++next_; continue;
       case ScriptItem::Kind::Close:
         if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
         ++next_;
         throw ProgramEnd{0};
       case ScriptItem::Kind::Key:
-      case ScriptItem::Kind::BurstBegin:
-        break;
+      case ScriptItem::Kind::BurstBegin: break;
     }
     if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
     if (item.kind == ScriptItem::Kind::Key) {
@@ -90,7 +85,8 @@ void HeadlessHost::Pump(bool block, int timeoutMs) {
   fruitless = 0;
   if (ScriptDone()) throw ProgramEnd{0};
   // Something is still to come: only a {wait N} can be holding it back.
-  const std::int64_t step = std::min<std::int64_t>(std::max(timeoutMs, 1), std::max<std::int64_t>(readyAtMs_ - nowMs_, 1));
+  const std::int64_t step =
+      std::min<std::int64_t>(std::max(timeoutMs, 1), std::max<std::int64_t>(readyAtMs_ - nowMs_, 1));
   Advance(step);
   Deliver();
 }

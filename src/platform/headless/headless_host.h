@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
 #include "platform/headless/key_script.h"
+#include "platform/host.h"
 
 namespace paycalc {
 

@@ -7,8 +7,8 @@
 namespace paycalc {
 
 KeyScriptError::KeyScriptError(int lineNumber, int columnNumber, const std::string& message)
-    : std::runtime_error("line " + std::to_string(lineNumber) + ", column " +
-                         std::to_string(columnNumber) + ": " + message),
+    : std::runtime_error("line " + std::to_string(lineNumber) + ", column " + std::to_string(columnNumber) + ": " +
+                         message),
       line(lineNumber),
       column(columnNumber) {}
 
@@ -29,12 +29,12 @@ std::optional<KeyStroke> NamedKey(std::string_view name) {
     PhysKey key;
   };
   static constexpr Named Plain[] = {
-      {"Enter", PhysKey::Enter},  {"Esc", PhysKey::Esc},       {"Space", PhysKey::Space},
-      {"Backspace", PhysKey::Backspace}, {"Tab", PhysKey::Tab}, {"Left", PhysKey::Left},
-      {"Right", PhysKey::Right},  {"Up", PhysKey::Up},         {"Down", PhysKey::Down},
-      {"Home", PhysKey::Home},    {"End", PhysKey::End},       {"PgUp", PhysKey::PageUp},
-      {"PgDn", PhysKey::PageDown}, {"Ins", PhysKey::Insert},   {"Del", PhysKey::Delete},
-      {"KP.", PhysKey::KpPeriod}, {"KPEnter", PhysKey::KpEnter}};
+      {"Enter", PhysKey::Enter},         {"Esc", PhysKey::Esc},        {"Space", PhysKey::Space},
+      {"Backspace", PhysKey::Backspace}, {"Tab", PhysKey::Tab},        {"Left", PhysKey::Left},
+      {"Right", PhysKey::Right},         {"Up", PhysKey::Up},          {"Down", PhysKey::Down},
+      {"Home", PhysKey::Home},           {"End", PhysKey::End},        {"PgUp", PhysKey::PageUp},
+      {"PgDn", PhysKey::PageDown},       {"Ins", PhysKey::Insert},     {"Del", PhysKey::Delete},
+      {"KP.", PhysKey::KpPeriod},        {"KPEnter", PhysKey::KpEnter}};
   for (const Named& n : Plain) {
     if (n.name == name) return Stroke(n.key);
   }
@@ -45,9 +45,8 @@ std::optional<KeyStroke> NamedKey(std::string_view name) {
     }
   }
   if (name.size() == 3 && name.substr(0, 2) == "KP" && std::isdigit(static_cast<unsigned char>(name[2]))) {
-    static constexpr PhysKey Pad[] = {PhysKey::Kp0, PhysKey::Kp1, PhysKey::Kp2, PhysKey::Kp3,
-                                      PhysKey::Kp4, PhysKey::Kp5, PhysKey::Kp6, PhysKey::Kp7,
-                                      PhysKey::Kp8, PhysKey::Kp9};
+    static constexpr PhysKey Pad[] = {PhysKey::Kp0, PhysKey::Kp1, PhysKey::Kp2, PhysKey::Kp3, PhysKey::Kp4,
+                                      PhysKey::Kp5, PhysKey::Kp6, PhysKey::Kp7, PhysKey::Kp8, PhysKey::Kp9};
     return Stroke(Pad[name[2] - '0']);
   }
   // Ctrl-X and Alt-X for a letter, digit or punctuation key.
@@ -113,8 +112,8 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& text) {
       } else if (body.substr(0, 5) == "snap ") {
         item.kind = ScriptItem::Kind::Snap;
         item.name = std::string(body.substr(5));
-        const bool plainName = !item.name.empty() && item.name.find_first_of("/\\") == std::string::npos &&
-                               item.name[0] != '.';
+        const bool plainName =
+            !item.name.empty() && item.name.find_first_of("/\\") == std::string::npos && item.name[0] != '.';
         if (!plainName) throw KeyScriptError(line, column, "{snap NAME} needs a plain file name");
       } else if (body == "burst") {
         if (inBurst) throw KeyScriptError(line, column, "{burst} inside a burst");

@@ -84,8 +84,8 @@ struct PageFile {
 
 }  // namespace
 
-PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
-                               std::span<const std::uint8_t> prn, bool keepStream, int pngDpi) {
+PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page, std::span<const std::uint8_t> prn,
+                               bool keepStream, int pngDpi) {
   PageFilesResult result;
   // One raster for both pictures: the PDF carries the PNG's compressed rows.
   const PageRaster raster = RasterisePage(page, pngDpi);

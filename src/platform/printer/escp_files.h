@@ -22,7 +22,7 @@ struct PageFilesResult {
 // under a temporary name in the same folder and then given its page name, never
 // replacing a name that exists: a page is there complete or not at all.
 // pngDpi: the resolution of the PNG and of the raster the PDF carries.
-PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page,
-                               std::span<const std::uint8_t> prn, bool keepStream, int pngDpi = DefaultPngDpi);
+PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page, std::span<const std::uint8_t> prn,
+                               bool keepStream, int pngDpi = DefaultPngDpi);
 
 }  // namespace paycalc

@@ -43,17 +43,43 @@ ImageMode ModeOf(std::uint8_t m) {
 std::size_t CommandLength(std::uint8_t letter) {
   switch (letter) {
     case '*':
-    case '(':
-      return 5;
-    case 'K': case 'L': case 'Y': case 'Z': case '$': case '\\': case 'e': case 'f':
-      return 4;
-    case '3': case 'A': case '+': case 'J': case 'j': case 'l': case 'Q': case 'U':
-    case 'x': case 'k': case '!': case '-': case 'W': case 'w': case 'p': case 'r':
-    case 't': case 'S': case 'C': case 'N': case 'a': case 'I': case 'i': case 's':
-    case 'q': case 'R': case 'c':
-      return 3;
-    default:
-      return 2;
+    case '(': return 5;
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z':
+    case '$':
+    case '\\':
+    case 'e':
+    case 'f': return 4;
+    case '3':
+    case 'A':
+    case '+':
+    case 'J':
+    case 'j':
+    case 'l':
+    case 'Q':
+    case 'U':
+    case 'x':
+    case 'k':
+    case '!':
+    case '-':
+    case 'W':
+    case 'w':
+    case 'p':
+    case 'r':
+    case 't':
+    case 'S':
+    case 'C':
+    case 'N':
+    case 'a':
+    case 'I':
+    case 'i':
+    case 's':
+    case 'q':
+    case 'R':
+    case 'c': return 3;
+    default: return 2;
   }
 }
 
@@ -103,7 +129,10 @@ void EscpInterpreter::Byte(std::uint8_t byte) {
   }
   switch (byte) {
     case Esc: command_.push_back(byte); break;
-    case 13: x_ = leftMargin_; lineTouched_ = false; break;
+    case 13:
+      x_ = leftMargin_;
+      lineTouched_ = false;
+      break;
     case 10: NewLine(); break;
     case 12: Eject(); break;
     default: break;  // text and other controls leave no dots

@@ -35,7 +35,9 @@ std::vector<PixelOffset> DotStencil(double fx, double fy, double radius) {
   return offsets;
 }
 
-void Append(std::vector<std::uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void Append(std::vector<std::uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 std::string Printf(const char* format, auto... values) {
   char text[256];
@@ -112,15 +114,17 @@ std::vector<std::uint8_t> EncodePagePdf(const PageRaster& raster) {
   Append(pdf, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
   object("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
   object("<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>\nendobj\n");
-  object(Printf("<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 %.1f %.1f ] /Resources << /XObject << /Page 5 0 R >> >> "
-                "/Contents 4 0 R >>\nendobj\n",
-                pageWidth, pageHeight));
+  object(
+      Printf("<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 %.1f %.1f ] /Resources << /XObject << /Page 5 0 R >> >> "
+             "/Contents 4 0 R >>\nendobj\n",
+             pageWidth, pageHeight));
   object(Printf("<< /Length %zu >>\nstream\n", content.size()) + content + "endstream\nendobj\n");
   // The PNG's own rows: their filter bytes are what the PNG predictors read.
-  object(Printf("<< /Type /XObject /Subtype /Image /Width %d /Height %d /BitsPerComponent 1 "
-                "/ColorSpace [ /Indexed /DeviceRGB 1 <%06X%06X> ] /Filter /FlateDecode "
-                "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 1 /Columns %d >> /Length %zu >>\nstream\n",
-                raster.width, raster.height, InkColour, PaperColour, raster.width, raster.deflatedRows.size()));
+  object(
+      Printf("<< /Type /XObject /Subtype /Image /Width %d /Height %d /BitsPerComponent 1 "
+             "/ColorSpace [ /Indexed /DeviceRGB 1 <%06X%06X> ] /Filter /FlateDecode "
+             "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 1 /Columns %d >> /Length %zu >>\nstream\n",
+             raster.width, raster.height, InkColour, PaperColour, raster.width, raster.deflatedRows.size()));
   pdf.insert(pdf.end(), raster.deflatedRows.begin(), raster.deflatedRows.end());
   Append(pdf, "\nendstream\nendobj\n");
   const std::size_t xref = pdf.size();
@@ -132,6 +136,8 @@ std::vector<std::uint8_t> EncodePagePdf(const PageRaster& raster) {
 
 std::vector<std::uint8_t> RenderPagePdf(const EscpPage& page) { return EncodePagePdf(RasterisePage(page)); }
 
-std::vector<std::uint8_t> RenderPagePng(const EscpPage& page, int dpi) { return EncodePagePng(RasterisePage(page, dpi)); }
+std::vector<std::uint8_t> RenderPagePng(const EscpPage& page, int dpi) {
+  return EncodePagePng(RasterisePage(page, dpi));
+}
 
 }  // namespace paycalc

@@ -17,7 +17,7 @@ inline constexpr int DefaultPngDpi = 360;
 // The page as 1-bit rows (index 0 ink, 1 paper), each with its PNG filter byte,
 // deflated.
 struct PageRaster {
-  int width = 0;   // pixels
+  int width = 0;  // pixels
   int height = 0;
   int dpi = 0;
   int pageWidthUnits = 0;

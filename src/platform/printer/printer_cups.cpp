@@ -56,13 +56,10 @@ QueueState CupsPrinter::AskState() const {
 
 std::uint8_t CupsPrinter::Status() {
   switch (AskState()) {
-    case QueueState::Ready:
-      return PrinterStatus::Ready;
-    case QueueState::Stopped:
-      return PrinterStatus::NotBusy;  // idle but off line
+    case QueueState::Ready: return PrinterStatus::Ready;
+    case QueueState::Stopped: return PrinterStatus::NotBusy;  // idle but off line
     case QueueState::Missing:
-    case QueueState::Unreachable:
-      break;
+    case QueueState::Unreachable: break;
   }
   return PrinterStatus::NoAnswer;
 }

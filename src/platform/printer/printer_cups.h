@@ -35,8 +35,8 @@ class CupsPrinter final : public PageKeepingPrinter {
   // (ENOENT for a missing client or queue, 0 for a bad name) in errorNumber. A
   // spooler that does not answer yet is no reason to refuse: the queue is then
   // not selected until it does.
-  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients,
-                                           std::string& error, int& errorNumber);
+  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
+                                           int& errorNumber);
 
   std::uint8_t Status() override;
   std::uint8_t Initialise() override { return Status(); }

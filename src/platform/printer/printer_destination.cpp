@@ -25,8 +25,7 @@ bool After(const std::string& destination, const std::string& prefix, std::strin
 
 // The page printer writing into folder ("" the current directory), the folder
 // made absolute so that each page is reported with its full path.
-std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationError& error,
-                                         const PageKept& pageKept) {
+std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationError& error, const PageKept& pageKept) {
   if (folder == "@documents") {
     folder = DocumentsFolder();
     if (folder.empty()) {
@@ -67,7 +66,8 @@ std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destinati
   if (After(destination, "pdf:", rest) && !rest.empty()) return PagePrinter(rest, error, pageKept);
   for (const char* kind : {"file:", "device:", "pdf:"}) {
     if (destination == kind) {
-      error.message = std::string("a path is wanted after ") + kind + ", as in " + kind + (destination == "pdf:" ? "DIR" : "PATH");
+      error.message =
+          std::string("a path is wanted after ") + kind + ", as in " + kind + (destination == "pdf:" ? "DIR" : "PATH");
       return nullptr;
     }
   }

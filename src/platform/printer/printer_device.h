@@ -18,9 +18,7 @@ enum class PrinterDeviceKind { Parallel, Usb, Other };
 
 // The parallel port's status register as the BIOS reports it: the BIOS inverts
 // acknowledge and error, and bits 2..0 are not lines.
-constexpr std::uint8_t BiosStatusFromParallel(int status) {
-  return static_cast<std::uint8_t>((status & 0xF8) ^ 0x48);
-}
+constexpr std::uint8_t BiosStatusFromParallel(int status) { return static_cast<std::uint8_t>((status & 0xF8) ^ 0x48); }
 // A USB printer reports only paper empty, selected and not-error, in the parallel
 // positions; it says nothing about busy, so bit 7 is taken as not busy.
 constexpr std::uint8_t BiosStatusFromUsb(int status) {

@@ -32,9 +32,7 @@ std::uint8_t ScriptedPrinter::Initialise() {
   return statuses_[nextStatus_];
 }
 
-void ScriptedPrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) {
-  Keep(false, bytes, count);
-}
+void ScriptedPrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) { Keep(false, bytes, count); }
 
 int ScriptedPrinter::Write(const std::uint8_t* bytes, std::size_t count) {
   ++channelWrites_;

@@ -24,8 +24,8 @@ constexpr std::size_t AnswerLimit = 64 * 1024;
 std::vector<std::string> CLocaleEnvironment() {
   std::vector<std::string> variables{"LC_ALL=C", "LANG=C"};
   for (char** e = environ; *e; ++e) {
-    const bool locale = std::strncmp(*e, "LC_", 3) == 0 || std::strncmp(*e, "LANG=", 5) == 0 ||
-                        std::strncmp(*e, "LANGUAGE=", 9) == 0;
+    const bool locale =
+        std::strncmp(*e, "LC_", 3) == 0 || std::strncmp(*e, "LANG=", 5) == 0 || std::strncmp(*e, "LANGUAGE=", 9) == 0;
     if (!locale) variables.emplace_back(*e);
   }
   return variables;
@@ -96,8 +96,8 @@ int RunSpoolerClient(const std::vector<std::string>& argv, int input, std::strin
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
   pid_t child = 0;
-  int error = posix_spawn(&child, argv[0].c_str(), &actions, nullptr, args.data(),
-                          answer ? environment.data() : environ);
+  int error =
+      posix_spawn(&child, argv[0].c_str(), &actions, nullptr, args.data(), answer ? environment.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error == 0) error = WaitFor(child);
   if (answer) {

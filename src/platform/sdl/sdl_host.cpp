@@ -24,7 +24,7 @@ namespace paycalc {
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   WindowPicture picture;
-  bool redraw = true;  // draw the whole window at the next chance
+  bool redraw = true;           // draw the whole window at the next chance
   bool audioAvailable = false;  // the audio system started and a device opened
   bool audioLogged = false;
   SDL_AudioDeviceID audio = 0;  // open only while the speaker is in use
@@ -45,13 +45,12 @@ struct SdlHost::Impl {
 namespace {
 
 // SDL's scan codes are the USB HID usages the shared key table is written in.
-static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_SPACE == 44 && SDL_SCANCODE_F1 == 58 &&
-              SDL_SCANCODE_UP == 82 && SDL_SCANCODE_KP_0 == 98 && SDL_SCANCODE_KP_PERIOD == 99);
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_SPACE == 44 && SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_UP == 82 &&
+              SDL_SCANCODE_KP_0 == 98 && SDL_SCANCODE_KP_PERIOD == 99);
 
 void PlaySpeaker(void* user, Uint8* stream, int length) {
   static_cast<SpeakerTimeline*>(user)->Render(reinterpret_cast<Sint16*>(stream),
-                                              length / static_cast<int>(sizeof(Sint16)),
-                                              SDL_GetPerformanceCounter());
+                                              length / static_cast<int>(sizeof(Sint16)), SDL_GetPerformanceCounter());
 }
 
 const char* FormatName(SDL_AudioFormat format) {
@@ -94,8 +93,8 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
   const bool knowsUsable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
   if (scale == 0) scale = knowsUsable ? DefaultWindowScale(usable.w, usable.h, width, height, 0, 0) : 1;
   const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width * scale, height * scale, flags);
+  impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                                 height * scale, flags);
   if (!impl.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -147,8 +146,8 @@ bool SdlHost::OpenSpeaker() {
   // Tone changes are played this long after they happen: longer than any pause
   // between two buffers the device asks for, short enough not to be heard as lag.
   constexpr Uint64 PlayDelayMs = 50;
-  impl.speaker = std::make_unique<SpeakerTimeline>(SampleRate, impl.ticksPerSecond,
-                                                   impl.ticksPerSecond * PlayDelayMs / 1000);
+  impl.speaker =
+      std::make_unique<SpeakerTimeline>(SampleRate, impl.ticksPerSecond, impl.ticksPerSecond * PlayDelayMs / 1000);
   SDL_AudioSpec want{};
   want.freq = SampleRate;
   want.format = AUDIO_S16SYS;
@@ -169,8 +168,8 @@ bool SdlHost::OpenSpeaker() {
     impl.audioLogged = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     impl.trace->Note("audio " + std::to_string(have.freq) + " Hz " + FormatName(have.format) + " " +
-                     std::to_string(have.channels) + " channel " + std::to_string(have.samples) +
-                     " samples driver " + (driver ? driver : "?"));
+                     std::to_string(have.channels) + " channel " + std::to_string(have.samples) + " samples driver " +
+                     (driver ? driver : "?"));
   }
   SDL_PauseAudioDevice(impl.audio, 0);
   impl.lastSound = SDL_GetPerformanceCounter();
@@ -225,8 +224,8 @@ void SdlHost::HandleEvents(int waitMs) {
   if (ProgramEndRequested()) throw ProgramEnd{0};
   while (have) {
     if (event.type == SDL_QUIT) throw ProgramEnd{0};
-    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
       impl_->redraw = true;
     }
     if (event.type == SDL_KEYDOWN) {

@@ -16,8 +16,8 @@ namespace paycalc {
 
 struct SdlOptions {
   bool mono = false;
-  int scale = 0;         // whole window scale; 0: the largest that fits the display
-  bool smooth = false;   // fill the window keeping the proportions, not in whole steps
+  int scale = 0;        // whole window scale; 0: the largest that fits the display
+  bool smooth = false;  // fill the window keeping the proportions, not in whole steps
   bool fullscreen = false;
   std::string title = "paycalc";
   std::vector<std::string> dataFolders;  // where files missing from the current directory are looked for

@@ -64,8 +64,8 @@ bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mon
   // Draw into a 32-bit copy when the window's own pixels are another size (or, for
   // the smoothed picture, another order of colours).
   SDL_Surface* target = surface;
-  const bool direct = scale > 0 ? surface->format->BytesPerPixel == 4
-                                : surface->format->format == SDL_PIXELFORMAT_XRGB8888;
+  const bool direct =
+      scale > 0 ? surface->format->BytesPerPixel == 4 : surface->format->format == SDL_PIXELFORMAT_XRGB8888;
   if (!direct) {
     if (!shadow_ || shadow_->w != surface->w || shadow_->h != surface->h) {
       SDL_FreeSurface(shadow_);
@@ -94,8 +94,8 @@ bool WindowPicture::Show(SDL_Window* window, const Framebuffer& screen, bool mon
   const auto closeBand = [&](int bottom) {
     if (bandTop < 0) return;
     if (scale > 0) {
-      rects_.push_back({place.left + bandLeft * scale, place.top + bandTop * scale,
-                        (bandRight - bandLeft + 1) * scale, (bottom - bandTop) * scale});
+      rects_.push_back({place.left + bandLeft * scale, place.top + bandTop * scale, (bandRight - bandLeft + 1) * scale,
+                        (bottom - bandTop) * scale});
     } else {
       // A smoothed window pixel mixes neighbouring screen pixels, so whole
       // picture rows are drawn again, one screen row beyond the change each side.

@@ -54,10 +54,10 @@ class WindowPicture {
   std::array<std::uint32_t, 16> rgb_{};  // this frame's colours as 0xRRGGBB
   bool whole_ = true;
   int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> shown_;         // the screen's pixels as last shown
+  std::vector<std::uint8_t> shown_;           // the screen's pixels as last shown
   std::array<std::uint32_t, 16> shownRgb_{};  // and the colours they were shown in
-  std::uint32_t mapped_[16] = {};            // those colours in the window's pixel format
-  SDL_Surface* shadow_ = nullptr;     // used when the window's pixels are not drawn into directly
+  std::uint32_t mapped_[16] = {};             // those colours in the window's pixel format
+  SDL_Surface* shadow_ = nullptr;             // used when the window's pixels are not drawn into directly
   std::vector<SDL_Rect> rects_;
 };
 

@@ -47,8 +47,8 @@ void SpeakerTimeline::Anchor(std::uint64_t now) {
     anchored_ = true;
   };
   if (!anchored_) return retie();
-  const double nextTicks = static_cast<double>(anchorTicks_) +
-                           static_cast<double>(next_) * ticksPerSecond_ / sampleRate_;
+  const double nextTicks =
+      static_cast<double>(anchorTicks_) + static_cast<double>(next_) * ticksPerSecond_ / sampleRate_;
   const double drift = nextTicks - static_cast<double>(target);
   // Playing closer than half the delay to the clock would play moments whose
   // changes may not have been queued yet: retie even in a note.

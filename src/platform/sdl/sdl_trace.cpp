@@ -69,8 +69,7 @@ void FrameTrace::FramePresented() {
     firstFrameSeen_ = true;
     const std::uint64_t started = ProcessStartNs();
     const std::uint64_t boot = Nanoseconds(CLOCK_BOOTTIME);
-    std::fprintf(file_, "first_frame_unix_ns %llu\n",
-                 static_cast<unsigned long long>(Nanoseconds(CLOCK_REALTIME)));
+    std::fprintf(file_, "first_frame_unix_ns %llu\n", static_cast<unsigned long long>(Nanoseconds(CLOCK_REALTIME)));
     if (started != 0 && boot > started) {
       std::fprintf(file_, "first_frame_after_start_us %llu\n",
                    static_cast<unsigned long long>((boot - started) / 1000));

@@ -27,17 +27,23 @@ constexpr double WakeSlackMs = 250;
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   return static_cast<WebHost*>(host)->KeyFromBrowser(event->code, event->key, event->shiftKey, event->ctrlKey,
-                                                      event->altKey);
+                                                     event->altKey);
 }
 
 bool TypesADigitWithNumLock(PhysKey key) {
   switch (key) {
-    case PhysKey::Kp0: case PhysKey::Kp1: case PhysKey::Kp2: case PhysKey::Kp3: case PhysKey::Kp4:
-    case PhysKey::Kp5: case PhysKey::Kp6: case PhysKey::Kp7: case PhysKey::Kp8: case PhysKey::Kp9:
-    case PhysKey::KpPeriod:
-      return true;
-    default:
-      return false;
+    case PhysKey::Kp0:
+    case PhysKey::Kp1:
+    case PhysKey::Kp2:
+    case PhysKey::Kp3:
+    case PhysKey::Kp4:
+    case PhysKey::Kp5:
+    case PhysKey::Kp6:
+    case PhysKey::Kp7:
+    case PhysKey::Kp8:
+    case PhysKey::Kp9:
+    case PhysKey::KpPeriod: return true;
+    default: return false;
   }
 }
 

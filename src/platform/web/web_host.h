@@ -59,7 +59,7 @@ class WebHost final : public Host {
   std::uint64_t presented_ = ~0ULL;
   bool redraw_ = true;
   std::vector<std::uint8_t> rgba_;  // the changed rectangle being handed over
-  double lastMark_ = -1;  // the end of the last wait or the last tone change
+  double lastMark_ = -1;            // the end of the last wait or the last tone change
 };
 
 }  // namespace paycalc

@@ -19,9 +19,8 @@ int paycalc_web_leaving();
 void paycalc_web_tone(double atMs, int hz);
 // A printed page: its pen strokes as x1 y1 x2 y2 in 1/720 inch, the page's size
 // in those units, the dot diameter, and its PDF and raw printer stream.
-void paycalc_web_page(const std::int32_t* strokes, int strokeCount, int widthUnits, int heightUnits,
-                      double dotUnits, const std::uint8_t* pdf, int pdfLength, const std::uint8_t* prn,
-                      int prnLength);
+void paycalc_web_page(const std::int32_t* strokes, int strokeCount, int widthUnits, int heightUnits, double dotUnits,
+                      const std::uint8_t* pdf, int pdfLength, const std::uint8_t* prn, int prnLength);
 // The program ended with code.
 void paycalc_web_ended(int code);
 }

@@ -1,3 +1,6 @@
 // expect: poisoned
 #include <fstream>
-bool Read() { std::ifstream in("LOGO.PIC"); return in.good(); }
+bool Read() {
+  std::ifstream in("LOGO.PIC");
+  return in.good();
+}
