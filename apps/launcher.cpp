@@ -112,12 +112,14 @@ std::vector<std::string> DataFolders() {
   return folders;
 }
 
+#ifdef PAYCALC_HAVE_SDL
 // The three editions side by side on a desktop tell themselves apart by the title.
 std::string WindowTitle(Edition edition, bool mono) {
   std::string title = std::string("Pay and tax calculator - edition ") + EditionLetter(edition);
   if (mono) title += " (monochrome display)";
   return title;
 }
+#endif
 
 struct Options {
   bool headless = false;

@@ -3,12 +3,23 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
+#include <string_view>
 
 #include "e2e/program_run.h"
 
 namespace paycalc::e2e {
 namespace {
+
+// "built from source revision HASH\n", HASH at least 7 hexadecimal digits, maybe
+// followed by "-dirty".
+bool IsRevisionLine(std::string_view line) {
+  constexpr std::string_view Lead = "built from source revision ";
+  if (line.substr(0, Lead.size()) != Lead || line.empty() || line.back() != '\n') return false;
+  std::string_view hash = line.substr(Lead.size(), line.size() - Lead.size() - 1);
+  if (hash.ends_with("-dirty")) hash.remove_suffix(6);
+  return hash.size() >= 7 &&
+         std::all_of(hash.begin(), hash.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 TEST(CommandLine, VersionNamesProgramEditionVersionAndRevision) {
   const std::string dir = FreshFolder("version");
@@ -21,9 +32,7 @@ TEST(CommandLine, VersionNamesProgramEditionVersionAndRevision) {
     EXPECT_EQ(r.out.substr(0, first.size()), first) << r.out;
     // Built from a git checkout, as the tests are: the revision follows.
     if (std::filesystem::exists(std::string(PAYCALC_SOURCE_DIR) + "/.git")) {
-      EXPECT_TRUE(std::regex_match(r.out.substr(first.size()),
-                                   std::regex("built from source revision [0-9a-f]{7,}(-dirty)?\n")))
-          << r.out;
+      EXPECT_TRUE(IsRevisionLine(r.out.substr(first.size()))) << r.out;
     }
   }
 }
