@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "platform/printer/escp_strokes.h"
@@ -35,10 +34,14 @@ TEST(StrokePdf, IsAWellFormedA4PageWithOneLinePerStroke) {
   EXPECT_NE(pdf.find("720 720 m 720 724 l\n1440 2000 m 1440 2000 l\nS\n"), std::string::npos);
 
   // The stream is as long as it says, and every cross-reference points at its object.
-  std::smatch length;
-  ASSERT_TRUE(std::regex_search(pdf, length, std::regex("/Length (\\d+) >>\nstream\n")));
-  const std::size_t streamStart = static_cast<std::size_t>(length.position(0) + length.length(0));
-  EXPECT_EQ(pdf.compare(streamStart + std::stoul(length[1]), 9, "endstream"), 0);
+  const std::size_t lengthAt = pdf.find("/Length ");
+  ASSERT_NE(lengthAt, std::string::npos);
+  std::size_t digits = 0;
+  const std::size_t streamLength = std::stoul(pdf.substr(lengthAt + 8), &digits);
+  const std::string streamLead = " >>\nstream\n";
+  ASSERT_EQ(pdf.compare(lengthAt + 8 + digits, streamLead.size(), streamLead), 0);
+  const std::size_t streamStart = lengthAt + 8 + digits + streamLead.size();
+  EXPECT_EQ(pdf.compare(streamStart + streamLength, 9, "endstream"), 0);
   const std::size_t xref = pdf.find("xref\n0 5\n");
   ASSERT_NE(xref, std::string::npos);
   for (int object = 1; object <= 4; ++object) {
