@@ -2,8 +2,8 @@
 
 namespace paycalc {
 
-PersonRecord Person;
-ShortText PersonName;
+thread_local PersonRecord Person;
+thread_local ShortText PersonName;
 
 void ResetPersonRecord() { Person = PersonRecord{}; }
 

@@ -1,5 +1,7 @@
 // The record of the one person being worked on: what was typed on the form and the
-// numbers taken from it. There is exactly one, `Person`; it outlives every screen.
+// numbers taken from it. There is exactly one, `Person`, on each thread (the
+// dialogue's; a batch's threads each print persons of their own); it outlives every
+// screen.
 #pragma once
 
 #include <cstddef>
@@ -69,13 +71,13 @@ struct PersonRecord {
   Amount monthlyTax;
 };
 
-extern PersonRecord Person;
+extern thread_local PersonRecord Person;
 
 // The name of the person of the current calculation, at most 35 codes; empty at
 // start-up, replaced by every name entry; "0" means the entry was cancelled. The
 // printout reads it.
 inline constexpr std::size_t PersonNameCapacity = 35;
-extern ShortText PersonName;
+extern thread_local ShortText PersonName;
 
 // Empties every text and sets every number and code to 0, the figures the tax sheet
 // keeps between showings (the fund total and the monthly tax) included.

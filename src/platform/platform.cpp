@@ -7,7 +7,9 @@
 namespace paycalc {
 
 namespace {
-Host* installed = nullptr;
+// Each thread draws on the host installed on it: the dialogue's thread on the window
+// or headless host, a batch's threads each on a screen of its own.
+thread_local Host* installed = nullptr;
 volatile std::sig_atomic_t endRequested = 0;
 }  // namespace
 
@@ -15,6 +17,9 @@ void RequestProgramEnd() { endRequested = 1; }
 bool ProgramEndRequested() { return endRequested != 0; }
 
 void InstallHost(Host* host) { installed = host; }
+
+ScopedHost::ScopedHost(Host& host) : previous_(installed) { installed = &host; }
+ScopedHost::~ScopedHost() { installed = previous_; }
 
 Host& TheHost() { return *installed; }
 

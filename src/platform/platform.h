@@ -8,9 +8,21 @@
 
 namespace paycalc {
 
-// The Host that every service below uses. Tests and mains install one before
-// anything runs; it is not owned.
+// The Host that every service below uses on the calling thread. Tests and mains
+// install one before anything runs; it is not owned.
 void InstallHost(Host* host);
+// Installs a host on the calling thread for as long as it lives, then puts back the
+// one that was there.
+class ScopedHost {
+ public:
+  explicit ScopedHost(Host& host);
+  ~ScopedHost();
+  ScopedHost(const ScopedHost&) = delete;
+  ScopedHost& operator=(const ScopedHost&) = delete;
+
+ private:
+  Host* previous_;
+};
 Host& TheHost();
 Framebuffer& Screen();
 

@@ -1,7 +1,8 @@
 #include "tax/hardcopy.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
-#include "tax/printer_channel.h"
 
 namespace paycalc {
 namespace {
@@ -11,48 +12,63 @@ constexpr int RowsPerBand = 8;
 
 }  // namespace
 
-std::uint8_t ColumnByte(const Framebuffer& screen, int x, int k) {
-  std::uint8_t b = 0;
+void BandColumns(const Framebuffer& screen, int k, std::vector<std::uint8_t>& columns) {
+  const int width = screen.Width();
+  columns.assign(static_cast<std::size_t>(width), 0);
+  // Row by row rather than column by column: a page is 60 bands of 640 columns, and
+  // reading each pixel on its own cost most of the page.
+  const std::uint8_t* const pixels = screen.Pixels().data();
   for (int j = 0; j < RowsPerBand; ++j) {
-    if (screen.GetPixel(x, RowsPerBand * k + j) != 0) b |= static_cast<std::uint8_t>(0x80 >> j);
+    const int y = RowsPerBand * k + j;
+    if (y < 0 || y >= screen.Height()) continue;
+    const std::uint8_t* const row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    const auto bit = static_cast<std::uint8_t>(0x80 >> j);
+    for (int x = 0; x < width; ++x) columns[static_cast<std::size_t>(x)] |= row[x] != 0 ? bit : 0;
   }
-  return b;
 }
 
-int BandWidth(const Framebuffer& screen, int k) {
-  int x = screen.MaxX();
-  while (x > 0 && ColumnByte(screen, x, k) == 0) --x;
-  return x == 0 ? 0 : x + 1;
+int BandWidth(std::span<const std::uint8_t> columns) {
+  std::size_t x = columns.empty() ? 0 : columns.size() - 1;
+  while (x > 0 && columns[x] == 0) --x;
+  return x == 0 ? 0 : static_cast<int>(x) + 1;
 }
 
 void EncodeBand(const Framebuffer& screen, int k, std::vector<std::uint8_t>& out) {
-  const int n = BandWidth(screen, k);
+  std::vector<std::uint8_t> columns;
+  BandColumns(screen, k, columns);
+  const int n = BandWidth(columns);
   if (n > 0) {
     out.insert(out.end(),
                {Esc, 51, 16, Esc, 42, 38, static_cast<std::uint8_t>(n % 256), static_cast<std::uint8_t>(n / 256)});
-    for (int x = 0; x < n; ++x) {
-      const std::uint8_t b = ColumnByte(screen, x, k);
-      out.insert(out.end(), {UpperDots(b), LowerDots(b), 0});
+    const std::size_t start = out.size();
+    out.resize(start + 3 * static_cast<std::size_t>(n));
+    std::uint8_t* column = out.data() + start;
+    for (int x = 0; x < n; ++x, column += 3) {
+      const std::uint8_t b = columns[static_cast<std::size_t>(x)];
+      column[0] = UpperDots(b);
+      column[1] = LowerDots(b);
+      column[2] = 0;
     }
   }
   out.push_back(10);
 }
 
-void PrintBand(int k) {
+void PrintScreenImage(const Framebuffer& screen, int lastRow, PrintoutSink& printer) {
+  printer.Service({Esc, 108, 2});
+  printer.Flush();
   std::vector<std::uint8_t> band;
-  band.reserve(8 + 3 * static_cast<std::size_t>(Screen().Width()) + 1);
-  EncodeBand(Screen(), k, band);
-  SendPrinterBytes(band);
-  FlushPrinterBytes();
+  band.reserve(8 + 3 * static_cast<std::size_t>(screen.Width()) + 1);
+  const int lastBand = lastRow / RowsPerBand;
+  for (int k = 0; k <= lastBand; ++k) {
+    band.clear();
+    EncodeBand(screen, k, band);
+    printer.Service(band);
+    printer.Flush();
+  }
+  printer.Service({Esc, 50, Esc, 108, 0, Esc, 60});
+  printer.Flush();
 }
 
-void PrintScreenImage(int lastRow) {
-  SendPrinterBytes({Esc, 108, 2});
-  FlushPrinterBytes();
-  const int lastBand = lastRow / RowsPerBand;
-  for (int k = 0; k <= lastBand; ++k) PrintBand(k);
-  SendPrinterBytes({Esc, 50, Esc, 108, 0, Esc, 60});
-  FlushPrinterBytes();
-}
+void PrintScreenImage(int lastRow) { PrintScreenImage(Screen(), lastRow, Lpt1()); }
 
 }  // namespace paycalc

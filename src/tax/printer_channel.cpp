@@ -62,4 +62,22 @@ void FlushPrinterBytes() {
   PendingServiceBytes.clear();
 }
 
+namespace {
+
+class Lpt1Printer final : public PrintoutSink {
+ public:
+  using PrintoutSink::Channel;
+  using PrintoutSink::Service;
+  void Channel(std::span<const std::uint8_t> bytes) override { WritePrinterChannel(bytes); }
+  void Service(std::span<const std::uint8_t> bytes) override { SendPrinterBytes(bytes); }
+  void Flush() override { FlushPrinterBytes(); }
+};
+
+}  // namespace
+
+PrintoutSink& Lpt1() {
+  static Lpt1Printer printer;
+  return printer;
+}
+
 }  // namespace paycalc

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace paycalc {
 
@@ -43,5 +44,38 @@ void SendPrinterBytes(std::span<const std::uint8_t> bytes);
 void SendPrinterBytes(std::initializer_list<std::uint8_t> bytes);
 // Hands over what SendPrinterBytes has collected, as one piece.
 void FlushPrinterBytes();
+
+// Where a printout's bytes go, each by the path the printer takes it on: the printer
+// channel (a checked write) or the printer service (collected until Flush).
+class PrintoutSink {
+ public:
+  virtual void Channel(std::span<const std::uint8_t> bytes) = 0;
+  virtual void Service(std::span<const std::uint8_t> bytes) = 0;
+  virtual void Flush() = 0;
+  void Channel(std::initializer_list<std::uint8_t> bytes) { Channel({bytes.begin(), bytes.size()}); }
+  void Service(std::initializer_list<std::uint8_t> bytes) { Service({bytes.begin(), bytes.size()}); }
+
+ protected:
+  ~PrintoutSink() = default;
+};
+
+// The printer on LPT1: WritePrinterChannel, SendPrinterBytes and FlushPrinterBytes.
+PrintoutSink& Lpt1();
+
+// Every byte appended to `bytes` in the order the printer would receive it, for a
+// page made without a printer behind it.
+class PrintoutBytes final : public PrintoutSink {
+ public:
+  explicit PrintoutBytes(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  using PrintoutSink::Channel;
+  using PrintoutSink::Service;
+  void Channel(std::span<const std::uint8_t> bytes) override { Append(bytes); }
+  void Service(std::span<const std::uint8_t> bytes) override { Append(bytes); }
+  void Flush() override {}
+
+ private:
+  void Append(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+  std::vector<std::uint8_t>& bytes_;
+};
 
 }  // namespace paycalc

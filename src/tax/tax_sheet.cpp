@@ -61,20 +61,24 @@ ShortText SheetLineCaption(const PersonRecord& person, const TaxSheetFigures& f,
   }
 }
 
+void KeepSheetFigures(PersonRecord& person, const TaxSheetFigures& figures, Edition edition) {
+  // The sheet works on deduction B as each spouse claims it and leaves that in the
+  // record; the callers restore the amount entered before the next sheet.
+  person.deductionB = figures.deductionB;
+  if (HasFundLines(edition)) {
+    person.fundTotal = figures.fundTotal;
+    person.fundTotalText = figures.fundTotalText;
+  }
+  person.monthlyTax = figures.monthlyTax;
+}
+
 void DrawTaxSheet(SheetLook look) {
   const Edition edition = CurrentEdition();
   DrawBorderAndTitle(look);
   SetColor(14);
 
   const TaxSheetFigures figures = ComputeTaxSheet(Person, edition);
-  // The sheet works on deduction B as each spouse claims it and leaves that in the
-  // record; the callers restore the amount entered before the next sheet.
-  Person.deductionB = figures.deductionB;
-  if (HasFundLines(edition)) {
-    Person.fundTotal = figures.fundTotal;
-    Person.fundTotalText = figures.fundTotalText;
-  }
-  Person.monthlyTax = figures.monthlyTax;
+  KeepSheetFigures(Person, figures, edition);
 
   for (int line = 1; line <= SheetLineCount; ++line) {
     if (!SheetShowsLine(edition, line)) continue;

@@ -20,6 +20,10 @@ inline constexpr SheetLook PrintLook = SheetLook::PrintLook;
 // call, for the printout.
 void DrawTaxSheet(SheetLook look);
 
+// What the sheet leaves in the record: deduction B as claimed, the fund total and its
+// text (editions with the fund lines) and the monthly tax.
+void KeepSheetFigures(PersonRecord& person, const TaxSheetFigures& figures, Edition edition);
+
 // Where the sheet puts its texts.
 inline constexpr int SheetCaptionX = 268;
 inline constexpr int SheetAmountX = 510;

@@ -10,6 +10,7 @@
 #include "tax/print_texts.h"
 #include "tax/printer_channel.h"
 #include "tax/printer_ready.h"
+#include "tax/tax_figures.h"
 #include "tax/tax_sheet.h"
 
 namespace paycalc {
@@ -58,11 +59,23 @@ void DrawPrintLayout() {
   DrawTaxSheet(PrintLook);
 }
 
-void SendTaxSheetPage() {
-  WritePrinterChannel({27, 74, 180});
-  WritePrinterChannel({27, 85, 1});
-  PrintScreenImage(479);
-  WritePrinterChannel({12});
+void SendTaxSheetPage(const Framebuffer& screen, PrintoutSink& printer) {
+  printer.Channel({27, 74, 180});
+  printer.Channel({27, 85, 1});
+  PrintScreenImage(screen, 479, printer);
+  printer.Channel({12});
+}
+
+void SendTaxSheetPage() { SendTaxSheetPage(Screen(), Lpt1()); }
+
+void AppendSheetPrintout(const PersonRecord& person, const ShortText& name, std::vector<std::uint8_t>& page) {
+  Person = person;
+  PersonName = name;
+  const Edition edition = CurrentEdition();
+  KeepSheetFigures(Person, ComputeTaxSheet(Person, edition), edition);
+  DrawPrintLayout();
+  PrintoutBytes bytes(page);
+  SendTaxSheetPage(Screen(), bytes);
 }
 
 void ShowTaxSheet() {

@@ -2,6 +2,14 @@
 // and the printout (Ctrl-P) of the print layout as a dot image.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "common/short_text.h"
+#include "pay/person_record.h"
+#include "platform/framebuffer.h"
+#include "tax/printer_channel.h"
+
 namespace paycalc {
 
 // Draws the tax sheet of the PersonRecord and blinks the key hint under it until
@@ -18,6 +26,15 @@ void DrawPrintLayout();
 
 // The page: ESC J 180 and ESC U 1 on the printer channel, the screen as a dot
 // image, a form feed; each channel write is checked.
+void SendTaxSheetPage(const Framebuffer& screen, PrintoutSink& printer);
+// The same of the host's screen to LPT1.
 void SendTaxSheetPage();
+
+// The page Ctrl-P on the tax sheet of `person` named `name` prints, made without the
+// dialogue, for a staff list printed in one go: the record is left as showing the
+// sheet leaves it, the print layout is drawn on the current host's screen, and the
+// page's bytes are appended to `page` as the printer would receive them.
+// Precondition: deductionB holds the amount as entered.
+void AppendSheetPrintout(const PersonRecord& person, const ShortText& name, std::vector<std::uint8_t>& page);
 
 }  // namespace paycalc
