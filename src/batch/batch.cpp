@@ -14,8 +14,11 @@
 #include "batch/batch_row.h"
 #include "batch/batch_split.h"
 #include "font/unicode_text.h"
+#include "platform/offscreen_host.h"
 #include "platform/ordered_work.h"
+#include "platform/platform.h"
 #include "tax/tax_figures.h"
+#include "tax/tax_sheet_screen.h"
 
 namespace paycalc {
 namespace {
@@ -151,6 +154,9 @@ struct BlockResult {
   std::string sheets;
   std::string reports;
   std::vector<ReportEnd> reportEnds;
+  std::vector<std::uint8_t> pages;  // encoded, one after another
+  std::vector<std::size_t> pageEnds;
+  std::size_t inputBytes = 0;
   long lines = 0;  // line ends in the block
   long computed = 0;
   long refused = 0;
@@ -172,6 +178,7 @@ struct Block {
   BlockResult result;
   BatchRowResult row;
   std::string scratch;
+  std::vector<std::uint8_t> page;  // the printer bytes of the row's page
 };
 
 // A block's text handed to the reader as a stream would hand it, so that a block
@@ -181,11 +188,36 @@ class BlockInput : public std::streambuf {
   explicit BlockInput(Block& block) { setg(block.text.data(), block.text.data(), block.text.data() + block.size); }
 };
 
-void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, Block& block) {
+// The edition of a run, on the thread that computes its blocks, for the pages' drawing.
+class RunEdition {
+ public:
+  explicit RunEdition(Edition edition) : previous_(CurrentEdition()) { SetEdition(edition); }
+  ~RunEdition() { SetEdition(previous_); }
+  RunEdition(const RunEdition&) = delete;
+  RunEdition& operator=(const RunEdition&) = delete;
+
+ private:
+  Edition previous_;
+};
+
+// Draws the row's page on the thread's own screen and hands it to `pages` to encode.
+void AddPage(const BatchPages& pages, Block& block) {
+  thread_local OffscreenHost screen;
+  const ScopedHost drawOn(screen);
+  block.page.clear();
+  AppendSheetPrintout(block.row.person, block.row.name, block.page);
+  pages.Encode(block.page, block.result.pages);
+  block.result.pageEnds.push_back(block.result.pages.size());
+}
+
+void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const BatchPages* pages, Block& block) {
   BlockResult& result = block.result;
   result.sheets.clear();
   result.reports.clear();
   result.reportEnds.clear();
+  result.pages.clear();
+  result.pageEnds.clear();
+  result.inputBytes = block.size;
   result.computed = 0;
   result.refused = 0;
   result.headerFault = false;
@@ -247,6 +279,7 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, Block&
       continue;
     }
     WriteSheetRow(result.sheets, edition, columns, block.row, row[0], block.scratch);
+    if (pages != nullptr) AddPage(*pages, block);
     ++result.computed;
   }
   result.lines = reader.LinesEnded();
@@ -256,9 +289,11 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, Block&
 // the top of the sheet, and the summary last.
 class ResultWriter {
  public:
-  ResultWriter(std::ostream& out, std::ostream& err) : out_(out), reports_(err) {}
+  ResultWriter(std::ostream& out, std::ostream& err, const BatchOptions& options)
+      : out_(out), reports_(err), pages_(options.pages), progress_(options.progress) {}
 
-  // False when the block held a wrong header: nothing more is to be written.
+  // False when the block held a wrong header or a page could not be written: nothing
+  // more is to be written.
   bool Write(const BlockResult& result, std::span<const OutputColumn> columns) {
     std::size_t begin = 0;
     for (const BlockResult::ReportEnd& report : result.reportEnds) {
@@ -280,6 +315,14 @@ class ResultWriter {
     linesBefore_ += result.lines;
     computed_ += result.computed;
     refused_ += result.refused;
+    if (!WritePages(result)) return false;
+    progressMade_.rowsComputed = computed_;
+    progressMade_.rowsRefused = refused_;
+    progressMade_.bytesRead += result.inputBytes;
+    if (progress_) {
+      reports_.Flush();  // before the progress is shown: the reports come first
+      progress_(progressMade_);
+    }
     return true;
   }
 
@@ -303,10 +346,28 @@ class ResultWriter {
     reports_.EndLine();
   }
   bool Refused() const { return refused_ != 0; }
+  bool PagesFailed() const { return pagesFailed_; }
 
  private:
+  bool WritePages(const BlockResult& result) {
+    std::size_t begin = 0;
+    for (const std::size_t end : result.pageEnds) {
+      if (pages_->Write(std::span<const std::uint8_t>(result.pages).subspan(begin, end - begin)) != 0) {
+        pagesFailed_ = true;
+        return false;
+      }
+      ++progressMade_.pagesWritten;
+      begin = end;
+    }
+    return true;
+  }
+
   std::ostream& out_;
   BlockWriter reports_;
+  BatchPages* pages_;
+  std::function<void(const BatchProgress&)> progress_;
+  BatchProgress progressMade_;
+  bool pagesFailed_ = false;
   long linesBefore_ = 0;
   long computed_ = 0;
   long refused_ = 0;
@@ -318,8 +379,9 @@ class ResultWriter {
 // a record may be is kept only as far as the reader needs to find it too long.
 class BlockReader {
  public:
-  BlockReader(std::istream& in, std::size_t blockSize)
-      : in_(in), buffer_(in.rdbuf()), blockSize_(std::max<std::size_t>(blockSize, 1)) {}
+  // maxRows: at most that many lines to a block (0: as many as fit).
+  BlockReader(std::istream& in, std::size_t blockSize, std::size_t maxRows)
+      : in_(in), buffer_(in.rdbuf()), blockSize_(std::max<std::size_t>(blockSize, 1)), maxRows_(maxRows) {}
 
   // Fills `block` with the next rows; false when the stream failed, and then the
   // block holds the rows read whole before the failure.
@@ -328,9 +390,12 @@ class BlockReader {
     block.size = rest_.size();
     Reserve(block, block.size);
     std::copy(rest_.begin(), rest_.end(), block.text.begin());
+    // Rows held back by the row limit make the block without reading more, so that
+    // what is held back never grows.
+    const bool rowsWaiting = heldBack_;
     std::size_t cut = 0;
     for (;;) {
-      if (!ended_) Fill(block);
+      if (!ended_ && !rowsWaiting) Fill(block);
       if (ended_ && !failed_) {
         cut = block.size;
         break;
@@ -341,11 +406,13 @@ class BlockReader {
       // A row longer than the block: read on, but not past what makes it too long.
       if (block.size - rowEnd > LongRowKept) DropRestOfRow(block, rowEnd + LongRowKept);
     }
+    cut = LimitRows(block, cut, sheetStart);
     rest_.assign(block.text.data() + cut, block.text.data() + block.size);
     block.size = cut;
     return !failed_;
   }
-  bool Ended() const { return ended_; }
+  // The stream has ended and no rows held back by the row limit are left.
+  bool Ended() const { return ended_ && !heldBack_; }
 
  private:
   // The reader finds a row too long once it holds this much of it without its end.
@@ -353,6 +420,17 @@ class BlockReader {
 
   static void Reserve(Block& block, std::size_t size) {
     if (block.text.size() < size) block.text.resize(size);
+  }
+
+  // The cut moved back to the end of the block's maxRows-th line, the rows after it
+  // held back for the next block.
+  std::size_t LimitRows(const Block& block, std::size_t cut, bool sheetStart) {
+    heldBack_ = false;
+    if (maxRows_ == 0 || cut == 0) return cut;
+    const std::size_t limited = RowEndAfter(std::string_view(block.text.data(), cut), maxRows_);
+    if (limited == 0 || limited == cut || (sheetStart && !HoldsRecord(block, limited))) return cut;
+    heldBack_ = true;
+    return limited;
   }
 
   // The first block must hold the sheet's first record, the header.
@@ -402,9 +480,11 @@ class BlockReader {
   std::istream& in_;
   std::streambuf* buffer_;
   std::size_t blockSize_;
+  std::size_t maxRows_;
   std::string rest_;
   bool ended_ = false;
   bool failed_ = false;
+  bool heldBack_ = false;
 };
 
 }  // namespace
@@ -416,17 +496,24 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
   // the slowest block; one job computes (and writes) on the reading thread itself.
   const std::size_t slots = jobs == 1 ? 1 : static_cast<std::size_t>(jobs) + 4;
   std::vector<Block> blocks(slots);
-  ResultWriter writer(out, err);
+  ResultWriter writer(out, err, options);
+  const RunEdition runEdition(edition);
   // Blocks are read here, computed on the jobs' threads and written in order on a
   // thread of their own, so that reading and writing overlap the computing.
   OrderedWork work(
-      jobs == 1 ? 0 : jobs, slots, [&](std::size_t slot) { ComputeBlock(edition, columns, blocks[slot]); },
+      jobs == 1 ? 0 : jobs, slots,
+      [&](std::size_t slot) {
+        const RunEdition threadEdition(edition);
+        ComputeBlock(edition, columns, options.pages, blocks[slot]);
+      },
       [&](std::size_t slot) { return writer.Write(blocks[slot].result, columns); });
   // The blocks in memory at once hold about InFlightInput of the sheet (and their
   // sheets about as much again), so with many jobs each block is smaller.
   constexpr std::size_t InFlightInput = 8 * 1024 * 1024;
+  // With pages, a block is a few rows: each page is some kilobytes encoded (a hundred
+  // for a printer), and its drawing, not the reading, is the work.
   const std::size_t blockSize = std::min(options.blockSize, std::max<std::size_t>(32 * 1024, InFlightInput / slots));
-  BlockReader reader(in, blockSize);
+  BlockReader reader(in, blockSize, options.pages != nullptr ? BatchOptions::PageRowsPerBlock : 0);
 
   std::size_t submitted = 0;
   bool readFailed = false;
@@ -438,7 +525,12 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
     work.Submit(*slot);
     ++submitted;
   }
-  const bool headerRead = work.Finish();
+  const bool delivered = work.Finish();
+  if (writer.PagesFailed()) {
+    writer.ReportCounts();
+    return BatchPagesFailed;
+  }
+  const bool headerRead = delivered;
   if (headerRead && readFailed) {
     writer.Report(submitted == 0 ? "cannot read the sheet" : "cannot read the sheet further", submitted > 0);
   }

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
+#include <span>
+#include <vector>
 
 #include "common/edition.h"
 
@@ -16,6 +20,30 @@ namespace paycalc {
 inline constexpr int BatchAllComputed = 0;
 inline constexpr int BatchRowsRefused = 1;
 inline constexpr int BatchUnreadable = 2;
+// The printed pages could not be written (BatchPages::Write failed).
+inline constexpr int BatchPagesFailed = 3;
+
+// Where the printed pages of a run go: for each computed row, the page Ctrl-P on that
+// person's tax sheet prints. Encode runs on the jobs' threads, for several pages at
+// once, so it changes nothing shared; Write takes the pages one at a time in input
+// order.
+class BatchPages {
+ public:
+  virtual ~BatchPages() = default;
+  // Appends to `encoded` what Write is to take for the page whose printer bytes are
+  // `page`.
+  virtual void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const = 0;
+  // 0, or the error number that ends the run.
+  virtual int Write(std::span<const std::uint8_t> encoded) = 0;
+};
+
+// How far a run has come: told after each block of rows is written.
+struct BatchProgress {
+  long rowsComputed = 0;
+  long rowsRefused = 0;
+  long pagesWritten = 0;
+  std::uint64_t bytesRead = 0;  // of the sheet, up to the end of the last row written
+};
 
 // Reads the UTF-8 sheet from `in` (header name,grade,pay,allowance,status,spouse,
 // dependants,higher_rate,deduction_a,deduction_b), writes one line per accepted row
@@ -25,15 +53,22 @@ inline constexpr int BatchUnreadable = 2;
 // (nothing is written to `out` then).
 //
 // The sheet is cut into blocks of at most `blockSize` characters at row ends (less
-// with many jobs) and the blocks are computed on `jobs` threads; what is written,
-// and the line numbers in it, are the same for any jobs and block size. Memory
-// grows with the jobs and the block size (and a row longer than a block), not with
-// the sheet.
+// with many jobs, and at most PageRowsPerBlock rows with pages) and the blocks are
+// computed on `jobs` threads; what is written, and the line numbers in it, are the
+// same for any jobs and block size. Memory grows with the jobs and the block size
+// (and a row longer than a block), not with the sheet.
+//
+// With `pages`, each computed row's page is drawn on a screen of the thread's own
+// and handed to it; when a page cannot be written the run stops there and returns
+// BatchPagesFailed. `progress`, when given, is told on the writing thread.
 struct BatchOptions {
   static constexpr std::size_t DefaultBlockSize = 256 * 1024;
+  static constexpr std::size_t PageRowsPerBlock = 8;
   static constexpr int MaxJobs = 64;
   int jobs = 1;
   std::size_t blockSize = DefaultBlockSize;
+  BatchPages* pages = nullptr;
+  std::function<void(const BatchProgress&)> progress{};
 };
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition, const BatchOptions& options = {});
 

@@ -19,4 +19,18 @@ std::size_t LastRowEnd(std::string_view text) {
   return last;
 }
 
+std::size_t RowEndAfter(std::string_view text, std::size_t rows) {
+  std::size_t ended = 0;
+  for (std::size_t i = 0; i < text.size() && rows > 0; ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 == text.size()) break;  // a LF may follow
+      if (text[i + 1] == '\n') ++i;
+    } else if (text[i] != '\n') {
+      continue;
+    }
+    if (++ended == rows) return i + 1;
+  }
+  return 0;
+}
+
 }  // namespace paycalc

@@ -12,4 +12,8 @@ namespace paycalc {
 // character is not taken as a line end: a LF may follow it.
 std::size_t LastRowEnd(std::string_view text);
 
+// The end of the rows-th line of `text`, as LastRowEnd reads line ends (CR LF, LF
+// or CR); 0 when fewer lines than that end in it.
+std::size_t RowEndAfter(std::string_view text, std::size_t rows);
+
 }  // namespace paycalc

@@ -168,6 +168,18 @@ TEST(BatchSplit, CutsAfterTheLastLineEnd) {
   for (const auto& c : cases) EXPECT_EQ(LastRowEnd(c.text), c.end) << c.text;
 }
 
+TEST(BatchSplit, CutsAfterTheNthLineEnd) {
+  const struct {
+    std::string_view text;
+    std::size_t rows, end;
+  } cases[] = {
+      {"a\nb\nc\n", 2, 4},  {"a\nb\nc\n", 3, 6}, {"a\nb\n", 3, 0},
+      {"a\r\nb\r\n", 1, 3}, {"a\rb\r", 1, 2},    {"a\rb\r", 2, 0},  // the last CR may be followed by a LF
+      {"\n\n", 2, 2},       {"abc", 1, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RowEndAfter(c.text, c.rows), c.end) << c.text << " " << c.rows;
+}
+
 TEST(BatchJobs, RowsTooLongAreRefusedAsInTheWholeSheet) {
   // Around the length at which the reader stops keeping a row, and far past it.
   std::string sheet(BatchHeader);
