@@ -30,6 +30,11 @@ inline constexpr std::uint8_t TimeOut = 0x01;
 inline constexpr std::uint8_t Ready = NotBusy | Selected;
 // What a port reports when nothing answers on it: not selected, timed out.
 inline constexpr std::uint8_t NoAnswer = TimeOut;
+
+// How every printer check reads the byte: only selected, I/O error and out of paper
+// count; busy, acknowledge and time-out say nothing about whether a page may start.
+constexpr bool NotReady(std::uint8_t status) { return (status & Selected) == 0 || (status & IoError) != 0; }
+constexpr bool PaperOut(std::uint8_t status) { return (status & OutOfPaper) != 0; }
 }  // namespace PrinterStatus
 
 class PrinterPort {

@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
+#include "platform/printer_port.h"
 #include "sound/beeps.h"
 #include "tax/print_texts.h"
 #include "tax/printer_channel.h"
@@ -31,12 +32,12 @@ bool UserGivesUp() {
 bool PrinterReady(int printer) {
   for (;;) {
     std::uint8_t status = PrinterPortCall(StatusFunction, printer);
-    if (PrinterNotReady(status)) {
+    if (PrinterStatus::NotReady(status)) {
       PrinterPortCall(InitialiseFunction, printer);
       status = PrinterPortCall(StatusFunction, printer);
     }
-    const bool notReady = PrinterNotReady(status);
-    const bool paperOut = PrinterPaperOut(status);
+    const bool notReady = PrinterStatus::NotReady(status);
+    const bool paperOut = PrinterStatus::PaperOut(status);
     if (notReady) ShowPrinterPrompt(66, texts::PrinterNotReadyPrompt);
     if (paperOut) ShowPrinterPrompt(67, texts::PrinterPaperOutPrompt);
     if (!notReady && !paperOut) return true;

@@ -2,13 +2,7 @@
 // free of errors and has paper, or until the user gives up.
 #pragma once
 
-#include <cstdint>
-
 namespace paycalc {
-
-// Status bits the check reads.
-constexpr bool PrinterNotReady(std::uint8_t status) { return (status & 0x10) == 0 || (status & 0x08) != 0; }
-constexpr bool PrinterPaperOut(std::uint8_t status) { return (status & 0x20) != 0; }
 
 // True when printing may go ahead, false when the user gave up with Esc. A printer
 // that is ready at the first look passes without a wait, a beep or a drawing. The
