@@ -23,30 +23,30 @@ bool ValidQueueName(const std::string& queue) {
 
 SpoolerClients FindSpoolerClients() { return {FindSpoolerClient("lp"), FindSpoolerClient("lpstat")}; }
 
-std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const SpoolerClients& clients,
+std::optional<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const SpoolerClients& clients,
                                                std::string& error, int& errorNumber) {
   errorNumber = 0;
   if (!ValidQueueName(queue)) {
     error = "not a print queue name: \"" + queue + "\"";
-    return nullptr;
+    return std::nullopt;
   }
   for (const auto& [path, name] : {std::pair{clients.submit, "lp"}, std::pair{clients.query, "lpstat"}}) {
     if (path.empty() || access(path.c_str(), X_OK) != 0) {
       error = "printing to cups:" + queue + " needs the print spooler's client " + name + ", which is not installed";
       errorNumber = ENOENT;
-      return nullptr;
+      return std::nullopt;
     }
   }
-  std::unique_ptr<CupsPrinter> printer(new CupsPrinter(queue, clients));
-  if (printer->AskState() == QueueState::Missing) {
+  SpoolerQueue opened(queue, clients);
+  if (opened.AskState() == QueueState::Missing) {
     error = "the print spooler has no queue " + queue + " (lpstat -a lists those it has)";
     errorNumber = ENOENT;
-    return nullptr;
+    return std::nullopt;
   }
-  return printer;
+  return opened;
 }
 
-QueueState CupsPrinter::AskState() const {
+QueueState SpoolerQueue::AskState() const {
   std::string answer;
   // Its exit code says nothing more: lpstat fails for a missing queue, and its
   // words tell that apart from a spooler that does not answer.
@@ -54,7 +54,7 @@ QueueState CupsPrinter::AskState() const {
   return ReadQueueState(answer, queue_);
 }
 
-std::uint8_t CupsPrinter::Status() {
+std::uint8_t SpoolerQueue::Status() const {
   switch (AskState()) {
     case QueueState::Ready: return PrinterStatus::Ready;
     case QueueState::Stopped: return PrinterStatus::NotBusy;  // idle but off line
@@ -64,14 +64,25 @@ std::uint8_t CupsPrinter::Status() {
   return PrinterStatus::NoAnswer;
 }
 
-// The page on the client's standard input and the queue as a single argument;
-// EIO when the spooler refuses the job.
-int CupsPrinter::SubmitJob(const std::uint8_t* bytes, std::size_t count) const {
+// The job on the client's standard input and the queue as a single argument.
+int SpoolerQueue::Submit(int fd) const {
+  if (lseek(fd, 0, SEEK_SET) != 0) return errno;
+  return RunSpoolerClient({clients_.submit, "-d", queue_, "-o", "raw", "-t", "paycalc"}, fd);
+}
+
+std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const SpoolerClients& clients,
+                                               std::string& error, int& errorNumber) {
+  std::optional<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, error, errorNumber);
+  if (!opened) return nullptr;
+  return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(*opened)));
+}
+
+// One page is small: it waits in memory for the spooler's client.
+int CupsPrinter::KeepPage(const EscpPage&, std::span<const std::uint8_t> stream) {
   const int job = memfd_create("paycalc-job", MFD_CLOEXEC);
   if (job < 0) return errno;
-  int error = WriteAllBytes(job, bytes, count);
-  if (error == 0 && lseek(job, 0, SEEK_SET) != 0) error = errno;
-  if (error == 0) error = RunSpoolerClient({clients_.submit, "-d", queue_, "-o", "raw", "-t", "paycalc"}, job);
+  int error = WriteAllBytes(job, stream.data(), stream.size());
+  if (error == 0) error = queue_.Submit(job);
   close(job);
   return error;
 }

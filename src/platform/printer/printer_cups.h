@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,31 +29,47 @@ struct SpoolerClients {
 // Both from the search path; "" for one that is not installed.
 SpoolerClients FindSpoolerClients();
 
-class CupsPrinter final : public PageKeepingPrinter {
+// One queue of the print spooler: its state as a status byte, and raw jobs for it.
+class SpoolerQueue {
  public:
   // Nothing when the queue name is not valid, a client is missing or the spooler
   // says it has no such queue, with the reason in error and the error number
   // (ENOENT for a missing client or queue, 0 for a bad name) in errorNumber. A
   // spooler that does not answer yet is no reason to refuse: the queue is then
   // not selected until it does.
-  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
-                                           int& errorNumber);
+  static std::optional<SpoolerQueue> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
+                                          int& errorNumber);
 
-  std::uint8_t Status() override;
-  std::uint8_t Initialise() override { return Status(); }
-  std::string Name() const override { return "cups:" + queue_; }
+  std::uint8_t Status() const;
+  // Hands everything the file fd holds, from its start, to the queue as one raw
+  // job: 0, EIO when the spooler refuses it, or the error number of a failed step.
+  int Submit(int fd) const;
+  const std::string& Queue() const { return queue_; }
 
  private:
-  CupsPrinter(std::string queue, SpoolerClients clients) : queue_(std::move(queue)), clients_(std::move(clients)) {}
+  SpoolerQueue(std::string queue, SpoolerClients clients) : queue_(std::move(queue)), clients_(std::move(clients)) {}
   QueueState AskState() const;
-  // Each page is one job.
-  int KeepPage(const EscpPage&, std::span<const std::uint8_t> stream) override {
-    return SubmitJob(stream.data(), stream.size());
-  }
-  int SubmitJob(const std::uint8_t* bytes, std::size_t count) const;
 
   std::string queue_;
   SpoolerClients clients_;
+};
+
+class CupsPrinter final : public PageKeepingPrinter {
+ public:
+  // Nothing when the queue cannot be used (see SpoolerQueue::Open).
+  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
+                                           int& errorNumber);
+
+  std::uint8_t Status() override { return queue_.Status(); }
+  std::uint8_t Initialise() override { return Status(); }
+  std::string Name() const override { return "cups:" + queue_.Queue(); }
+
+ private:
+  explicit CupsPrinter(SpoolerQueue queue) : queue_(std::move(queue)) {}
+  // Each page is one job.
+  int KeepPage(const EscpPage&, std::span<const std::uint8_t> stream) override;
+
+  SpoolerQueue queue_;
 };
 
 }  // namespace paycalc
