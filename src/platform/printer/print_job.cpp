@@ -1,0 +1,155 @@
+#include "platform/printer/print_job.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/printer/printer_file.h"
+
+namespace paycalc {
+namespace {
+
+// Every write straight to the destination, so a failure shows at the write that met it.
+class PortPrintJob final : public PrintJob {
+ public:
+  explicit PortPrintJob(std::unique_ptr<PrinterPort> port) : port_(std::move(port)) {}
+
+  std::uint8_t Status() override { return port_->Status(); }
+  std::uint8_t Initialise() override { return port_->Initialise(); }
+  int Write(std::span<const std::uint8_t> bytes) override {
+    if (finished_) return EBADF;
+    if (failed_ == 0) failed_ = port_->Write(bytes.data(), bytes.size());
+    return failed_;
+  }
+  int Finish() override {
+    if (finished_) return EBADF;
+    finished_ = true;
+    return failed_;
+  }
+  std::string Name() const override { return port_->Name(); }
+
+ private:
+  std::unique_ptr<PrinterPort> port_;
+  int failed_ = 0;
+  bool finished_ = false;
+};
+
+// The bytes wait in a file on disk, not in memory: a job of thousands of pages is
+// hundreds of megabytes. The file has no name from the start, so a job dropped, or
+// a run that ends any way at all, leaves nothing behind.
+class SpoolerPrintJob final : public PrintJob {
+ public:
+  SpoolerPrintJob(SpoolerQueue queue, int fd) : queue_(std::move(queue)), fd_(fd) {}
+  ~SpoolerPrintJob() override {
+    if (fd_ >= 0) close(fd_);
+  }
+  SpoolerPrintJob(const SpoolerPrintJob&) = delete;
+  SpoolerPrintJob& operator=(const SpoolerPrintJob&) = delete;
+
+  std::uint8_t Status() override { return queue_.Status(); }
+  std::uint8_t Initialise() override { return queue_.Status(); }
+  int Write(std::span<const std::uint8_t> bytes) override {
+    if (fd_ < 0) return EBADF;
+    if (failed_ == 0) failed_ = WriteAllBytes(fd_, bytes.data(), bytes.size());
+    return failed_;
+  }
+  int Finish() override {
+    if (fd_ < 0) return EBADF;
+    const int error = failed_ != 0 ? failed_ : queue_.Submit(fd_);
+    close(fd_);
+    fd_ = -1;
+    return error;
+  }
+  std::string Name() const override { return "cups:" + queue_.Queue(); }
+
+ private:
+  SpoolerQueue queue_;
+  int fd_ = -1;
+  int failed_ = 0;
+};
+
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && folder[0] == '/' ? folder : "/tmp";
+}
+
+// A file in folder that has no name, open for reading and writing; -1 with errno set
+// when none can be made. Where the file system cannot make one without a name, the
+// file is named and unlinked at once.
+int UnnamedFile(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  std::string name = folder + "/paycalc-job-XXXXXX";
+  const int named = mkostemp(name.data(), O_CLOEXEC);
+  if (named >= 0) unlink(name.c_str());
+  return named;
+}
+
+bool IsPagePrinter(const std::string& destination) {
+  return destination == "pdf" || destination.compare(0, 4, "pdf:") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port) {
+  return std::make_unique<PortPrintJob>(std::move(port));
+}
+
+std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
+                                         PrinterDestinationError& error) {
+  error = {};
+  std::optional<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, error.message, error.errorNumber);
+  if (!opened) return nullptr;
+  const std::string folder = TemporaryFolder();
+  const int fd = UnnamedFile(folder);
+  if (fd < 0) {
+    error = {errno, "cannot make a temporary file in " + folder + " for the print job to cups:" + queue + ": " +
+                        std::strerror(errno)};
+    return nullptr;
+  }
+  return std::make_unique<SpoolerPrintJob>(std::move(*opened), fd);
+}
+
+std::unique_ptr<PrintJob> OpenPrintJob(const std::string& destination, int stallLimitMs,
+                                       PrinterDestinationError& error) {
+  error = {};
+  if (IsPagePrinter(destination)) {
+    error.message = "the printer " + destination +
+                    " keeps each page as its own files and takes no print job: use file:PATH, device:PATH or "
+                    "cups:QUEUE, or --pages FILE.pdf for a PDF";
+    return nullptr;
+  }
+  if (destination.compare(0, 5, "cups:") == 0)
+    return OpenSpoolerJob(destination.substr(5), FindSpoolerClients(), error);
+  std::unique_ptr<PrinterPort> port = MakePrinterDestination(destination, stallLimitMs, error);
+  if (!port) return nullptr;
+  return PrintJobOnPort(std::move(port));
+}
+
+int CheckPrinterBeforeJob(PrintJob& job, std::string& reason, const std::function<void(int ms)>& wait) {
+  reason.clear();
+  std::uint8_t status = job.Status();
+  if (PrinterStatus::NotReady(status)) {
+    wait(1000);
+    job.Initialise();
+    wait(2000);
+    status = job.Status();
+  }
+  const std::string printer = job.Name().empty() ? "the printer" : "the printer " + job.Name();
+  // Out of paper first, as the dialogue's last prompt and the kernel's driver both put it.
+  if (PrinterStatus::PaperOut(status)) {
+    reason = printer + " is out of paper";
+    return ENOSPC;
+  }
+  if (PrinterStatus::NotReady(status)) {
+    reason = printer + " is not ready: not selected, off line or in error";
+    return EIO;
+  }
+  return 0;
+}
+
+}  // namespace paycalc
