@@ -107,8 +107,9 @@ std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const Spooler
   const std::string folder = TemporaryFolder();
   const int fd = UnnamedFile(folder);
   if (fd < 0) {
-    error = {errno, "cannot make a temporary file in " + folder + " for the print job to cups:" + queue + ": " +
-                        std::strerror(errno)};
+    const int failure = errno;
+    error = {failure, "cannot make a temporary file in " + folder + " for the print job to cups:" + queue + ": " +
+                          std::strerror(failure)};
     return nullptr;
   }
   return std::make_unique<SpoolerPrintJob>(std::move(*opened), fd);
