@@ -3,8 +3,9 @@
 namespace paycalc {
 
 namespace {
-Edition current = Edition::A;
-}
+// Each thread's own: a batch's threads draw pages of the run's edition.
+thread_local Edition current = Edition::A;
+}  // namespace
 
 void SetEdition(Edition edition) { current = edition; }
 Edition CurrentEdition() { return current; }

@@ -1,6 +1,6 @@
 // The three editions of the program. Each program's main fixes its edition before
-// start-up; code that differs by edition reads it here and keeps its differences in
-// small tables indexed by EditionIndex.
+// start-up (for its own thread; a batch run sets it on the threads it draws on); code that differs by edition reads it
+// here and keeps its differences in small tables indexed by EditionIndex.
 #pragma once
 
 namespace paycalc {

@@ -2,9 +2,6 @@
 
 namespace paycalc {
 
-thread_local PersonRecord Person;
-thread_local ShortText PersonName;
-
 void ResetPersonRecord() { Person = PersonRecord{}; }
 
 }  // namespace paycalc

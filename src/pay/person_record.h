@@ -71,13 +71,13 @@ struct PersonRecord {
   Amount monthlyTax;
 };
 
-extern thread_local PersonRecord Person;
+inline thread_local PersonRecord Person;
 
 // The name of the person of the current calculation, at most 35 codes; empty at
 // start-up, replaced by every name entry; "0" means the entry was cancelled. The
 // printout reads it.
 inline constexpr std::size_t PersonNameCapacity = 35;
-extern thread_local ShortText PersonName;
+inline thread_local ShortText PersonName;
 
 // Empties every text and sets every number and code to 0, the figures the tax sheet
 // keeps between showings (the fund total and the monthly tax) included.
