@@ -95,12 +95,25 @@ void EscpInterpreter::Reset() {
 }
 
 void EscpInterpreter::Feed(std::span<const std::uint8_t> bytes) {
-  for (std::uint8_t byte : bytes) Byte(byte);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (skipLeft_ > 0) {
+      const auto skipped = static_cast<std::size_t>(std::min<long>(skipLeft_, static_cast<long>(bytes.size() - at)));
+      skipLeft_ -= static_cast<long>(skipped);
+      fed_ += skipped;
+      at += skipped;
+    } else if (imageBytesLeft_ > 0 && listener_ != nullptr) {
+      at += ImageBytes(bytes.subspan(at));
+    } else {
+      Byte(bytes[at++]);
+    }
+  }
 }
 
 std::vector<EscpPage> EscpInterpreter::TakeEjected() { return std::exchange(ejected_, {}); }
 
 void EscpInterpreter::Eject() {
+  if (listener_ != nullptr) listener_->PageEjected();
   current_.streamEnd = fed_;
   ejected_.push_back(std::exchange(current_, {}));
   y_ = 0;
@@ -181,7 +194,7 @@ void EscpInterpreter::Command() {
 
 void EscpInterpreter::StartImage(int densityDpi, int bytesPerColumn, int columns) {
   imageStep_ = EscpUnitsPerInch / densityDpi;
-  imagePinPitch_ = bytesPerColumn == 3 ? UnitsPer180 : EscpUnitsPerInch / 72;
+  imagePinPitch_ = bytesPerColumn == 3 ? EscpPinPitch24 : EscpPinPitch8;
   imageBytesPerColumn_ = bytesPerColumn;
   imageBytesLeft_ = static_cast<long>(columns) * bytesPerColumn;
   imageByteInColumn_ = 0;
@@ -193,6 +206,16 @@ void EscpInterpreter::ImageByte(std::uint8_t byte) {
   column_[imageByteInColumn_++] = byte;
   if (imageByteInColumn_ < imageBytesPerColumn_) return;
   imageByteInColumn_ = 0;
+  if (listener_ != nullptr) {
+    listener_->Columns({x_,
+                        y_,
+                        imageStep_,
+                        imagePinPitch_,
+                        imageBytesPerColumn_,
+                        {column_, static_cast<std::size_t>(imageBytesPerColumn_)}});
+    x_ = Clamp(static_cast<long>(x_) + imageStep_);
+    return;
+  }
   for (int i = 0; i < imageBytesPerColumn_; ++i) {
     for (int bit = 0; bit < 8; ++bit) {
       if ((column_[i] & (0x80 >> bit)) == 0) continue;
@@ -202,6 +225,30 @@ void EscpInterpreter::ImageByte(std::uint8_t byte) {
     }
   }
   x_ = Clamp(static_cast<long>(x_) + imageStep_);
+}
+
+// Image data for the listener: the whole columns at hand in one call, a column
+// split between two Feed calls byte by byte. Returns the bytes used.
+std::size_t EscpInterpreter::ImageBytes(std::span<const std::uint8_t> bytes) {
+  std::size_t used = 0;
+  const auto byteByByte = [&] {
+    ++fed_;
+    ImageByte(bytes[used++]);
+  };
+  while (imageByteInColumn_ != 0 && used < bytes.size()) byteByByte();
+  const std::size_t perColumn = static_cast<std::size_t>(imageBytesPerColumn_);
+  const std::size_t available = std::min(bytes.size() - used, static_cast<std::size_t>(imageBytesLeft_));
+  const std::size_t columns = available / perColumn;
+  if (columns > 0) {
+    listener_->Columns(
+        {x_, y_, imageStep_, imagePinPitch_, imageBytesPerColumn_, bytes.subspan(used, columns * perColumn)});
+    x_ = Clamp(static_cast<long>(x_) + static_cast<long>(columns) * imageStep_);
+    imageBytesLeft_ -= static_cast<long>(columns * perColumn);
+    fed_ += columns * perColumn;
+    used += columns * perColumn;
+  }
+  while (imageBytesLeft_ > 0 && used < bytes.size() && bytes.size() - used < perColumn) byteByByte();
+  return used;
 }
 
 }  // namespace paycalc

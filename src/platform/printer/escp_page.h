@@ -21,11 +21,33 @@ namespace paycalc {
 inline constexpr int EscpUnitsPerInch = 720;
 inline constexpr int A4WidthUnits = 5953;   // 210 mm
 inline constexpr int A4HeightUnits = 8419;  // 297 mm
+// From one pin to the next: 1/180 inch on the 24-pin head, 1/72 inch in 8-pin images.
+inline constexpr int EscpPinPitch24 = EscpUnitsPerInch / 180;
+inline constexpr int EscpPinPitch8 = EscpUnitsPerInch / 72;
 
 struct EscpDot {
   int x = 0;  // centre of the dot
   int y = 0;
   friend bool operator==(const EscpDot&, const EscpDot&) = default;
+};
+
+// Whole columns of one bit-image command as the head prints them, for outputs that
+// draw columns rather than single dots.
+struct EscpColumns {
+  int x = 0;                            // centre of the first column's dots
+  int y = 0;                            // centre of the top pin's dot
+  int step = 0;                         // from one column to the next
+  int pinPitch = 0;                     // from one pin to the next below it
+  int bytesPerColumn = 1;               // 1 (8 pins) or 3 (24 pins); bit 7 of a column's first byte is the top pin
+  std::span<const std::uint8_t> bytes;  // the columns one after another
+};
+
+class EscpColumnListener {
+ public:
+  virtual ~EscpColumnListener() = default;
+  // Positions are the head's: the parts that fall off the paper are the listener's to drop.
+  virtual void Columns(const EscpColumns& columns) = 0;
+  virtual void PageEjected() {}
 };
 
 struct EscpPage {
@@ -50,6 +72,9 @@ class EscpInterpreter {
   const EscpPage& Current() const { return current_; }
   // Ejects the page in the printer, as the form feed button would.
   void Eject();
+  // With a listener, bit-image columns go to it (most of a command in one call)
+  // instead of becoming the page's dots; nullptr: dots again.
+  void ReportColumns(EscpColumnListener* listener) { listener_ = listener; }
 
   // Print head position, for tests.
   int HeadX() const { return x_; }
@@ -61,11 +86,13 @@ class EscpInterpreter {
   void Command();
   void StartImage(int densityDpi, int bytesPerColumn, int columns);
   void ImageByte(std::uint8_t byte);
+  std::size_t ImageBytes(std::span<const std::uint8_t> bytes);
   void Feed180(int n);
   void NewLine();
   void Reset();
 
   EscpPage current_;
+  EscpColumnListener* listener_ = nullptr;
   std::vector<EscpPage> ejected_;
   int x_ = 0;
   int y_ = 0;
