@@ -16,7 +16,7 @@ packages=(cmake make g++ clang pkg-config libsdl2-dev libx11-dev libcairo2-dev z
           python3 python3-pil libraqm0 tesseract-ocr tesseract-ocr-tha xfonts-thai-etl
           fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev
           emscripten node-acorn nodejs chromium
-          cups-daemon cups-client cups clang-format)
+          cups-daemon cups-client cups clang-format poppler-utils)
 
 install_missing() {
   local missing=()

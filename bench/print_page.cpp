@@ -1,6 +1,11 @@
 // The cost of one printed page: building the byte stream from the print layout on
-// the screen, and rendering the stream's page to PDF and PNG.
+// the screen, and rendering the stream's page to PDF and PNG, alone or as one page
+// of a many-page PDF.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <string>
 
 #include "common/amount.h"
 #include "common/edition.h"
@@ -10,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/printer/escp_page.h"
 #include "platform/printer/escp_render.h"
+#include "platform/printer/pages_pdf.h"
 #include "platform/printer/printer_scripted.h"
 #include "shell/shell_state.h"
 #include "tax/printer_channel.h"
@@ -104,6 +110,53 @@ void BM_RenderPng(benchmark::State& state) {
   state.counters["png_bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_RenderPng)->Unit(benchmark::kMillisecond);
+
+// A page of a many-page PDF: the stream interpreted and its columns as deflated text.
+void BM_EncodePdfPage(benchmark::State& state) {
+  PrintedScreen screen;
+  const std::vector<std::uint8_t> stream = PageStream(screen);
+  PdfPageContent page;
+  for (auto _ : state) EncodePdfPage(stream, page);
+  state.counters["deflated_bytes"] = static_cast<double>(page.deflated.size());
+}
+BENCHMARK(BM_EncodePdfPage)->Unit(benchmark::kMillisecond);
+
+// The deflating alone, of the same page's text, to see its share of the encoding.
+void BM_DeflatePdfPageText(benchmark::State& state) {
+  PrintedScreen screen;
+  PdfPageContent page;
+  EncodePdfPage(PageStream(screen), page);
+  std::vector<std::uint8_t> text(1 << 20);
+  uLongf textSize = text.size();
+  uncompress(text.data(), &textSize, page.deflated.data(), page.deflated.size());
+  text.resize(textSize);
+  std::vector<std::uint8_t> packed(compressBound(textSize));
+  for (auto _ : state) {
+    uLongf packedSize = packed.size();
+    compress2(packed.data(), &packedSize, text.data(), textSize, 1);
+    benchmark::DoNotOptimize(packedSize);
+  }
+  state.counters["text_bytes"] = static_cast<double>(textSize);
+}
+BENCHMARK(BM_DeflatePdfPageText)->Unit(benchmark::kMillisecond);
+
+// Writing encoded pages to the document (dropped at the end, never committed).
+void BM_AddPdfPage(benchmark::State& state) {
+  PrintedScreen screen;
+  PdfPageContent page;
+  EncodePdfPage(PageStream(screen), page);
+  const std::string path = "/tmp/paycalc-bench-" + std::to_string(getpid()) + ".pdf";
+  int error = 0;
+  std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(path, error);
+  if (!file) {
+    state.SkipWithError("cannot create the document");
+    return;
+  }
+  for (auto _ : state) error = file->Add(page);
+  if (error != 0) state.SkipWithError("a page could not be written");
+  state.counters["pages"] = static_cast<double>(file->Pages());
+}
+BENCHMARK(BM_AddPdfPage)->Unit(benchmark::kMicrosecond)->Iterations(10000);
 
 }  // namespace
 }  // namespace paycalc
