@@ -19,6 +19,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/printer/escp_page.h"
@@ -389,6 +390,33 @@ TEST_F(PagesPdfFolder, EachPageReadsBackAsTheInterpretersDots) {
       EXPECT_FALSE(expected.empty()) << cases[i].what;
     }
   }
+}
+
+TEST(EncodePdfPage, PagesEncodedAtOnceOnManyThreadsAreThoseOfOneThread) {
+  std::vector<Bytes> streams;
+  for (unsigned seed = 0; seed < 8; ++seed) streams.push_back(ScreenLikeStream(seed));
+  std::vector<std::vector<std::uint8_t>> alone;
+  PdfPageContent page;
+  for (const Bytes& stream : streams) {
+    EncodePdfPage(stream, page);
+    alone.push_back(page.deflated);
+  }
+  std::vector<std::vector<std::vector<std::uint8_t>>> together(4);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < together.size(); ++t) {
+    threads.emplace_back([&, t] {
+      PdfPageContent mine;  // reused from page to page, as the batch's jobs do
+      for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+          EncodePdfPage(streams[(i + t) % streams.size()], mine);
+          if (round == 2) together[t].push_back(mine.deflated);
+        }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t t = 0; t < together.size(); ++t)
+    for (std::size_t i = 0; i < streams.size(); ++i)
+      EXPECT_EQ(together[t][i], alone[(i + t) % streams.size()]) << t << " " << i;
 }
 
 TEST(EscpColumns, GiveTheDotsWhereverTheStreamIsCut) {

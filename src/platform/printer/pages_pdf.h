@@ -31,7 +31,7 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out);
 // and given the name `path` (replacing a file of that name) only by Commit. Dropped
 // without Commit (destroyed, or after any error) it leaves nothing behind, and a file
 // that was at `path` stays as it was. Errors are the system's error numbers.
-// Memory: 16 bytes a page for the cross-reference table.
+// Memory: 16 bytes a page for the cross-reference table. One thread writes it.
 class PdfPagesFile {
  public:
   static std::unique_ptr<PdfPagesFile> Create(const std::string& path, int& errorNumber);
