@@ -64,7 +64,23 @@ std::uint8_t Framebuffer::GetPixel(int x, int y) const {
 }
 
 // Bresenham's line: one pixel per step along the major axis, both ends included.
+void Framebuffer::Span(int x1, int x2, int y, std::uint8_t colour) {
+  if (y < viewY1_ || y > viewY2_) return;
+  x1 = std::max(x1, viewX1_);
+  x2 = std::min(x2, viewX2_);
+  std::uint8_t* pixel = pixels_.data() + static_cast<std::size_t>(y) * width_;
+  for (int x = x1; x <= x2; ++x) {
+    generation_ += pixel[x] != colour;
+    pixel[x] = colour;
+  }
+}
+
 void Framebuffer::Line(int x1, int y1, int x2, int y2) {
+  // The frames and rules of every screen are level lines: drawn as one span.
+  if (y1 == y2) {
+    Span(std::min(x1, x2), std::max(x1, x2), y1, drawColour_);
+    return;
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
@@ -102,6 +118,10 @@ void Framebuffer::FillPixel(int x, int y) {
 }
 
 void Framebuffer::FillSpan(int x1, int x2, int y) {
+  if (fillSolid_) {
+    Span(x1, x2, y, fillColour_);
+    return;
+  }
   if (y < viewY1_ || y > viewY2_) return;
   for (int x = std::max(x1, viewX1_); x <= std::min(x2, viewX2_); ++x) FillPixel(x, y);
 }
@@ -147,9 +167,16 @@ void Framebuffer::FillPolygon(const Point* points, std::size_t count) {
 }
 
 void Framebuffer::ClearViewport() {
+  // A row at a time: a page drawn off the screen starts with this, and pixel by pixel
+  // it was a third of the page's cost.
+  bool changed = false;
   for (int y = viewY1_; y <= viewY2_; ++y) {
-    for (int x = viewX1_; x <= viewX2_; ++x) PutPixel(x, y, 0);
+    const auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + viewX1_;
+    const auto last = first + (viewX2_ - viewX1_ + 1);
+    changed = changed || std::any_of(first, last, [](std::uint8_t p) { return p != 0; });
+    std::fill(first, last, std::uint8_t{0});
   }
+  if (changed) ++generation_;
 }
 
 std::size_t Framebuffer::ImageSize(int x1, int y1, int x2, int y2) {

@@ -68,12 +68,14 @@ class Framebuffer {
 
   // Raw access for presentation, screenshots and the hardcopy.
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
-  // Counts every change of a pixel or of the background, so a host presents only
+  // Grows with every change of pixels or of the background, so a host presents only
   // when something changed.
   std::uint64_t Generation() const { return generation_; }
 
  private:
   bool Visible(int x, int y) const;
+  // Pixels x1..x2 (x1 <= x2) of row y in colour, as far as they are in the viewport.
+  void Span(int x1, int x2, int y, std::uint8_t colour);
   void FillPixel(int x, int y);
   void FillSpan(int x1, int x2, int y);
 

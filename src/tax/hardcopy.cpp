@@ -1,6 +1,7 @@
 #include "tax/hardcopy.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/platform.h"
 
@@ -10,20 +11,36 @@ namespace {
 constexpr std::uint8_t Esc = 27;
 constexpr int RowsPerBand = 8;
 
+// UpperDots of every byte, looked up for each of a page's 38,400 columns.
+constexpr std::array<std::uint8_t, 256> UpperDotsOf = [] {
+  std::array<std::uint8_t, 256> dots{};
+  for (int b = 0; b < 256; ++b) dots[static_cast<std::size_t>(b)] = UpperDots(static_cast<std::uint8_t>(b));
+  return dots;
+}();
+
 }  // namespace
 
 void BandColumns(const Framebuffer& screen, int k, std::vector<std::uint8_t>& columns) {
   const int width = screen.Width();
   columns.assign(static_cast<std::size_t>(width), 0);
-  // Row by row rather than column by column: a page is 60 bands of 640 columns, and
-  // reading each pixel on its own cost most of the page.
-  const std::uint8_t* const pixels = screen.Pixels().data();
+  // The band's rows read side by side, each column's byte made at once: a page is
+  // 60 bands of 640 columns, and reading each pixel on its own cost most of it.
+  std::vector<std::uint8_t> blank;  // the rows below the screen
+  const std::uint8_t* rows[RowsPerBand];
   for (int j = 0; j < RowsPerBand; ++j) {
     const int y = RowsPerBand * k + j;
-    if (y < 0 || y >= screen.Height()) continue;
-    const std::uint8_t* const row = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    const auto bit = static_cast<std::uint8_t>(0x80 >> j);
-    for (int x = 0; x < width; ++x) columns[static_cast<std::size_t>(x)] |= row[x] != 0 ? bit : 0;
+    if (y >= 0 && y < screen.Height()) {
+      rows[j] = screen.Pixels().data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    } else {
+      blank.resize(static_cast<std::size_t>(width));
+      rows[j] = blank.data();
+    }
+  }
+  std::uint8_t* const out = columns.data();
+  for (int x = 0; x < width; ++x) {
+    out[x] = static_cast<std::uint8_t>((rows[0][x] != 0) << 7 | (rows[1][x] != 0) << 6 | (rows[2][x] != 0) << 5 |
+                                       (rows[3][x] != 0) << 4 | (rows[4][x] != 0) << 3 | (rows[5][x] != 0) << 2 |
+                                       (rows[6][x] != 0) << 1 | (rows[7][x] != 0));
   }
 }
 
@@ -45,8 +62,8 @@ void EncodeBand(const Framebuffer& screen, int k, std::vector<std::uint8_t>& out
     std::uint8_t* column = out.data() + start;
     for (int x = 0; x < n; ++x, column += 3) {
       const std::uint8_t b = columns[static_cast<std::size_t>(x)];
-      column[0] = UpperDots(b);
-      column[1] = LowerDots(b);
+      column[0] = UpperDotsOf[b];
+      column[1] = UpperDotsOf[static_cast<std::uint8_t>(b << 4)];
       column[2] = 0;
     }
   }
