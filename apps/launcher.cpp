@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -26,12 +27,15 @@
 #include <utility>
 
 #include "batch/batch.h"
+#include "batch/batch_progress.h"
+#include "batch_pages.h"
 #include "build_info.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/progress_line.h"
 #include "platform/settings_file.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL
@@ -67,6 +71,9 @@ constexpr const char* HelpText =
     "                         during a page (default 30000)\n"
     "  --pages DIR            the folder the pdf printer keeps pages in (@documents: the\n"
     "                         documents folder)\n"
+    "  --pages FILE.pdf       with --batch: also the printed page of every computed row,\n"
+    "                         one PDF page each; --pages printer: one job for --printer\n"
+    "                         (file:, device: or cups:), else the settings file's printer\n"
     "  --desktop              started from a menu entry: pages go to the documents folder\n"
     "                         unless the settings file says otherwise\n"
     "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
@@ -91,7 +98,7 @@ constexpr const char* HelpText =
     "script; otherwise the system's error number of what failed (2: a file is missing,\n"
     "13: access denied, 32: the printer went away, 110: the printer took nothing).\n"
     "--batch: 0 when every row was computed, 1 when any was refused, 2 when the sheet\n"
-    "cannot be read.\n";
+    "cannot be read; with --pages, the error number when pages cannot be written.\n";
 
 // The program's file name, without the folder it was started from.
 std::string ProgramName(const char* path) {
@@ -175,11 +182,12 @@ void Now(CalendarDate& date, TimeOfDay& time) {
   time = TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, 0};
 }
 
-bool HasPngName(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ending = path.substr(path.size() - 4);
-  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ending == ".png";
+// Whether path ends in `ending` (lower case), in any case.
+bool HasEnding(const std::string& path, std::string_view ending) {
+  if (path.size() <= ending.size()) return false;
+  std::string end = path.substr(path.size() - ending.size());
+  for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return end == ending;
 }
 
 // 0 when a file can be made at path as far as its folder tells, else why not.
@@ -428,8 +436,29 @@ int RunHeadless(const char* program, const Options& options) {
   return code != 0 ? code : recordCode;
 }
 
-// Batch sheets: rows in, sheets out, refusals on standard error; no window.
-int RunBatchFiles(const char* program, Edition edition, const Options& options) {
+// The printer --pages printer sends to: --printer's, else the settings file's.
+std::string BatchPrinter(const Options& options, bool printerGiven) {
+  if (printerGiven) return options.printer;
+  std::vector<SettingsProblem> problems;
+  return ReadSettings(SettingsPath(), problems).printer.value_or(options.printer);
+}
+
+// The pages of a batch run, or nothing (code set) when they cannot be made.
+std::unique_ptr<PageOutput> OpenBatchPages(const char* program, const Options& options, bool printerGiven, int& code) {
+  PageOutputRefusal refusal;
+  auto pages = *options.pages == "printer"
+                   ? OpenPrinterPages(BatchPrinter(options, printerGiven), options.printerStallMs, refusal)
+                   : OpenPdfPages(*options.pages, refusal);
+  if (!pages) {
+    std::fprintf(stderr, "%s: %s\n", program, refusal.reason.c_str());
+    code = refusal.code;
+  }
+  return pages;
+}
+
+// Batch sheets: rows in, sheets out, refusals on standard error; no window. With
+// --pages, a printed page per computed row too.
+int RunBatchFiles(const char* program, Edition edition, const Options& options, bool printerGiven) {
   std::ifstream in(*options.batch, std::ios::binary);
   // A folder opens as a stream and then cannot be read: said here, with its name.
   const int error = !in ? errno : std::filesystem::is_directory(*options.batch) ? EISDIR : 0;
@@ -437,29 +466,67 @@ int RunBatchFiles(const char* program, Edition edition, const Options& options) 
     std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, options.batch->c_str(), std::strerror(error));
     return BatchUnreadable;
   }
-  // A pipe is read as it comes: more threads would only wait for it.
-  BatchOptions batch;
-  batch.jobs =
-      options.jobs.value_or(IsRegularFile(*options.batch) ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
-  if (!options.out) {
-    const int status = RunBatch(in, std::cout, std::cerr, edition, batch);
-    // Standard output closed under the sheets (a pipe whose reader went away).
-    if (!std::cout.flush()) {
-      std::fprintf(stderr, "%s: cannot write the sheets to standard output\n", program);
+  std::unique_ptr<PageOutput> pages;
+  if (options.pages) {
+    int code = 0;
+    pages = OpenBatchPages(program, options, printerGiven, code);
+    if (!pages) return code;
+  }
+  std::ofstream file;
+  if (options.out) {
+    file.open(*options.out, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.out->c_str(), std::strerror(errno));
       return BatchUnreadable;
     }
+  }
+  std::ostream& out = options.out ? static_cast<std::ostream&>(file) : std::cout;
+
+  // A pipe is read as it comes: more threads would only wait for it.
+  const bool plainFile = IsRegularFile(*options.batch);
+  BatchOptions batch;
+  batch.jobs = options.jobs.value_or(plainFile ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
+  batch.pages = pages.get();
+  // On a terminal, the progress above the reports, which wipe it as they come.
+  ProgressLine progress(STDERR_FILENO);
+  ProgressLine::Above reportsBelow(progress, std::cerr.rdbuf());
+  std::ostream reports(&reportsBelow);
+  std::error_code sizeUnknown;
+  const std::uint64_t sheetBytes = plainFile ? std::filesystem::file_size(*options.batch, sizeUnknown) : 0;
+  batch.progress = [&](const BatchProgress& made) {
+    progress.Update([&] {
+      const double seconds = std::chrono::duration<double>(progress.Elapsed()).count();
+      return DescribeProgress(made, pages != nullptr, seconds, sheetBytes);
+    });
+  };
+  const int status = RunBatch(in, out, reports, edition, batch);
+  progress.Wipe();
+  if (status == BatchPagesFailed) {
+    const int pageError = pages->Error();
+    std::fprintf(stderr, "%s: cannot write page %ld to %s: %s\n", program, pages->Written() + 1, pages->Where().c_str(),
+                 std::strerror(pageError));
+    return pageError;
+  }
+  // Standard output closed under the sheets (a pipe whose reader went away), or the file not written.
+  if (options.out) file.close();
+  if (!(options.out ? static_cast<bool>(file) : static_cast<bool>(std::cout.flush()))) {
+    std::fprintf(stderr, "%s: cannot write the sheets to %s\n", program,
+                 options.out ? options.out->c_str() : "standard output");
+    return BatchUnreadable;
+  }
+  if (pages && status != BatchUnreadable && pages->Written() == 0) {
+    // A PDF without pages is no document a viewer opens, and a job of nothing no job.
+    std::fprintf(stderr, "%s: no row was computed: no pages for %s\n", program, pages->Where().c_str());
     return status;
   }
-  std::ofstream out(*options.out, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.out->c_str(), std::strerror(errno));
-    return BatchUnreadable;
-  }
-  const int status = RunBatch(in, out, std::cerr, edition, batch);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot write %s\n", program, options.out->c_str());
-    return BatchUnreadable;
+  if (pages && status != BatchUnreadable) {
+    if (const int finishError = pages->Finish()) {
+      std::fprintf(stderr, "%s: cannot finish the pages %s: %s\n", program, pages->Where().c_str(),
+                   std::strerror(finishError));
+      return finishError;
+    }
+    std::fprintf(stderr, "%s: %ld %s written to %s\n", program, pages->Written(),
+                 pages->Written() == 1 ? "page" : "pages", pages->Where().c_str());
   }
   return status;
 }
@@ -582,12 +649,19 @@ int Launch(Edition edition, int argc, char** argv) {
     return 0;
   }
   if ((options.out || options.jobs) && !options.batch) return Usage(program, "--out and --jobs go with --batch");
-  if (options.screenshot && !HasPngName(*options.screenshot)) {
+  if (options.screenshot && !HasEnding(*options.screenshot, ".png")) {
     return Usage(program,
                  "--screenshot writes PNG pictures only, and " + *options.screenshot + " does not end in .png");
   }
-  if (options.batch) return RunBatchFiles(program, edition, options);
   if (printer) options.printer = *printer;
+  if (options.batch) {
+    if (options.pages && *options.pages != "printer" && !HasEnding(*options.pages, ".pdf")) {
+      return Usage(program,
+                   "--pages with --batch takes FILE.pdf or printer, and " + *options.pages + " does not end in .pdf");
+    }
+    if (printer && options.pages != "printer") return Usage(program, "--printer goes with --pages printer in --batch");
+    return RunBatchFiles(program, edition, options, printer.has_value());
+  }
   ApplySettings(program, options, printer.has_value(), scale.has_value());
   const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;
   if (headlessOnly && !options.headless) {

@@ -23,7 +23,7 @@ file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/
      ${PROJECT_SOURCE_DIR}/src/platform/printer/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 # The parts that reach cairo, zlib, devices or the print spooler.
 list(FILTER platform_sources EXCLUDE REGEX
-     "/(escp_render|escp_files|pages_pdf|png_writer|printer_pdf|printer_cups|printer_device|printer_file|printer_destination|printer_link|printer_scripted|spooler_client|spooler_queue_state)\\.cpp$")
+     "/(escp_render|escp_files|pages_pdf|png_writer|print_job|printer_pdf|printer_cups|printer_device|printer_file|printer_destination|printer_link|printer_scripted|spooler_client|spooler_queue_state)\\.cpp$")
 list(APPEND web_sources ${platform_sources})
 
 set(web_flags -fexceptions)

@@ -1,0 +1,99 @@
+#include "batch_pages.h"
+
+#include <sysexits.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include "platform/printer/pages_pdf.h"
+#include "platform/printer/print_job.h"
+
+namespace paycalc {
+namespace {
+
+class PdfPages final : public PageOutput {
+ public:
+  PdfPages(std::string path, std::unique_ptr<PdfPagesFile> file) : path_(std::move(path)), file_(std::move(file)) {}
+
+  void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const override {
+    // Each thread keeps its page's storage from page to page.
+    thread_local PdfPageContent content;
+    EncodePdfPage(page, content);
+    const std::size_t start = encoded.size();
+    encoded.resize(start + sizeof(Size));
+    const Size size{content.widthUnits, content.heightUnits};
+    std::memcpy(encoded.data() + start, &size, sizeof size);
+    encoded.insert(encoded.end(), content.deflated.begin(), content.deflated.end());
+  }
+  int Write(std::span<const std::uint8_t> encoded) override {
+    Size size{};
+    std::memcpy(&size, encoded.data(), sizeof size);
+    page_.widthUnits = size.width;
+    page_.heightUnits = size.height;
+    page_.deflated.assign(encoded.begin() + sizeof size, encoded.end());
+    return Counted(file_->Add(page_));
+  }
+  int Finish() override { return file_->Commit(); }
+  std::string Where() const override { return path_; }
+
+ private:
+  // The paper's size, carried before the page's deflated content.
+  struct Size {
+    int width;
+    int height;
+  };
+  std::string path_;
+  std::unique_ptr<PdfPagesFile> file_;
+  PdfPageContent page_;
+};
+
+class PrinterPages final : public PageOutput {
+ public:
+  explicit PrinterPages(std::unique_ptr<PrintJob> job) : job_(std::move(job)) {}
+
+  // The printer takes the page's bytes as they are.
+  void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const override {
+    encoded.insert(encoded.end(), page.begin(), page.end());
+  }
+  int Write(std::span<const std::uint8_t> encoded) override { return Counted(job_->Write(encoded)); }
+  int Finish() override { return job_->Finish(); }
+  std::string Where() const override { return job_->Name(); }
+
+ private:
+  std::unique_ptr<PrintJob> job_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageOutput> OpenPdfPages(const std::string& path, PageOutputRefusal& refusal) {
+  int error = 0;
+  auto file = PdfPagesFile::Create(path, error);
+  if (!file) {
+    refusal = {error, "cannot write the pages " + path + ": " + std::strerror(error)};
+    return nullptr;
+  }
+  return std::make_unique<PdfPages>(path, std::move(file));
+}
+
+std::unique_ptr<PageOutput> OpenPrinterPages(const std::string& destination, int stallLimitMs,
+                                             PageOutputRefusal& refusal) {
+  PrinterDestinationError error;
+  auto job = OpenPrintJob(destination, stallLimitMs, error);
+  if (!job) {
+    refusal = {error.errorNumber != 0 ? error.errorNumber : EX_USAGE,
+               "printer \"" + destination + "\": " + error.message};
+    return nullptr;
+  }
+  std::string reason;
+  const int fault =
+      CheckPrinterBeforeJob(*job, reason, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+  if (fault != 0) {
+    refusal = {fault, reason};
+    return nullptr;
+  }
+  return std::make_unique<PrinterPages>(std::move(job));
+}
+
+}  // namespace paycalc

@@ -1,0 +1,149 @@
+// A staff list's printed pages from --batch, against the dialogue's printouts of the
+// same persons typed in through key scripts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+
+namespace paycalc::e2e {
+namespace {
+
+constexpr const char* Header =
+    "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
+
+// A row of the staff list and the keys that type the same person into the
+// dialogue, from the main menu to the tax sheet.
+struct StaffMember {
+  const char* row;
+  const char* keys;
+};
+const StaffMember Staff[] = {
+    {"สมชาย ใจดี,11,43050,5600,2,1,2,1,10000,50000",
+     "l,=kp{Space}.0fu{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}2{Enter}1{Enter}10000{Enter}"
+     "50000{Enter}{Enter}"},
+    {"Anna Lee,1,6980,,1,,,,0,0", "`Anna{Space}Lee{Enter}{Enter}1{Enter}6980{Enter}1{Enter}0{Enter}0{Enter}{Enter}"},
+    {"วิไล ศรีสุข,5,12160,,3,,1,0,2500,12000",
+     ";bw]{Space}Liul6-{Enter}{Enter}5{Enter}12160{Enter}3{Enter}1{Enter}0{Enter}2500{Enter}12000{Enter}{Enter}"},
+};
+// A row the batch refuses (not a pay of grade 1's ladder).
+constexpr const char* RefusedRow = "Nobody,1,4150,,1,,,,0,0";
+
+std::string StaffSheet(bool withRefusedRow) {
+  std::string sheet = Header;
+  for (std::size_t i = 0; i < std::size(Staff); ++i) {
+    sheet += Staff[i].row + std::string("\n");
+    if (withRefusedRow && i == 0) sheet += RefusedRow + std::string("\n");
+  }
+  return sheet;
+}
+
+std::string Program(char edition) { return std::string("paycalc_") + edition; }
+
+// The page the dialogue prints for one person: typed in, Ctrl-P on the tax sheet.
+std::string DialoguePrintout(char edition, const StaffMember& member, const std::string& dir) {
+  WriteText(dir + "/k", std::string("{Space}{Enter}") + member.keys + "{Ctrl-P}");
+  std::filesystem::remove(dir + "/one.prn");
+  const ProgramResult r =
+      RunProgramFile(Program(edition), {"--headless", "--keys", "k", "--printer", "file:one.prn"}, dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return ReadText(dir + "/one.prn");
+}
+
+// How many pages the PDF has, as its page tree counts them.
+int PdfPageCount(const std::string& pdf) {
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  return pages;
+}
+
+// The names in dir, but for the .stdout and .stderr each run leaves.
+std::vector<std::string> FolderEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name != ".stdout" && name != ".stderr") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class BatchPagesRun : public ::testing::TestWithParam<char> {
+ protected:
+  void SetUp() override {
+    // A folder per test: ctest runs them side by side.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = FreshFolder("batch-pages-" + test.substr(0, test.find('/')) + "-" + GetParam());
+    std::filesystem::copy_file(std::string(PAYCALC_APP_DIR) + "/LOGO.PIC", dir_ + "/LOGO.PIC");
+    WriteText(dir_ + "/staff.csv", StaffSheet(false));
+    WriteText(dir_ + "/staff-refused.csv", StaffSheet(true));
+  }
+  ProgramResult Batch(const std::string& sheet, std::vector<std::string> args, const RunLimits& limits = {}) {
+    args.insert(args.begin(), {"--batch", sheet});
+    return RunProgramLimited(Program(GetParam()), args, dir_, limits);
+  }
+  std::string dir_;
+};
+
+TEST_P(BatchPagesRun, PrinterJobIsTheDialoguesPrintoutsOneAfterAnother) {
+  std::string printouts;
+  for (const StaffMember& member : Staff) printouts += DialoguePrintout(GetParam(), member, dir_);
+  ASSERT_FALSE(printouts.empty());
+  const ProgramResult r =
+      Batch("staff-refused.csv", {"--out", "out.csv", "--pages", "printer", "--printer", "file:ALL.prn"});
+  EXPECT_EQ(r.exitCode, 1) << "the refused row is reported as before: " << r.err;
+  EXPECT_NE(r.err.find("line 3: pay:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("3 pages written to file:ALL.prn"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress line where standard error is not a terminal";
+  const std::string job = ReadText(dir_ + "/ALL.prn");
+  EXPECT_EQ(job.size(), printouts.size());
+  EXPECT_TRUE(job == printouts) << "the job differs from the dialogue's pages";
+  EXPECT_EQ(ReadText(dir_ + "/out.csv").substr(0, 5), "name,") << "the sheets are written too";
+}
+
+TEST_P(BatchPagesRun, PdfHasAPagePerComputedRowAndARefusedRowShiftsNothing) {
+  const ProgramResult whole = Batch("staff.csv", {"--out", "out.csv", "--pages", "staff.pdf"});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  const ProgramResult refused =
+      Batch("staff-refused.csv", {"--out", "out2.csv", "--pages", "staff2.pdf", "--jobs", "2"});
+  ASSERT_EQ(refused.exitCode, 1) << refused.err;
+  const std::string pdf = ReadText(dir_ + "/staff.pdf");
+  ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+  EXPECT_TRUE(ReadText(dir_ + "/staff2.pdf") == pdf) << "the refused row left out, the same pages";
+  EXPECT_EQ(ReadText(dir_ + "/out2.csv"), ReadText(dir_ + "/out.csv"));
+}
+
+TEST_P(BatchPagesRun, FailingDestinationEndsWithItsErrorAndLeavesNoHalfWrittenPdf) {
+  std::string before = "an older staff.pdf";
+  WriteText(dir_ + "/staff.pdf", before);
+  const std::vector<std::string> entries = FolderEntries(dir_);
+  RunLimits small;
+  small.fileSizeBytes = 12000;  // a page or two of the PDF, less than one printer page
+  const ProgramResult pdf = Batch("staff.csv", {"--pages", "staff.pdf"}, small);
+  EXPECT_EQ(pdf.exitCode, EFBIG) << pdf.err;
+  EXPECT_NE(pdf.err.find("staff.pdf"), std::string::npos) << pdf.err;
+  EXPECT_EQ(ReadText(dir_ + "/staff.pdf"), before) << "the file of that name is left as it was";
+  EXPECT_EQ(FolderEntries(dir_), entries) << "no temporary file is left behind";
+
+  const ProgramResult full = Batch("staff.csv", {"--pages", "printer", "--printer", "file:/dev/full"});
+  EXPECT_EQ(full.exitCode, ENOSPC) << full.err;
+  EXPECT_NE(full.err.find("cannot write page 1 to file:/dev/full"), std::string::npos) << full.err;
+
+  RunLimits onePage;
+  onePage.fileSizeBytes = 150000;  // the first printer page (about 99 KB), not the second
+  const ProgramResult midJob = Batch("staff.csv", {"--pages", "printer", "--printer", "file:ALL.prn"}, onePage);
+  EXPECT_EQ(midJob.exitCode, EFBIG) << midJob.err;
+  EXPECT_NE(midJob.err.find("cannot write page 2"), std::string::npos) << midJob.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, BatchPagesRun, ::testing::Values('a', 'b', 'c'));
+
+}  // namespace
+}  // namespace paycalc::e2e
