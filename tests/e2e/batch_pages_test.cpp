@@ -1,6 +1,10 @@
 // A staff list's printed pages from --batch, against the dialogue's printouts of the
 // same persons typed in through key scripts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -141,6 +145,69 @@ TEST_P(BatchPagesRun, FailingDestinationEndsWithItsErrorAndLeavesNoHalfWrittenPd
   const ProgramResult midJob = Batch("staff.csv", {"--pages", "printer", "--printer", "file:ALL.prn"}, onePage);
   EXPECT_EQ(midJob.exitCode, EFBIG) << midJob.err;
   EXPECT_NE(midJob.err.find("cannot write page 2"), std::string::npos) << midJob.err;
+}
+
+// What a program writes to standard error when that is a terminal (a pseudo-terminal
+// here), standard output going nowhere.
+std::string ErrOnTerminal(const std::vector<std::string>& args, const std::string& dir) {
+  int terminal = -1, side = -1;
+  if (openpty(&terminal, &side, nullptr, nullptr, nullptr) != 0) return "openpty failed";
+  std::vector<std::string> argv = {std::string(PAYCALC_APP_DIR) + "/paycalc_a"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  std::string config = NoSettingsConfig();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int none = open("/dev/null", O_RDWR);
+    dup2(none, 0);
+    dup2(none, 1);
+    dup2(side, 2);
+    close(terminal);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    putenv(config.data());
+    execv(pointers[0], pointers.data());
+    _exit(127);
+  }
+  close(side);
+  std::string text;
+  char buffer[4096];
+  // Read until the program's side is closed (EIO), then collect its end.
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return text;
+}
+
+TEST(BatchPagesProgress, OneLineOnATerminalWipedBeforeTheReports) {
+  const std::string dir = FreshFolder("batch-pages-terminal");
+  WriteText(dir + "/staff.csv", StaffSheet(true));
+  const std::string err = ErrOnTerminal({"--batch", "staff.csv", "--out", "out.csv", "--pages", "staff.pdf"}, dir);
+  // The terminal ends each line with CR LF.
+  EXPECT_NE(err.find("line 3: pay: "), std::string::npos) << err;
+  EXPECT_NE(err.find("\r4 rows done, 1 refused, 3 pages written"), std::string::npos) << err;
+  EXPECT_NE(err.find("\r\x1b[Krows computed: 3, rows refused: 1\r\n"), std::string::npos)
+      << "wiped before the summary: " << err;
+  EXPECT_NE(err.find("3 pages written to staff.pdf"), std::string::npos) << err;
+}
+
+TEST(BatchPagesPrinter, WithoutPrinterTheSettingsFilesPrinter) {
+  const std::string dir = FreshFolder("batch-pages-settings");
+  WriteText(dir + "/staff.csv", StaffSheet(false));
+  std::filesystem::create_directories(dir + "/config/paycalc");
+  WriteText(dir + "/config/paycalc/paycalc.conf", "printer = file:" + dir + "/office.prn\n");
+  const std::string program = std::string(PAYCALC_APP_DIR) + "/paycalc_a";
+  const ProgramResult r =
+      RunInFolder({program, "--batch", "staff.csv", "--pages", "printer"}, dir, {"XDG_CONFIG_HOME=" + dir + "/config"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const ProgramResult given =
+      RunInFolder({program, "--batch", "staff.csv", "--pages", "printer", "--printer", "file:given.prn"}, dir,
+                  {"XDG_CONFIG_HOME=" + dir + "/config"});
+  ASSERT_EQ(given.exitCode, 0) << given.err;
+  EXPECT_FALSE(ReadText(dir + "/office.prn").empty());
+  EXPECT_TRUE(ReadText(dir + "/given.prn") == ReadText(dir + "/office.prn")) << "--printer wins over the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BatchPagesRun, ::testing::Values('a', 'b', 'c'));

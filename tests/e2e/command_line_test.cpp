@@ -56,6 +56,8 @@ TEST(CommandLine, RefusalsNameTheProgramAndWhatIsWrong) {
   WriteText(dir + "/print",
             "{Space}{Enter}kdyow{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}2{Enter}1{Enter}"
             "10000{Enter}50000{Enter}{Enter}{Ctrl-P}");
+  WriteText(dir + "/staff.csv",
+            "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -72,6 +74,12 @@ TEST(CommandLine, RefusalsNameTheProgramAndWhatIsWrong) {
       {{"--headless", "--keys", "print", "--printer", "file:/dev/full"},
        28,
        "write to the printer LPT1 at file:/dev/full: No space left on device"},
+      {{"--batch", "staff.csv", "--pages", "sheets.txt"},
+       64,
+       "--pages with --batch takes FILE.pdf or printer, and sheets.txt does not end in .pdf"},
+      {{"--batch", "staff.csv", "--printer", "file:x.prn"}, 64, "--printer goes with --pages printer in --batch"},
+      {{"--batch", "staff.csv", "--pages", "printer", "--printer", "pdf"}, 64, "takes no print job: use file:PATH"},
+      {{"--batch", "staff.csv", "--pages", "/missing/s.pdf"}, 2, "cannot write the pages /missing/s.pdf: No such file"},
   };
   for (const Case& c : cases) {
     const ProgramResult r = RunProgramFile("paycalc_a", c.args, dir);

@@ -80,6 +80,24 @@ TEST_F(RealSpooler, StoppedQueueIsNotSelectedUntilItIsBack) {
   }
 }
 
+// A staff list's pages are one job, the same bytes a file: destination gets.
+TEST_F(RealSpooler, BatchPagesAreOneJob) {
+  dir_ = FreshFolder("spooler-batch");
+  WriteText(dir_ + "/staff.csv",
+            "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n"
+            "Anna,1,6980,,1,,,,0,0\nBen,11,43050,5600,2,1,2,1,10000,50000\n");
+  const ProgramResult file =
+      RunProgramFile("paycalc_a", {"--batch", "staff.csv", "--pages", "printer", "--printer", "file:all.prn"}, dir_);
+  ASSERT_EQ(file.exitCode, 0) << file.err;
+  const ProgramResult queued = RunProgramFile(
+      "paycalc_a", {"--batch", "staff.csv", "--pages", "printer", "--printer", std::string("cups:") + Queue}, dir_);
+  ASSERT_EQ(queued.exitCode, 0) << queued.err;
+  const auto job = spooler_.NextJob(10000);
+  ASSERT_TRUE(job.has_value()) << "no job reached the printer" << spooler_.Log();
+  EXPECT_TRUE(std::string(job->begin(), job->end()) == ReadText(dir_ + "/all.prn")) << "the job's bytes differ";
+  EXPECT_FALSE(spooler_.NextJob(200).has_value()) << "two pages are one job";
+}
+
 TEST_F(RealSpooler, MissingQueueIsRefusedAtStartUp) {
   const ProgramResult r = Run("missing", "{Enter}", "cups:no-such-queue");
   EXPECT_EQ(r.exitCode, 2);  // ENOENT, as for a missing printer device
