@@ -510,9 +510,12 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
   // The blocks in memory at once hold about InFlightInput of the sheet (and their
   // sheets about as much again), so with many jobs each block is smaller.
   constexpr std::size_t InFlightInput = 8 * 1024 * 1024;
-  // With pages, a block is a few rows: each page is some kilobytes encoded (a hundred
-  // for a printer), and its drawing, not the reading, is the work.
-  const std::size_t blockSize = std::min(options.blockSize, std::max<std::size_t>(32 * 1024, InFlightInput / slots));
+  // With pages, a block is a few rows, read a few kilobytes at a time: each page is
+  // some kilobytes encoded (a hundred for a printer), and its drawing, not the
+  // reading, is the work.
+  constexpr std::size_t PageBlockInput = 4 * 1024;
+  const std::size_t blockSize = std::min({options.blockSize, std::max<std::size_t>(32 * 1024, InFlightInput / slots),
+                                          options.pages != nullptr ? PageBlockInput : InFlightInput});
   BlockReader reader(in, blockSize, options.pages != nullptr ? BatchOptions::PageRowsPerBlock : 0);
 
   std::size_t submitted = 0;

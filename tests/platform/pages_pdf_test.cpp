@@ -500,7 +500,7 @@ TEST_F(PagesPdfFolder, NothingTakesTheNameBeforeCommit) {
     EncodePdfPage(ScreenLikeStream(3), page);
     ASSERT_EQ(file->Add(page), 0);
     EXPECT_EQ(FileText(path), "the earlier file");
-    EXPECT_EQ(Names().size(), 2u);  // the temporary file beside it
+    EXPECT_EQ(Names().size(), 1u) << "the pages are in a file without a name";
   }
   EXPECT_EQ(FileText(path), "the earlier file") << "dropped without Commit";
   EXPECT_EQ(Names(), std::vector<std::string>{"pages.pdf"});

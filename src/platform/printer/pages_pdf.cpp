@@ -191,7 +191,13 @@ class PageText final : public EscpColumnListener {
 struct Compressor {
   z_stream stream{};
   bool ready = false;
-  Compressor() { ready = deflateInit(&stream, DeflateLevel) == Z_OK; }
+  // An 8 KB window and a small hash: a quarter of zlib's usual 256 KB a thread, for
+  // pages 2% larger (their runs of columns repeat within a few lines).
+  Compressor() {
+    ready = deflateInit2(&stream, DeflateLevel, Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  static constexpr int WindowBits = 13;
+  static constexpr int MemoryLevel = 6;
   ~Compressor() {
     if (ready) deflateEnd(&stream);
   }
@@ -226,6 +232,36 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
   if (!compressor.Deflate(text, out.deflated)) out.deflated.clear();
 }
 
+namespace {
+
+// The start of a hidden name beside path: "folder/.name-".
+std::string HiddenBeside(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, name) + "." + path.substr(name) + "-";
+}
+
+}  // namespace
+
+// The unnamed file takes a hidden name beside the page's name, from which it is
+// renamed: a name cannot be given to it over an existing file.
+int PdfPagesFile::NameTemporary() {
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = HiddenBeside(path_) + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    // Straight from the descriptor where that is allowed, else through its path.
+    bool linked = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    if (!linked && errno != EEXIST)
+      linked = linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (linked) {
+      temporary_ = name;
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
 PdfPagesFile::PdfPagesFile(std::string path, std::string temporary, int fd)
     : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {
   buffer_.reserve(BufferBytes);
@@ -238,14 +274,20 @@ PdfPagesFile::~PdfPagesFile() {
 
 std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int& errorNumber) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) {
+  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  if (slash + 1 == path.size()) {
     errorNumber = EISDIR;
     return nullptr;
   }
-  std::string temporary = folder + "." + name + "-XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  // A file without a name until Commit gives it one: a run that is killed, or
+  // crashes, leaves nothing at all. Where the file system has no such files, a
+  // hidden one beside the page's name, removed when the run fails.
+  std::string temporary;
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    temporary = HiddenBeside(path) + "XXXXXX";
+    fd = mkostemp(temporary.data(), O_CLOEXEC);
+  }
   if (fd < 0) {
     errorNumber = errno;
     return nullptr;
@@ -420,6 +462,9 @@ int PdfPagesFile::Commit() {
   if (const int error = Flush(); error != 0) return error;
   // On the disk before it takes the name, so a crash leaves the old file or the new one.
   if (fsync(fd_) != 0) return Fail(errno);
+  if (temporary_.empty()) {
+    if (const int error = NameTemporary(); error != 0) return Fail(error);
+  }
   const int fd = std::exchange(fd_, -1);
   if (close(fd) != 0) return Fail(errno);
   if (rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);

@@ -27,10 +27,11 @@ struct PdfPageContent {
 // is reused from call to call without freeing its storage.
 void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out);
 
-// A PDF of many pages written as they come to a hidden temporary file beside `path`,
-// and given the name `path` (replacing a file of that name) only by Commit. Dropped
-// without Commit (destroyed, or after any error) it leaves nothing behind, and a file
-// that was at `path` stays as it was. Errors are the system's error numbers.
+// A PDF of many pages written as they come to a file without a name in the folder
+// of `path` (a hidden one beside it where the file system has none), and given the
+// name `path` (replacing a file of that name) only by Commit. Dropped without Commit
+// (destroyed, after any error, or the process killed) it leaves nothing behind, and a
+// file that was at `path` stays as it was. Errors are the system's error numbers.
 // Memory: 16 bytes a page for the cross-reference table. One thread writes it.
 class PdfPagesFile {
  public:
@@ -52,10 +53,11 @@ class PdfPagesFile {
   int Flush();
   void StartObject(long number);
   int Fail(int error);
+  int NameTemporary();
   void Close();
 
   std::string path_;
-  std::string temporary_;
+  std::string temporary_;  // empty while the file has no name
   int fd_ = -1;
   int error_ = 0;
   bool committed_ = false;
