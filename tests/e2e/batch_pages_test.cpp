@@ -136,6 +136,19 @@ TEST_P(BatchPagesRun, FailingDestinationEndsWithItsErrorAndLeavesNoHalfWrittenPd
   EXPECT_EQ(ReadText(dir_ + "/staff.pdf"), before) << "the file of that name is left as it was";
   EXPECT_EQ(FolderEntries(dir_), entries) << "no temporary file is left behind";
 
+  // Killed half-way through a long list: nothing of the PDF is left.
+  std::string longList = Header;
+  for (int i = 0; i < 2000; ++i) longList += Staff[i % std::size(Staff)].row + std::string("\n");
+  WriteText(dir_ + "/long.csv", longList);
+  RunLimits short_;
+  short_.timeoutMs = 300;
+  const ProgramResult killed = Batch("long.csv", {"--pages", "long.pdf", "--jobs", "1"}, short_);
+  EXPECT_EQ(killed.exitCode, -1) << "the list took less than the time: " << killed.err;
+  std::vector<std::string> withList = entries;
+  withList.push_back("long.csv");
+  std::sort(withList.begin(), withList.end());
+  EXPECT_EQ(FolderEntries(dir_), withList) << "a killed run leaves no file";
+
   const ProgramResult full = Batch("staff.csv", {"--pages", "printer", "--printer", "file:/dev/full"});
   EXPECT_EQ(full.exitCode, ENOSPC) << full.err;
   EXPECT_NE(full.err.find("cannot write page 1 to file:/dev/full"), std::string::npos) << full.err;
