@@ -497,7 +497,6 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
   const std::size_t slots = jobs == 1 ? 1 : static_cast<std::size_t>(jobs) + 4;
   std::vector<Block> blocks(slots);
   ResultWriter writer(out, err, options);
-  const RunEdition runEdition(edition);
   // Blocks are read here, computed on the jobs' threads and written in order on a
   // thread of their own, so that reading and writing overlap the computing.
   OrderedWork work(
