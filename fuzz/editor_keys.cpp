@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "editor/edit_line.h"
+#include "font/cell_rules.h"
 #include "font/pair_rules.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
@@ -56,12 +57,20 @@ void CheckField(const Field& field, const ShortText& text) {
   }
 }
 
+// The highest row above a field's that ink reaches: the tallest mark's zone, lifted
+// over an upper mark (SARA II with MAI EK over NIKHAHIT reaches 14 rows up).
+int HighestInkRow() {
+  int top = CellZone.y1;
+  for (const InkZoneRange& range : InkZones) top = std::min(top, range.zone.y1);
+  return top - MarkLift;
+}
+
 // Nothing outside the rows and columns a field's glyphs and cursor can reach.
 void CheckBand(const Framebuffer& screen, const Field& field) {
   const int left = field.x - 2 * CellWidth;
   const int right = std::max(field.x, field.rightLimit) + 2 * CellWidth;
   for (int y = 0; y < screen.Height(); ++y) {
-    const bool inRows = y >= field.y - 10 && y <= field.y + 18;
+    const bool inRows = y >= field.y + HighestInkRow() && y <= field.y + 18;
     for (int x = 0; x < screen.Width(); ++x) {
       if (inRows && x >= left && x <= right) continue;
       Check(screen.GetPixel(x, y) == 0, "pixel drawn outside the field");
