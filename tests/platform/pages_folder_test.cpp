@@ -12,6 +12,7 @@
 
 #include "platform/printer/printer_destination.h"
 #include "platform/printer/user_folders.h"
+#include "support/scratch_folder.h"
 
 namespace paycalc {
 namespace {
@@ -38,9 +39,6 @@ TEST(DocumentsFolder, ReadFromUserDirsAsTheDesktopWritesIt) {
 class PagesFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/paycalc-pages-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
       const char* value = std::getenv(name);
       saved_.emplace_back(name, value ? value : "");
@@ -48,7 +46,6 @@ class PagesFolder : public ::testing::Test {
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   // Prints one empty page (a form feed) through the destination; the pages reported.
   std::vector<std::string> PrintOnePage(const std::string& destination) {
@@ -63,7 +60,8 @@ class PagesFolder : public ::testing::Test {
     return told;
   }
   static bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
-  std::string dir_;
+  testing::ScratchFolder folder_{"pages"};
+  std::string dir_ = folder_.Folder();
   std::vector<std::pair<std::string, std::string>> saved_;
 };
 

@@ -24,6 +24,7 @@
 
 #include "platform/printer/escp_page.h"
 #include "platform/printer/escp_render.h"
+#include "support/scratch_folder.h"
 
 namespace paycalc {
 namespace {
@@ -282,21 +283,12 @@ std::map<std::string, Font> ReadFonts(const PdfReader& pdf, long pageObject) {
   return fonts;
 }
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string FileText(const std::string& path) { return testing::ReadFileText(path); }
 
 // A fresh folder for a test's files, removed afterwards.
 class PagesPdfFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/paycalc-pages-pdf-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+  std::string Path(const std::string& name) const { return scratch_.Path(name); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
@@ -319,7 +311,8 @@ class PagesPdfFolder : public ::testing::Test {
     return PdfReader(FileText(Path("pages.pdf")));
   }
 
-  std::string folder_;
+  testing::ScratchFolder scratch_{"pages-pdf"};
+  std::string folder_ = scratch_.Folder();
 };
 
 // ---- Tests ---------------------------------------------------------------------

@@ -18,17 +18,14 @@
 
 #include "platform/printer/printer_link.h"
 #include "platform/printer/printer_scripted.h"
+#include "support/scratch_folder.h"
 #include "support/scratch_spooler.h"
+#include "support/stand_in_spooler.h"
 
 namespace paycalc {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 Bytes Joined(const std::vector<Bytes>& pieces) {
   Bytes all;
@@ -49,13 +46,10 @@ class PrintJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::signal(SIGPIPE, SIG_IGN);  // as the programs do
-    char pattern[] = "/tmp/paycalc-job-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string dir_;
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  testing::ScratchFolder folder_{"job"};
+  std::string dir_ = folder_.Folder();
 };
 
 TEST_F(PrintJobTest, FileJobAppendsEveryPieceInOrder) {
@@ -75,7 +69,7 @@ TEST_F(PrintJobTest, FileJobAppendsEveryPieceInOrder) {
   Bytes expected{'o', 'l', 'd'};
   const Bytes all = Joined(pieces);
   expected.insert(expected.end(), all.begin(), all.end());
-  EXPECT_EQ(Read(path), expected);
+  EXPECT_EQ(testing::ReadBytes(path), expected);
 }
 
 // A named pipe read by the test: a reader that goes away mid-job, or stops taking
@@ -158,14 +152,10 @@ TEST(PrintJob, DestinationsThatTakeNoJobAreRefused) {
 class SpoolerJobTest : public PrintJobTest {
  protected:
   SpoolerClients StandIns(const std::string& lpBody) {
-    const SpoolerClients clients{Path("lp"), Path("lpstat")};
-    std::ofstream(clients.submit) << "#!/bin/sh\n" << lpBody;
-    std::ofstream(clients.query) << "#!/bin/sh\necho 'scheduler is running'\n"
-                                    "echo 'printer office is idle.  enabled since Thu Dec 24 20:17:14 2026'\n"
-                                    "echo 'office accepting requests since Thu Dec 24 20:17:14 2026'\n";
-    chmod(clients.submit.c_str(), 0755);
-    chmod(clients.query.c_str(), 0755);
-    return clients;
+    return testing::StandInSpooler(dir_, lpBody,
+                                   "echo 'scheduler is running'\n"
+                                   "echo 'printer office is idle.  enabled since Thu Dec 24 20:17:14 2026'\n"
+                                   "echo 'office accepting requests since Thu Dec 24 20:17:14 2026'\n");
   }
   // lp that keeps each argument on a line of args and the job's bytes in job.
   std::string Recording() const {
@@ -208,8 +198,8 @@ TEST_F(SpoolerJobTest, FinishSubmitsEverythingAsOneRawJob) {
   EXPECT_FALSE(std::filesystem::exists(Path("job"))) << "nothing is submitted before Finish";
   EXPECT_EQ(job->Finish(), 0);
   EXPECT_FALSE(HoldsUnnamedFileIn(temporary));
-  EXPECT_EQ(Read(Path("job")), Joined(pieces));
-  const Bytes args = Read(Path("args"));
+  EXPECT_EQ(testing::ReadBytes(Path("job")), Joined(pieces));
+  const Bytes args = testing::ReadBytes(Path("args"));
   EXPECT_EQ(std::string(args.begin(), args.end()), "-d\noffice\n-o\nraw\n-t\npaycalc\n");
   EXPECT_EQ(job->Finish(), EBADF) << "a job is handed over once";
 }

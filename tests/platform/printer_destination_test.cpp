@@ -23,6 +23,8 @@
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_pdf.h"
 #include "platform/printer/spooler_queue_state.h"
+#include "support/scratch_folder.h"
+#include "support/stand_in_spooler.h"
 
 namespace paycalc {
 namespace {
@@ -32,23 +34,15 @@ using Bytes = std::vector<std::uint8_t>;
 // A fresh folder per test, removed afterwards.
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/paycalc-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  static Bytes Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  static Bytes Read(const std::string& path) { return testing::ReadBytes(path); }
   static bool Exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;
   }
   static void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-  std::string dir_;
+  testing::ScratchFolder folder_{"printer"};
+  std::string dir_ = folder_.Folder();
 };
 
 // Error number 0: the destination given is itself wrong; otherwise the system's reason why the
@@ -335,13 +329,8 @@ TEST_F(FileDestinations, APageThatDoesNotFitLeavesNoFileBehind) {
 // Stand-ins for the spooler's clients: lp runs lpBody, lpstat records its
 // arguments and locale variables and answers with what dir/answer holds.
 SpoolerClients StandInSpooler(const std::string& dir, const std::string& lpBody) {
-  const SpoolerClients clients{dir + "/lp", dir + "/lpstat"};
-  std::ofstream(clients.submit) << "#!/bin/sh\n" << lpBody;
-  std::ofstream(clients.query) << "#!/bin/sh\necho \"${LC_MESSAGES-none} $LC_ALL $@\" > '" << dir << "/asked'\ncat '"
-                               << dir << "/answer'\n";
-  chmod(clients.submit.c_str(), 0755);
-  chmod(clients.query.c_str(), 0755);
-  return clients;
+  return testing::StandInSpooler(
+      dir, lpBody, "echo \"${LC_MESSAGES-none} $LC_ALL $@\" > '" + dir + "/asked'\ncat '" + dir + "/answer'\n");
 }
 
 const char* const QueueReady =
