@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -228,6 +229,15 @@ void ApplySettings(const char* program, Options& options, bool printerGiven, boo
     if (pagesFromFile) options.printerSource = path + ", line " + std::to_string(settings.pagesLine);
   }
   options.printerFallback = plain;
+}
+
+// The whole number the text is, when it lies from low to high.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  int n = 0;
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, n);
+  if (error != std::errc() || stop != end || n < low || n > high) return std::nullopt;
+  return n;
 }
 
 int Usage(const char* program, const std::string& message) {
@@ -618,25 +628,20 @@ int Launch(Edition edition, int argc, char** argv) {
   }
   SetReportProgram(programName);
   if (scale) {
-    const auto [end, error] = std::from_chars(scale->data(), scale->data() + scale->size(), options.scale);
-    if (error != std::errc() || end != scale->data() + scale->size() || options.scale < 1 || options.scale > 8) {
-      return Usage(program, "--scale takes a whole number from 1 to 8");
-    }
+    const auto n = WholeNumber(*scale, 1, 8);
+    if (!n) return Usage(program, "--scale takes a whole number from 1 to 8");
+    options.scale = *n;
   }
   if (printerStall) {
-    const char* const end = printerStall->data() + printerStall->size();
-    const auto [stop, error] = std::from_chars(printerStall->data(), end, options.printerStallMs);
-    if (error != std::errc() || stop != end || options.printerStallMs < 1) {
-      return Usage(program, "--printer-timeout takes a whole number of milliseconds from 1");
-    }
+    const auto n = WholeNumber(*printerStall, 1, std::numeric_limits<int>::max());
+    if (!n) return Usage(program, "--printer-timeout takes a whole number of milliseconds from 1");
+    options.printerStallMs = *n;
   }
   if (jobs) {
-    int n = 0;
-    const auto [end, error] = std::from_chars(jobs->data(), jobs->data() + jobs->size(), n);
-    if (error != std::errc() || end != jobs->data() + jobs->size() || n < 1 || n > BatchOptions::MaxJobs) {
+    options.jobs = WholeNumber(*jobs, 1, BatchOptions::MaxJobs);
+    if (!options.jobs) {
       return Usage(program, "--jobs takes a whole number from 1 to " + std::to_string(BatchOptions::MaxJobs));
     }
-    options.jobs = n;
   }
   if (options.help) {
     std::printf(HelpText, program, EditionLetter(edition));
