@@ -1,3 +1,3 @@
-// expect: seam_guard_refuses_exit_call
+// expect: seam_guard_refuses_this_call|seam_guard.h:[0-9:]+ note: candidate function has been explicitly deleted
 #include <cstdlib>
 void Stop() { std::exit(3); }

@@ -1,3 +1,3 @@
-// expect: seam_guard_refuses_time_call
+// expect: seam_guard_refuses_this_call|seam_guard.h:[0-9:]+ note: candidate function has been explicitly deleted
 #include <ctime>
 long Now() { return static_cast<long>(time(nullptr)); }

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <unistd.h>
+int Run() { return execl("/bin/true", "true", static_cast<char*>(nullptr)); }

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <chrono>
+auto Now() { return std::chrono::file_clock::now(); }

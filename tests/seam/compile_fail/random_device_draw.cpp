@@ -1,0 +1,6 @@
+// expect: poisoned
+#include <random>
+unsigned Chance() {
+  std::random_device device;
+  return device();
+}

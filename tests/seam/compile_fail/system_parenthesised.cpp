@@ -1,0 +1,3 @@
+// expect: seam_guard_refuses_this_call|seam_guard.h:[0-9:]+ note: candidate function has been explicitly deleted
+#include <cstdlib>
+int Run() { return (std::system)("true"); }

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <cstdio>
+bool Scratch() { return std::tmpfile() != nullptr; }

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <unistd.h>
+void Stop() { _exit(3); }

@@ -1,0 +1,3 @@
+// expect: poisoned
+#include <unistd.h>
+int Split() { return vfork(); }

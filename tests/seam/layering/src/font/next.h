@@ -1,0 +1,2 @@
+#pragma once
+#include_next <tax/tax_sheet.h>

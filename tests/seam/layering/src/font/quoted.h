@@ -1,0 +1,2 @@
+#pragma once
+#include "tax/tax_sheet.h"
