@@ -20,9 +20,8 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in, std::size_t blockSize, bool sheetStart)
-    : in_(in), buffer_(in.rdbuf()), block_(std::max(blockSize, ByteOrderMark.size())) {
+    : buffer_(in.rdbuf()), block_(std::max(blockSize, ByteOrderMark.size())) {
   if (buffer_ == nullptr) {
-    failed_ = true;
     atEnd_ = true;
     return;
   }
@@ -40,7 +39,7 @@ void CsvReader::Fill() {
     try {
       got = buffer_->sgetn(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
     } catch (...) {
-      failed_ = true;
+      // A stream that throws has nothing more to give: it ends here.
     }
     if (got <= 0) {
       atEnd_ = true;
@@ -58,8 +57,6 @@ void CsvReader::ReadMore() {
   if (end_ == block_.size()) block_.resize(2 * block_.size());
   Fill();
 }
-
-bool CsvReader::ReadFailed() const { return failed_ || in_.bad(); }
 
 CsvReader::Status CsvReader::Next() {
   for (;;) {

@@ -39,8 +39,6 @@ class CsvReader {
   long RecordLine() const { return recordLine_; }
   // The line ends read so far (after End: every one in the input).
   long LinesEnded() const { return line_ - 1; }
-  // The stream failed while reading (not the normal end of input).
-  bool ReadFailed() const;
 
  private:
   // Where a field's characters are: in the block as read, or (a quoted field, its
@@ -66,7 +64,6 @@ class CsvReader {
   // Reads into the rest of the block; marks the input ended at its end or a failure.
   void Fill();
 
-  std::istream& in_;
   std::streambuf* buffer_;
   // The input is taken from the stream a block at a time (a call per character cost
   // more than the rest of the row), and unquoted fields are views into it.
@@ -74,7 +71,6 @@ class CsvReader {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
-  bool failed_ = false;
   long line_ = 1;
   long recordLine_ = 0;
   std::string text_;

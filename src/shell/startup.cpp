@@ -12,7 +12,8 @@ namespace paycalc {
 
 void StartUp(const std::string& firstArgument) {
   OpenPrinterChannel();
-  InstallCriticalErrorHandler();
+  // Device errors never prompt and output carries on: the printer destinations drop
+  // what they cannot deliver on the service path, so no handler is installed.
   // Ctrl-Break never reaches the program: the hosts deliver Ctrl+C and
   // Ctrl+Break as ordinary keys or not at all.
   PersonName.clear();

@@ -19,8 +19,6 @@ constexpr std::uint8_t AbsentPortStatus = PrinterStatus::NoAnswer;
 
 void OpenPrinterChannel() { PendingServiceBytes.clear(); }
 
-void InstallCriticalErrorHandler() {}
-
 void WritePrinterChannel(std::span<const std::uint8_t> bytes) {
   FlushPrinterBytes();
   PrinterPort& port = TheHost().Printer();

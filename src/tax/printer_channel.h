@@ -24,9 +24,6 @@ inline constexpr std::uint8_t StatusFunction = 2;
 // Opens the printer channel for the run. The host's printer destination is the
 // channel, already raw: every byte reaches the printer unchanged.
 void OpenPrinterChannel();
-// Device errors never prompt and output carries on: the printer destinations drop
-// what they cannot deliver on the service path, so there is nothing to install.
-void InstallCriticalErrorHandler();
 
 // Writes bytes to the printer channel, then checks the write: a failure ends the
 // program at once with the error number as exit code and a one-line report.

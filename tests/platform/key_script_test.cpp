@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, MalformedScript,
                                            BadScript{"{Enter", 1, 1}, BadScript{"a}", 1, 2},
                                            BadScript{"{snap ../x}", 1, 1}, BadScript{"x{burst}a", 1, 2},
                                            BadScript{"{end}", 1, 1}, BadScript{"\xC3\xA9", 1, 1},
-                                           BadScript{"{F11}", 1, 1}, BadScript{"{Ctrl-!}", 1, 1}));
+                                           BadScript{"{F11}", 1, 1}, BadScript{"{Ctrl-!}", 1, 1},
+                                           // A doubled brace types one brace but takes two columns.
+                                           BadScript{"{{{Entr}", 1, 3}, BadScript{"}}a}", 1, 4},
+                                           BadScript{"a{{\n{{}}{bad}", 2, 5}));
 
 }  // namespace
 }  // namespace paycalc

@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <barrier>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -324,6 +327,45 @@ TEST_F(FileDestinations, APageThatDoesNotFitLeavesNoFileBehind) {
   EXPECT_EQ(printer.Write(stream.data() + 19, stream.size() - 19), 0);
   EXPECT_EQ(FolderNames(Path("")),
             (std::vector<std::string>{"page-001.pdf", "page-002.pdf", "page-002.png", "page-002.prn"}));
+}
+
+// Runs printing at the same moment into one folder: each page still gets a number of
+// its own. The runs start every page together, so they keep finding the same first
+// free number at once; the one whose .pdf is put in place first keeps it and the
+// others go on to the next, none fails.
+TEST_F(FileDestinations, RunsPrintingAtOnceNeverShareOrLoseANumber) {
+  constexpr int Runs = 8, PagesEach = 30;
+  std::vector<std::vector<std::string>> written(Runs);
+  std::vector<int> errors(Runs, 0);
+  std::barrier everyPage(Runs);
+  std::vector<std::thread> runs;
+  for (int r = 0; r < Runs; ++r) {
+    runs.emplace_back([&, r] {
+      PdfPagePrinter printer(Path("page"));
+      const Bytes blank{12};
+      for (int page = 0; page < PagesEach; ++page) {
+        everyPage.arrive_and_wait();
+        if (errors[r] == 0) errors[r] = printer.Write(blank.data(), 1);
+      }
+      written[r] = printer.PagesWritten();
+    });
+  }
+  for (std::thread& run : runs) run.join();
+  std::vector<std::string> all;
+  for (int r = 0; r < Runs; ++r) {
+    EXPECT_EQ(errors[r], 0) << "run " << r << ": " << std::strerror(errors[r]);
+    all.insert(all.end(), written[r].begin(), written[r].end());
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<std::string> expected, files;
+  for (int n = 1; n <= Runs * PagesEach; ++n) {
+    char base[16];
+    std::snprintf(base, sizeof base, "page-%03d", n);
+    expected.push_back(Path(base));
+    for (const char* ext : {".pdf", ".png", ".prn"}) files.push_back(std::string(base) + ext);
+  }
+  EXPECT_EQ(all, expected);
+  EXPECT_EQ(FolderNames(Path("")), files) << "a page half there, or a temporary left behind";
 }
 
 // Stand-ins for the spooler's clients: lp runs lpBody, lpstat records its
