@@ -37,9 +37,10 @@ struct SdlHost::Impl {
   std::string notice;
   Uint64 noticeEnd = 0;  // when the notice leaves the title
   Uint64 ticksPerSecond = 1;
-  // The end of the last wait. A call that follows it closely counts as made at that
-  // end, so that back-to-back waits and tone changes keep exact time between them.
+  // The end the last wait was asked to have, and the moment it really ended (later,
+  // by as much as the system was slow to wake the program).
   Uint64 lastDeadline = 0;
+  Uint64 wokeAt = 0;
 };
 
 namespace {
@@ -47,6 +48,22 @@ namespace {
 // SDL's scan codes are the USB HID usages the shared key table is written in.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_SPACE == 44 && SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_UP == 82 &&
               SDL_SCANCODE_KP_0 == 98 && SDL_SCANCODE_KP_PERIOD == 99);
+
+// The speaker's journal into the timing record: every change with the stream sample
+// it started at, every retie with what it skipped.
+void WriteJournal(SpeakerTimeline& speaker, FrameTrace& trace, Uint64 ticksPerSecond) {
+  const SpeakerTimeline::Journal journal = speaker.TakeJournal();
+  for (const SpeakerTimeline::Played& change : journal.changes) {
+    const auto dueNs =
+        static_cast<unsigned long long>(static_cast<double>(change.at) * 1e9 / static_cast<double>(ticksPerSecond));
+    trace.Note("tone " + std::to_string(change.hz) + " Hz due_ns " + std::to_string(dueNs) + " stream " +
+               std::to_string(change.streamSample) + " late " + std::to_string(change.lateSamples));
+  }
+  for (const SpeakerTimeline::Retie& retie : journal.reties) {
+    trace.Note("retie stream " + std::to_string(retie.streamSample) + " skipped " +
+               std::to_string(retie.skippedSamples));
+  }
+}
 
 void PlaySpeaker(void* user, Uint8* stream, int length) {
   static_cast<SpeakerTimeline*>(user)->Render(reinterpret_cast<Sint16*>(stream),
@@ -148,6 +165,7 @@ bool SdlHost::OpenSpeaker() {
   constexpr Uint64 PlayDelayMs = 50;
   impl.speaker =
       std::make_unique<SpeakerTimeline>(SampleRate, impl.ticksPerSecond, impl.ticksPerSecond * PlayDelayMs / 1000);
+  if (impl.trace) impl.speaker->KeepJournal();
   SDL_AudioSpec want{};
   want.freq = SampleRate;
   want.format = AUDIO_S16SYS;
@@ -185,12 +203,16 @@ void SdlHost::CloseIdleSpeaker() {
   if (impl.audio == 0 || SDL_GetPerformanceCounter() - impl.lastSound < IdleSeconds * impl.ticksPerSecond) return;
   if (!impl.speaker->Quiet()) return;
   SDL_CloseAudioDevice(impl.audio);
+  if (impl.trace) WriteJournal(*impl.speaker, *impl.trace, impl.ticksPerSecond);
   impl.audio = 0;
   impl.speaker.reset();
 }
 
 SdlHost::~SdlHost() {
-  if (impl_->audio != 0) SDL_CloseAudioDevice(impl_->audio);
+  if (impl_->audio != 0) {
+    SDL_CloseAudioDevice(impl_->audio);
+    if (impl_->trace) WriteJournal(*impl_->speaker, *impl_->trace, impl_->ticksPerSecond);
+  }
   SDL_Window* window = impl_->window;
   impl_.reset();  // the picture's surfaces and the speaker go before the window and SDL
   if (window) SDL_DestroyWindow(window);
@@ -292,11 +314,20 @@ void SdlHost::Pump(bool block, int timeoutMs) {
 }
 
 std::uint64_t SdlHost::Moment() {
-  // Closer than this to the end of the last wait counts as at its end.
+  // A call this soon after a wait ended counts as made at the end the wait was asked
+  // to have, however late the system woke the program: back-to-back waits and tone
+  // changes keep the program's own schedule on a busy machine, and a late wake-up is
+  // not added to the note or pause it ends (the speaker plays its changes 50 ms behind
+  // the clock, so a change stamped a little in the past still lands on its sample).
   const Uint64 slack = impl_->ticksPerSecond * 3 / 1000;
+  // A wait that ended later than this (the process was stopped) starts the schedule
+  // again from now instead of hurrying to catch up.
+  const Uint64 tooLate = impl_->ticksPerSecond / 4;
   const Uint64 now = SDL_GetPerformanceCounter();
-  const Uint64 last = impl_->lastDeadline;
-  if (last != 0 && now >= last && now - last <= slack) return last;
+  const Impl& impl = *impl_;
+  if (impl.lastDeadline != 0 && now - impl.wokeAt <= slack && impl.wokeAt - impl.lastDeadline <= tooLate) {
+    return impl.lastDeadline;
+  }
   return now;
 }
 
@@ -317,6 +348,8 @@ void SdlHost::Silence() {
 void SdlHost::Delay(int ms) {
   const Uint64 perSecond = impl_->ticksPerSecond;
   const Uint64 deadline = Moment() + static_cast<Uint64>(std::max(ms, 0)) * perSecond / 1000;
+  // The record is written in time the program waits anyway.
+  if (impl_->trace && impl_->speaker) WriteJournal(*impl_->speaker, *impl_->trace, perSecond);
   Present();
   for (;;) {
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -332,6 +365,7 @@ void SdlHost::Delay(int ms) {
     }
   }
   impl_->lastDeadline = deadline;
+  impl_->wokeAt = SDL_GetPerformanceCounter();
 }
 
 TimeOfDay SdlHost::Clock() { return LocalTimeOfDay(); }

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_speaker.h"
 
 #include <cmath>
+#include <utility>
 
 namespace paycalc {
 
@@ -42,6 +43,11 @@ std::int64_t SpeakerTimeline::SampleAt(std::uint64_t at) const {
 void SpeakerTimeline::Anchor(std::uint64_t now) {
   const std::uint64_t target = now > delay_ ? now - delay_ : 0;
   const auto retie = [&] {
+    if (anchored_ && journalKept_) {
+      const double nextTicks =
+          static_cast<double>(anchorTicks_) + static_cast<double>(next_) * ticksPerSecond_ / sampleRate_;
+      journal_.reties.push_back({stream_, (static_cast<double>(target) - nextTicks) * sampleRate_ / ticksPerSecond_});
+    }
     anchorTicks_ = target;
     next_ = 0;
     anchored_ = true;
@@ -66,6 +72,7 @@ void SpeakerTimeline::Render(std::int16_t* samples, int count, std::uint64_t now
     const std::int64_t sample = next_ + i;
     while (changeAt <= sample) {
       const int hz = pending_.front().hz;
+      if (journalKept_) journal_.changes.push_back({pending_.front().at, hz, stream_ + i, sample - changeAt});
       if (hz_ == 0 && hz > 0) phase_ = 0;  // a note starts on a rising edge
       hz_ = hz;
       pending_.pop_front();
@@ -80,6 +87,17 @@ void SpeakerTimeline::Render(std::int16_t* samples, int count, std::uint64_t now
     if (phase_ >= 1.0) phase_ -= 1.0;
   }
   next_ += count;
+  stream_ += count;
+}
+
+void SpeakerTimeline::KeepJournal() {
+  std::lock_guard lock(mutex_);
+  journalKept_ = true;
+}
+
+SpeakerTimeline::Journal SpeakerTimeline::TakeJournal() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(journal_, Journal{});
 }
 
 }  // namespace paycalc

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace paycalc {
 
@@ -31,6 +32,26 @@ class SpeakerTimeline {
   bool Quiet();
 
   static constexpr std::int16_t Amplitude = 6000;
+
+  // What was played, for a timing record. The stream is every sample rendered since
+  // the timeline was made, counted from 0.
+  struct Played {
+    std::uint64_t at;  // the change's stamp on the host clock
+    int hz;
+    std::int64_t streamSample;  // where it started in the stream
+    std::int64_t lateSamples;   // how far past its own sample (it came after that was played)
+  };
+  struct Retie {
+    std::int64_t streamSample;  // where the tie to the clock moved
+    double skippedSamples;      // how much of the clock it skipped (negative: played again)
+  };
+  struct Journal {
+    std::vector<Played> changes;
+    std::vector<Retie> reties;
+  };
+  // Starts keeping the journal; TakeJournal hands over what was kept since the last call.
+  void KeepJournal();
+  Journal TakeJournal();
 
  private:
   struct Pending {
@@ -52,6 +73,9 @@ class SpeakerTimeline {
   std::int64_t next_ = 0;          // the next sample to render
   int hz_ = 0;
   double phase_ = 0;  // 0..1 through the current period
+  std::int64_t stream_ = 0;
+  bool journalKept_ = false;
+  Journal journal_;
 };
 
 }  // namespace paycalc
