@@ -550,12 +550,16 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
   hostOptions.scale = options.scale;
   hostOptions.smooth = options.smooth;
   hostOptions.fullscreen = options.fullscreen;
+  // A hang-up while the window opens ends the program at its first wait; once SDL
+  // has its own signal handlers, it ends the wait at once.
+  EndCleanlyOn({SIGHUP});
   std::string error;
   auto host = SdlHost::Open(hostOptions, error);
   if (!host) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 2;
   }
+  EndWindowOnHangUp();
   // Long enough to read a path in the title, short enough not to be in the way.
   constexpr int NoticeSeconds = 8;
   SdlHost* shown = host.get();
@@ -563,7 +567,6 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
   const auto printer = OpenPrinter(program, options, printerCode,
                                    [shown](const std::string& text) { shown->ShowNotice(text, NoticeSeconds); });
   if (!printer) return printerCode;
-  EndWindowOnHangUp();
   host->SetPrinter(printer.get());
   InstallHost(host.get());
   const int code = RunGuarded(options.firstArgument);

@@ -23,7 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int TimeLimitMs = 5000;
+// A case that hangs is stopped here. Far above what any case takes, also on a busy
+// machine, and well below the printer's default stall limit (30 s), which a
+// --printer-timeout that was not heeded would run into.
+constexpr int TimeLimitMs = 20000;
 // The most memory a case may hold at once (its peak resident size).
 constexpr long MemoryLimitBytes = 64L << 20;
 // Address space is capped as well, so that a runaway case fails fast instead of

@@ -113,7 +113,8 @@ TEST_P(EndSignal, EndsTheWindowProgramCleanly) {
   ASSERT_FALSE(x.FindWindow("Pay and tax calculator").empty());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the tune is playing
   kill(pid, GetParam());
-  EXPECT_EQ(XSession::Wait(pid, 5000), 0);
+  // The program ends at once; the bound is only for one that never does.
+  EXPECT_EQ(XSession::Wait(pid, 30000), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {

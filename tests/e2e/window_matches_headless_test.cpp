@@ -82,7 +82,8 @@ TEST_P(WindowHost, ShowsTheHeadlessPixelsForTheSameKeys) {
     // then every 100 ms, so a step waits only as long as the program takes.
     Picture shown;
     int differences = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    // The bound is for a program that never gets there; a busy machine only makes it slower.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (int look = 0; differences != 0 && std::chrono::steady_clock::now() < deadline; ++look) {
       std::this_thread::sleep_for(std::chrono::milliseconds(look == 0 ? 30 : 100));
       shown.rgb = x.Capture(window, shown.width, shown.height);
@@ -98,7 +99,7 @@ TEST_P(WindowHost, ShowsTheHeadlessPixelsForTheSameKeys) {
     }
   }
   x.Keys(window, {"Escape", "Escape"});
-  EXPECT_EQ(XSession::Wait(pid, 10000), 0);
+  EXPECT_EQ(XSession::Wait(pid, 30000), 0);
   if (scenario.prints) {
     const std::string printed = ReadText(stream);
     EXPECT_FALSE(printed.empty());

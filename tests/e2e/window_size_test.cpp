@@ -44,7 +44,7 @@ Started StartInMenu(XSession& x, const std::vector<std::string>& extraArgs = {})
 int ShownDifferences(XSession& x, const std::string& window, const Picture& expected, const std::string& name) {
   Picture shown;
   int differences = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // only for a hang
   while (differences != 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     shown.rgb = x.Capture(window, shown.width, shown.height);

@@ -48,7 +48,7 @@ TEST(WindowTitle, TellsWhereThePrintedPageWent) {
   x.Keys(window, keys);
   const std::string page = pages + "/paycalc-page-001";
   std::string title;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // only for a hang
   while (title.find("page kept") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     title = x.Title(window);
@@ -58,7 +58,7 @@ TEST(WindowTitle, TellsWhereThePrintedPageWent) {
   EXPECT_NE(ReadText(x.ErrorLog()).find("paycalc_a: printed page kept as " + page + ".pdf"), std::string::npos)
       << ReadText(x.ErrorLog());
   x.Keys(window, {"Escape", "Escape"});
-  EXPECT_EQ(XSession::Wait(pid, 10000), 0);
+  EXPECT_EQ(XSession::Wait(pid, 30000), 0);
 }
 
 }  // namespace

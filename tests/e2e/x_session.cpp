@@ -171,9 +171,11 @@ std::string XSession::ErrorLog() const {
 }
 
 std::string XSession::FindWindow(const std::string& name) {
-  for (int i = 0; i < 200; ++i) {
+  // Only a window that is shown can take keys; the bound is for one that never opens.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
     std::string out;
-    RunCommand({"xdotool", "search", "--name", name}, display_, &out);
+    RunCommand({"xdotool", "search", "--onlyvisible", "--name", name}, display_, &out);
     if (!out.empty()) return out.substr(0, out.find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

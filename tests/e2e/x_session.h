@@ -32,7 +32,7 @@ class XSession {
 
   // Where the programs started in this session write their standard error.
   std::string ErrorLog() const;
-  // The first window whose name contains name, waiting up to 20 s.
+  // The first shown window whose name contains name, waiting up to 60 s.
   std::string FindWindow(const std::string& name);
   void Keys(const std::string& window, const std::vector<std::string>& keys);
   // The window's place on the screen and its size; false when xdotool cannot tell.

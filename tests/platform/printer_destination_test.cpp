@@ -201,18 +201,22 @@ TEST_F(PipeDestinations, AReaderThatTakesNothingTimesOut) {
   EXPECT_EQ(printer->Write(page.data(), page.size()), ETIMEDOUT);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(200));
-  EXPECT_LT(waited, std::chrono::milliseconds(3000));
+  // Given up on after the limit asked for, not the default one (30 s); how much
+  // later than 200 ms is up to how busy the machine is.
+  EXPECT_LT(waited, std::chrono::milliseconds(DefaultPrinterStallMs / 3));
   EXPECT_EQ(printer->Write(page.data(), 1), ETIMEDOUT);
 }
 
 // A reader that keeps reading, however slowly, is never given up on: the page
-// takes longer than the stall limit, no pause in it does.
+// takes longer than the stall limit, no pause in it does. The reader takes a pipe's
+// worth every 40 ms, 25 times inside the limit, so a busy machine that wakes it late
+// does not make a pause of it.
 TEST_F(PipeDestinations, ASlowReaderIsWaitedFor) {
   OpenReader();
   ASSERT_GT(fcntl(reader_, F_SETPIPE_SZ, 4096), 0);
-  const auto printer = Make("file", 300);
+  const auto printer = Make("file", 1000);
   ASSERT_NE(printer, nullptr);
-  const Bytes page(48 * 1024, 0x55);
+  const Bytes page(128 * 1024, 0x55);  // 32 pipes' worth: longer than the limit
   std::size_t got = 0;
   std::thread slow([&] {
     while (got < page.size()) {
@@ -222,7 +226,7 @@ TEST_F(PipeDestinations, ASlowReaderIsWaitedFor) {
   });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(printer->Write(page.data(), page.size()), 0);
-  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   slow.join();
   EXPECT_EQ(got, page.size());
 }

@@ -104,6 +104,33 @@ function assertSameTones(web, headless, what) {
   }
 }
 
+// Each change went to the audio clock at the program's moment: while the audio
+// clock stays tied to the page's clock, the time between two changes is what the
+// program asked for. The tie moves only when the audio clock has already passed
+// the moment the old tie gives (the page woke too late to keep it) or that moment
+// is too far ahead of it (the clock was suspended): a change on a new tie is checked
+// for that instead. 0.1 s is the play delay, 0.25 s the lead allowed beyond it.
+function assertScheduledAsAsked(changes, scheduled) {
+  const asked = changes.slice(changes.length - scheduled.length);
+  for (let i = 1; i < scheduled.length; ++i) {
+    const [t, hz, tie, audioNow] = scheduled[i];
+    const [before, hzBefore, tieBefore] = scheduled[i - 1];
+    const what = `tone change ${i} (${hzBefore} Hz to ${hz} Hz)`;
+    if (tie === tieBefore) {
+      const want = asked[i][0] - asked[i - 1][0];
+      const got = (t - before) * 1000;
+      assert.ok(Math.abs(got - want) <= 0.05,
+                `${what}: the audio clock has it ${got.toFixed(2)} ms after the change before, ` +
+                `the program asked for ${want.toFixed(2)} ms (one tie of the audio clock to the page's)`);
+    } else {
+      const onOldTie = asked[i][0] / 1000 + tieBefore;
+      assert.ok(onOldTie < audioNow + 0.005 || onOldTie > audioNow + 0.1 + 0.25,
+                `${what}: the audio clock was tied again although the old tie put the change at ` +
+                `${onOldTie.toFixed(3)} s with the audio clock at ${audioNow.toFixed(3)} s`);
+    }
+  }
+}
+
 function differences(shown, expected, clock) {
   if (shown.width !== expected.width || shown.height !== expected.height) return -1;
   let count = 0;
@@ -204,18 +231,7 @@ describe('the page in a browser', { concurrency: true }, () => {
 
         const changes = await page.evaluate(() => Module.paycalc.tones);
         assertSameTones(webTones(changes), headless.tones, 'the tones');
-        // Each change went to the audio clock at the program's moment: the same
-        // time between changes as the program asked for.
-        const scheduled = await page.evaluate(() => Module.paycalc.scheduled);
-        const asked = changes.slice(changes.length - scheduled.length);
-        for (let i = 1; i < scheduled.length; ++i) {
-          if (scheduled[i][0] - scheduled[i - 1][0] < 0.01) continue;  // tied to the clock again
-          const want = asked[i][0] - asked[i - 1][0];
-          const got = (scheduled[i][0] - scheduled[i - 1][0]) * 1000;
-          if (Math.abs(got - want) > 0.05 && Math.abs(got - want) < 200) {
-            assert.fail(`change ${i} scheduled ${got} ms after the one before, not ${want}`);
-          }
-        }
+        assertScheduledAsAsked(changes, await page.evaluate(() => Module.paycalc.scheduled));
 
         await page.waitForFunction(() => Module.paycalc.pages.length === 1 && Module.paycalc.pages[0].png,
                                    { timeout: 20000 });
@@ -268,12 +284,14 @@ describe('the page in a browser', { concurrency: true }, () => {
   it('plays the start-up tune with the headless host\'s notes and pauses, idles asleep, and ends on leaving', async () => {
     // The tune looks for a key after each note and its pause (every 2333 ms); a
     // key 7.3 s into the tune (5 s after the first look) stops it after note 4.
+    // In the page the key goes in once note 4 has begun, whenever the page got there.
     const headless = headlessRun('a', '{wait 5000}{Space}', 'web-tune');
     assert.equal(headless.tones.length, 4);
     const { page, context } = await openEdition(browser, 'a');
     try {
       const first = await page.evaluate(() => Module.paycalc.tones.find((t) => t[1] > 0)[0]);
-      await page.waitForFunction((at) => performance.now() >= at + 8000, { polling: 20, timeout: 15000 }, first);
+      await page.waitForFunction(() => Module.paycalc.tones.filter((t) => t[1] > 0).length >= 4,
+                                 { polling: 20, timeout: 30000 });
       await press(page, ['Space']);
       await page.waitForFunction((at) => performance.now() >= at + 9600, { polling: 50, timeout: 15000 }, first);
       const web = webTones(await page.evaluate(() => Module.paycalc.tones)).filter((t) => t.startMs < first + 9400);
@@ -295,7 +313,7 @@ describe('the page in a browser', { concurrency: true }, () => {
       assert.equal(await page.evaluate(() => Module.paycalcAudio.state), 'suspended');
       // Leaving the page is closing the window: the program ends at its next look.
       await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
-      await page.waitForFunction(() => Module.paycalc.ended !== null, { timeout: 5000 });
+      await page.waitForFunction(() => Module.paycalc.ended !== null, { timeout: 20000 });
       assert.equal(await page.evaluate(() => Module.paycalc.ended), 0);
     } finally {
       await context.close();

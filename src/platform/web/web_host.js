@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
     init: function() {
       Module.paycalc = {
         tones: [],       // [atMs, hz] as the program asked, on the page's clock
-        scheduled: [],   // [audio seconds, hz] as handed to Web Audio
+        scheduled: [],   // [audio seconds, hz, tie, audio clock then] as handed to Web Audio
         latencies: [],   // ms from a key event to the frame that shows its effect
         pages: [],       // printed pages
         waits: 0,        // sleeps in the browser's event loop
@@ -37,7 +37,7 @@ mergeInto(LibraryManager.library, {
     // they are tied again when the audio clock has drifted or was suspended.
     audioTime: function(ctx, atMs) {
       var t = PaycalcWeb.offset === null ? -1 : atMs / 1000 + PaycalcWeb.offset;
-      var now = ctx.currentTime;
+      var now = PaycalcWeb.audioNow = ctx.currentTime;
       if (t < now + 0.005 || t > now + PaycalcWeb.playDelay + 0.25) {
         PaycalcWeb.offset = now + PaycalcWeb.playDelay - performance.now() / 1000;
         t = Math.max(now + 0.005, atMs / 1000 + PaycalcWeb.offset);
@@ -115,7 +115,7 @@ mergeInto(LibraryManager.library, {
     clearTimeout(PaycalcWeb.idleTimer);
     if (ctx.state === 'suspended') ctx.resume();
     var t = PaycalcWeb.audioTime(ctx, atMs);
-    Module.paycalc.scheduled.push([t, hz]);
+    Module.paycalc.scheduled.push([t, hz, PaycalcWeb.offset, PaycalcWeb.audioNow]);
     if (hz > 0) s.osc.frequency.setValueAtTime(hz, t);
     s.gain.gain.setValueAtTime(hz > 0 ? PaycalcWeb.amplitude : 0, t);
     s.hz = hz;
