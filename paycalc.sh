@@ -4,7 +4,9 @@
 #   ./paycalc.sh run [a|b|c] [program options]   build and start an edition in a window
 #   ./paycalc.sh test                            build and run every test through CTest
 #                                                (plain with the browser tests, then
-#                                                sanitizers, then fuzzers)
+#                                                sanitizers, then fuzzers: every phase
+#                                                runs, one summary line each at the end;
+#                                                fails when any phase failed)
 #   ./paycalc.sh web [build]                     build the web folder build-web/ and serve
 #                                                it on http://127.0.0.1:8000/ (build: only build)
 # PAYCALC_JOBS=N limits the parallel build and test jobs (default: every core).
@@ -35,27 +37,82 @@ jobs=${PAYCALC_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs"
 }
 
 # The web folder: the native tools make the font table and LOGO.PIC, emscripten
 # compiles the three editions into build-web/ (objects in build-emscripten/).
 web_build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$jobs" --target font_glyphs logo_pic
   export NODE_PATH=/usr/share/nodejs  # where emscripten's optimiser finds Debian's acorn
-  emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DPAYCALC_NATIVE_DIR="$PWD/build" \
-    -DPAYCALC_SITE_DIR="$PWD/build-web" >/dev/null
-  cmake --build build-emscripten -j "$jobs"
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build build -j "$jobs" --target font_glyphs logo_pic &&
+    emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DPAYCALC_NATIVE_DIR="$PWD/build" \
+      -DPAYCALC_SITE_DIR="$PWD/build-web" >/dev/null &&
+    cmake --build build-emscripten -j "$jobs"
 }
 
 # The browser tests' driver (puppeteer-core, no browser download), as locked.
 browser_test_setup() {
   if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
-    (cd tests/web && npm ci --no-audit --no-fund)
-    touch tests/web/node_modules
+    (cd tests/web && npm ci --no-audit --no-fund) && touch tests/web/node_modules
   fi
+}
+
+# The test phases: each builds what it tests and runs its tests through CTest, and
+# leaves one line of how it ended; a phase that fails never keeps the next from
+# running, and the summary at the end names every failing test.
+summary=()
+phases_failed=0
+
+phase_failed() {  # phase_failed NAME WHAT
+  summary+=("$1: $2")
+  phases_failed=$((phases_failed + 1))
+}
+
+phase_ctest() {  # phase_ctest NAME SETUP_PROBLEMS BUILD_DIR [ctest options...]
+  local name=$1 problems=$2 dir=$3; shift 3
+  local log status failed count total
+  log=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
+  status=${PIPESTATUS[0]}
+  # ctest lists what failed after "The following tests FAILED:", "  N - name ..." a line.
+  failed=$(sed -n '/^The following tests FAILED:/,$p' "$log" | sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*$/\1/p')
+  total=$(sed -n 's/^[0-9]*% tests passed, [0-9]* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -n "$failed" ]; then
+    count=$(wc -l <<<"$failed")
+    phase_failed "$name" "${problems}$count of ${total:-?} tests failed: $(tr '\n' ' ' <<<"$failed")"
+  elif [ "$status" -ne 0 ] || [ -z "$total" ]; then
+    phase_failed "$name" "${problems}ctest ended with status $status and no list of failed tests"
+  elif [ -n "$problems" ]; then
+    phase_failed "$name" "${problems}the $total tests that ran passed"
+  else
+    summary+=("$name: passed ($total tests)")
+  fi
+}
+
+phase() {  # phase NAME BUILD_DIR SETUP_COMMAND [ctest options...]
+  local name=$1 dir=$2 setup=$3; shift 3
+  echo "=== $name"
+  if ! $setup; then
+    [ -f "$dir/CTestTestfile.cmake" ] || { phase_failed "$name" "the build failed, no tests ran"; return; }
+    phase_ctest "$name" "the build failed (tests of the last build that was made); " "$dir" "$@"
+    return
+  fi
+  phase_ctest "$name" "" "$dir" "$@"
+}
+
+normal_setup() {
+  local problems=0
+  build build -DPAYCALC_WEB_SITE="$PWD/build-web" || problems=1
+  web_build || { echo "paycalc.sh: the web build failed" >&2; problems=1; }
+  browser_test_setup || { echo "paycalc.sh: the browser test's driver could not be installed" >&2; problems=1; }
+  return "$problems"
+}
+sanitize_setup() { build build-sanitize -DPAYCALC_SANITIZE=ON -DPAYCALC_BENCH=OFF; }
+fuzz_setup() {
+  CC=clang CXX=clang++ build build-fuzz -DPAYCALC_FUZZ=ON -DPAYCALC_BENCH=OFF -DPAYCALC_SDL=OFF -DPAYCALC_TESTS=OFF
 }
 
 case "${1:-}" in
@@ -97,14 +154,14 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build build -DPAYCALC_WEB_SITE="$PWD/build-web"
-    web_build
-    browser_test_setup
-    ctest --test-dir build --output-on-failure -j "$jobs"
-    build build-sanitize -DPAYCALC_SANITIZE=ON -DPAYCALC_BENCH=OFF
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-    CC=clang CXX=clang++ build build-fuzz -DPAYCALC_FUZZ=ON -DPAYCALC_BENCH=OFF -DPAYCALC_SDL=OFF -DPAYCALC_TESTS=OFF
-    ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
+    set +e
+    phase "normal build (with the web page in the browser)" build normal_setup
+    phase "sanitizer build" build-sanitize sanitize_setup
+    phase "fuzzers" build-fuzz fuzz_setup -L fuzz
+    echo "=== summary"
+    printf '%s\n' "${summary[@]}"
+    [ "$phases_failed" -eq 0 ]
+    exit
     ;;
   *)
     echo "usage: $0 run [a|b|c] [options] | $0 test | $0 web [build]" >&2
