@@ -210,4 +210,11 @@ constexpr bool IsWhole(Amount v) { return DivideByPowerOfTen(v.Raw(), Amount::De
 std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes);
 std::optional<Amount> ParseAmount(std::string_view ascii);
 
+namespace detail {
+// The conversion of every text ParseAmount takes, digit by digit. ParseAmount reads
+// plain numbers (digits and a point, a few characters long) in one count first and
+// gives the same value; the tests hold the two together.
+std::optional<Amount> ParseAnyAmount(std::span<const std::uint8_t> codes);
+}  // namespace detail
+
 }  // namespace paycalc

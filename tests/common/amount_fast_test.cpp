@@ -62,6 +62,9 @@ std::vector<AmountRaw> EdgeValues(int places) {
       limit - 1,
       limit,
       limit + 1,
+      limit - unit / 2 - 1,  // the formatting adds half before it shifts
+      limit - unit / 2,
+      limit - unit / 2 + 1,
       limit + unit,
       (limit / unit) * unit,
       (limit / unit + 1) * unit,
@@ -145,6 +148,73 @@ TEST(AmountFastFormat, SheetAmountsAndTheShortTextLimit) {
   const ShortText wide = FormatAmount(Amount(12), 200, 0);
   EXPECT_EQ(wide.size(), FormattedAmountCapacity);
   EXPECT_EQ(wide[FormattedAmountCapacity - 1], ' ');
+}
+
+}  // namespace
+}  // namespace paycalc
+
+namespace paycalc {
+namespace {
+
+// ParseAmount reads plain numbers of up to 15 characters in one 64-bit count: it
+// must give what the digit-by-digit conversion gives on both sides of that limit,
+// at every count of decimals, and for every text that is not plain.
+TEST(ParseAmountFast, MatchesTheGeneralConversion) {
+  std::vector<std::string> texts = {
+      "",
+      ".",
+      "..",
+      "0",
+      "00",
+      "0.",
+      ".0",
+      "7.",
+      ".5",
+      "1.2.3",
+      "-5",
+      " 5",
+      "5 ",
+      "-",
+      "1e3",
+      "+1",
+      "999999999999999",
+      "9999999999999999",
+      "999999999999999.",
+      ".99999999999999",
+      ".999999999999999",
+      "0000000000000001",
+      "000000000000000",
+      "12345678901234.5",
+      "1234567890123.45",
+      "0.00000000000001",
+      "10000.00000000",
+      "100000",
+      "99999",
+      "0.123456789",
+  };
+  // Generated: digits, points, a sign or a blank, lengths around the limit.
+  const std::string alphabet = "0123456789.9";
+  std::uint64_t state = 99;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::string text;
+    const auto length = static_cast<std::size_t>((state >> 33) % 19);
+    for (std::size_t k = 0; k < length; ++k) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      text += alphabet[(state >> 40) % alphabet.size()];
+    }
+    if (i % 17 == 0) text.insert(0, "-");
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::span<const std::uint8_t> codes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    const std::optional<Amount> fast = ParseAmount(codes);
+    const std::optional<Amount> general = detail::ParseAnyAmount(codes);
+    ASSERT_EQ(fast.has_value(), general.has_value()) << '"' << text << '"';
+    if (fast) {
+      ASSERT_EQ(Show(fast->Raw()), Show(general->Raw())) << '"' << text << '"';
+    }
+  }
 }
 
 }  // namespace
