@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace paycalc {
 namespace {
@@ -75,9 +77,76 @@ char* WriteWholeBefore(char* end, AmountMagnitude whole) {
   return end;
 }
 
+// How many digits a whole number below 10^18 has: log10 from the bit width, put
+// right by one comparison.
+int DigitCount(std::uint64_t value) {
+  value |= 1;  // 0 has one digit, as 1 has
+  const int estimate = (std::bit_width(value) * 1233) >> 12;
+  return estimate + (value < detail::PowersOfTen[static_cast<std::size_t>(estimate)] ? 0 : 1);
+}
+
+// A whole number below 2^64, at least one digit, two digits per step.
+char* WriteSmallWholeBefore(char* end, std::uint64_t value) {
+  while (value >= 100) {
+    const std::uint64_t rest = value / 100;
+    end -= 2;
+    std::memcpy(end, &DigitPairs[2 * (value - rest * 100)], 2);
+    value = rest;
+  }
+  if (value >= 10) {
+    end -= 2;
+    std::memcpy(end, &DigitPairs[2 * value], 2);
+  } else {
+    *--end = static_cast<char>('0' + value);
+  }
+  return end;
+}
+
+// The sheet's amounts (0 or 2 decimals, below about 4.8 million or 120 million)
+// the short way: the rounding is one addition, a shift and a 64-bit division by a
+// constant, and the text is written where it belongs, without a copy. 0 when the
+// value is outside that range or the text would not fit; the general path then
+// writes it.
+template <int Decimals>
+std::size_t FormatSmallTo(char* out, Amount v, int width) {
+  constexpr auto places = static_cast<std::size_t>(Amount::Decimals - Decimals);
+  constexpr AmountMagnitude half = AmountMagnitude{detail::PowersOfTen[places]} / 2;
+  const AmountRaw raw = v.Raw();
+  const bool negative = raw < 0;
+  const AmountMagnitude magnitude =
+      negative ? AmountMagnitude{0} - static_cast<AmountMagnitude>(raw) : static_cast<AmountMagnitude>(raw);
+  // Half away from zero is half up on the magnitude; 10^n is 2^n x 5^n.
+  const AmountMagnitude shifted = (magnitude + half) >> places;
+  if (shifted > UINT64_MAX) return 0;
+  // At most 2^64 / 5^16, so the whole part has at most 9 digits.
+  const std::uint64_t units = static_cast<std::uint64_t>(shifted) / detail::PowersOfFive[places];
+  constexpr std::uint64_t unit = detail::PowersOfTen[Decimals];
+  const std::uint64_t whole = units / unit;
+  const bool sign = negative && units != 0;
+  const std::size_t length =
+      (sign ? 1 : 0) + static_cast<std::size_t>(DigitCount(whole)) + (Decimals > 0 ? Decimals + 1 : 0);
+  const std::size_t blanks =
+      width > 0 && static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
+  if (blanks + length > FormattedAmountCapacity) return 0;
+  for (std::size_t i = 0; i < blanks; ++i) out[i] = ' ';
+  char* end = out + blanks + length;
+  if constexpr (Decimals > 0) {
+    end = WriteFixedDigitsBefore(end, units - whole * unit, Decimals);
+    *--end = '.';
+  }
+  end = WriteSmallWholeBefore(end, whole);
+  if (sign) *--end = '-';
+  return blanks + length;
+}
+
 }  // namespace
 
 std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals) {
+  if (decimals == 0) {
+    if (const std::size_t written = FormatSmallTo<0>(out, v, width)) return written;
+  } else if (decimals == 2) {
+    if (const std::size_t written = FormatSmallTo<2>(out, v, width)) return written;
+  }
   decimals = std::clamp(decimals, 0, Amount::Decimals);
   char digits[64];
   char* const end = digits + sizeof digits;
