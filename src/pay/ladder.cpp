@@ -1,6 +1,8 @@
 #include "pay/ladder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace paycalc {
 
@@ -82,6 +84,82 @@ std::span<const Amount> LadderRungs(int grade) {
   return PayLadder[static_cast<std::size_t>(grade - 1)];
 }
 
+namespace {
+
+// Every rung is a whole multiple of 10, so a grade's rungs are found by table: for
+// each pay from the bottom rung to the top in steps of 10, the rung's place plus one
+// (0 for a pay between rungs). All grades' tables together take about 17 KB.
+constexpr int RungStep = 10;
+
+struct GradeTable {
+  std::int64_t bottom;
+  std::int64_t top;
+  std::size_t offset;  // of the bottom rung's entry in the places
+};
+
+constexpr std::int64_t WholeOf(Amount a) { return static_cast<std::int64_t>(a.Raw() / Amount::Scale); }
+
+constexpr std::span<const Amount> GradeRungs[] = {Grade1Rungs, Grade2Rungs,  Grade3Rungs, Grade4Rungs,
+                                                  Grade5Rungs, Grade6Rungs,  Grade7Rungs, Grade8Rungs,
+                                                  Grade9Rungs, Grade10Rungs, Grade11Rungs};
+
+constexpr bool EveryRungAWholeStep() {
+  for (const std::span<const Amount> rungs : GradeRungs)
+    for (const Amount rung : rungs)
+      if (rung.Raw() % (Amount::Scale * RungStep) != 0 || rung <= 0) return false;
+  return true;
+}
+static_assert(EveryRungAWholeStep());
+
+constexpr std::size_t StepsOf(std::span<const Amount> rungs) {
+  return static_cast<std::size_t>((WholeOf(rungs.back()) - WholeOf(rungs.front())) / RungStep) + 1;
+}
+
+constexpr std::size_t AllSteps() {
+  std::size_t steps = 0;
+  for (const std::span<const Amount> rungs : GradeRungs) steps += StepsOf(rungs);
+  return steps;
+}
+
+struct RungTables {
+  std::array<GradeTable, 11> grades{};
+  std::array<std::uint8_t, AllSteps()> places{};
+};
+
+constexpr RungTables MakeRungTables() {
+  RungTables tables;
+  std::size_t offset = 0;
+  for (std::size_t g = 0; g < 11; ++g) {
+    const std::span<const Amount> rungs = GradeRungs[g];
+    const std::int64_t bottom = WholeOf(rungs.front()), top = WholeOf(rungs.back());
+    tables.grades[g] = {bottom, top, offset};
+    for (std::size_t i = 0; i < rungs.size(); ++i)
+      tables.places[offset + static_cast<std::size_t>((WholeOf(rungs[i]) - bottom) / RungStep)] =
+          static_cast<std::uint8_t>(i + 1);
+    offset += StepsOf(rungs);
+  }
+  return tables;
+}
+constexpr RungTables Rungs = MakeRungTables();
+
+// The place (0 = bottom) of the grade's rung equal to pay, or -1.
+int RungPlace(std::size_t gradeIndex, Amount pay) {
+  // A whole pay p is p x 2^18 x 5^18: its low 18 bits are 0 and the rest is p x 5^18.
+  constexpr int Shift = Amount::Decimals;
+  constexpr std::uint64_t FiveTo18 = detail::PowersOfFive[Amount::Decimals];
+  const AmountRaw raw = pay.Raw();
+  if (raw <= 0 || (raw & ((AmountRaw{1} << Shift) - 1)) != 0 || (raw >> Shift) > AmountRaw{INT64_MAX}) return -1;
+  const auto fives = static_cast<std::uint64_t>(raw >> Shift);
+  const std::uint64_t whole = fives / FiveTo18;
+  if (whole * FiveTo18 != fives) return -1;
+  const GradeTable& grade = Rungs.grades[gradeIndex];
+  const auto p = static_cast<std::int64_t>(whole);
+  if (p < grade.bottom || p > grade.top || (p - grade.bottom) % RungStep != 0) return -1;
+  return Rungs.places[grade.offset + static_cast<std::size_t>((p - grade.bottom) / RungStep)] - 1;
+}
+
+}  // namespace
+
 void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& oneRungUp) {
   if (grade < LowestGrade || grade > HighestGrade) return;
   twoRungsUp = NotOnLadder;
@@ -90,12 +168,11 @@ void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& on
     oneRungUp = 0;
     return;
   }
-  // The rungs rise strictly, so the pay is found by halving (a batch looks up two
-  // rungs for every row).
-  const std::span<const Amount> rungs = LadderRungs(grade);
-  const auto found = std::lower_bound(rungs.begin(), rungs.end(), pay);
-  if (found == rungs.end() || *found != pay) return;
-  const std::size_t i = static_cast<std::size_t>(found - rungs.begin());
+  const auto g = static_cast<std::size_t>(grade - 1);
+  const int place = RungPlace(g, pay);
+  if (place < 0) return;
+  const std::span<const Amount> rungs = PayLadder[g];
+  const std::size_t i = static_cast<std::size_t>(place);
   const std::size_t top = rungs.size() - 1;
   oneRungUp = rungs[std::min(i + 1, top)];
   twoRungsUp = rungs[std::min(i + 2, top)];

@@ -1,6 +1,9 @@
 // The pay ladder's data and LadderLookup's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "pay/ladder.h"
 
 namespace paycalc {
@@ -105,6 +108,42 @@ TEST(LadderLookup, GradeOutsideTheLadderChangesNothing) {
     twoUp = 777;
     LadderLookup(static_cast<std::int16_t>(grade), 0, twoUp, oneUp);
     EXPECT_EQ(twoUp, Amount(777));
+  }
+}
+
+}  // namespace
+}  // namespace paycalc
+
+namespace paycalc {
+namespace {
+
+// The lookup table against a plain search of the rungs: every whole pay from below
+// the lowest rung to above the highest, a pay a rung's smallest unit off, and pays
+// whose 128-bit value only looks whole in its low bits.
+TEST(LadderLookup, TableGivesWhatASearchOfTheRungsGives) {
+  for (int grade = LowestGrade; grade <= HighestGrade; ++grade) {
+    const std::span<const Amount> rungs = LadderRungs(grade);
+    std::vector<Amount> pays;
+    for (std::int64_t pay = 4000; pay <= 58000; ++pay) pays.emplace_back(pay);
+    for (const Amount rung : rungs) {
+      pays.push_back(rung + Amount::FromRaw(1));
+      pays.push_back(rung - Amount::FromRaw(1));
+      pays.push_back(rung + Amount::FromRaw(AmountRaw{1} << 18));
+      pays.push_back(Amount::FromRaw(rung.Raw() + (AmountRaw{1} << 100)));
+    }
+    for (const Amount pay : pays) {
+      const auto found = std::find(rungs.begin(), rungs.end(), pay);
+      Amount twoUp = 99, oneUp = 1234;
+      LadderLookup(static_cast<std::int16_t>(grade), pay, twoUp, oneUp);
+      if (found == rungs.end()) {
+        ASSERT_EQ(twoUp, Amount(NotOnLadder));
+        ASSERT_EQ(oneUp, Amount(1234));
+        continue;
+      }
+      const auto i = static_cast<std::size_t>(found - rungs.begin());
+      ASSERT_EQ(oneUp, rungs[std::min(i + 1, rungs.size() - 1)]);
+      ASSERT_EQ(twoUp, rungs[std::min(i + 2, rungs.size() - 1)]);
+    }
   }
 }
 
