@@ -268,7 +268,7 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
       continue;
     }
     std::copy(fields.begin(), fields.end(), row.begin());
-    ReadBatchRow(row, block.row);
+    ReadBatchRow(row, block.row, pages != nullptr);
     if (!block.row.accepted) {
       std::string& text = result.Report(line);
       text += block.row.column;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "font/exact_text.h"
 #include "font/pair_rules.h"
 #include "font/program_text.h"
 
@@ -14,7 +15,8 @@ namespace {
 // zeroed first, and copied again): a row sets ten of them.
 void AssignCodes(ShortText& text, std::string_view field) {
   text.length = static_cast<std::uint8_t>(std::min(field.size(), ShortTextCapacity));
-  std::copy_n(reinterpret_cast<const std::uint8_t*>(field.data()), text.length, text.codes.begin());
+  // A byte at a time: the fields are a few characters, shorter than a call to copy them.
+  for (std::size_t i = 0; i < text.length; ++i) text.codes[i] = static_cast<std::uint8_t>(field[i]);
 }
 
 // Empties the record as PersonRecord{} would, but without clearing the storage of
@@ -45,8 +47,8 @@ void ClearRecord(PersonRecord& person) {
 // leaves the row's refusal.
 class RowReader {
  public:
-  RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result)
-      : fields_(fields), result_(result) {}
+  RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes)
+      : fields_(fields), result_(result), wantNameCodes_(wantNameCodes) {}
 
   BatchRowResult& Read() {
     result_.accepted = false;
@@ -56,7 +58,8 @@ class RowReader {
     result_.column = {};
     result_.reason.clear();
 
-    if (!ReadBatchName(fields_[0], result_.name, result_.reason, result_.nameAsTyped)) return Refused(0, {});
+    if (!ReadBatchName(fields_[0], result_.name, result_.reason, result_.nameAsTyped, wantNameCodes_))
+      return Refused(0, {});
 
     if (!Typed(1, EntryField::Grade)) return result_;
     if (IsSingleZero(typed_)) return Refused(1, {RefusalWords(Refusal::Cancelled)});
@@ -170,6 +173,7 @@ class RowReader {
 
   const std::array<std::string_view, 10>& fields_;
   BatchRowResult& result_;
+  bool wantNameCodes_;
   ShortText typed_;
 };
 
@@ -224,11 +228,24 @@ void AppendFieldQuote(std::string& out, std::string_view field) {
   if (at < field.size()) out += "...";
 }
 
-bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped) {
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped, bool wantCodes) {
   asTyped = false;
   if (utf8.size() > 4 * NameWorkCapacity) {
     reason = TooWideForTheName();
     return false;
+  }
+  // Most names are typed exactly as they come back: one pass tells so, and decides
+  // them as CheckName would without their codes. Anything else is left to the
+  // converter, which also words the refusal.
+  if (!wantCodes) {
+    if (const std::optional<ExactTextShape> shape = ShapeOfExactText(utf8, StoredNameCodes)) {
+      if ((shape->codes == 0 || !IsNoStartCode(shape->firstCode)) && shape->cells <= NameFieldCells &&
+          !shape->singleZero) {
+        name.clear();
+        asTyped = true;
+        return true;
+      }
+    }
   }
   // Most names are plain ASCII, which the caption converter would give back byte
   // for byte; it is needed for the rest.
@@ -255,8 +272,8 @@ bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, 
   return false;
 }
 
-void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result) {
-  RowReader(fields, result).Read();
+void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes) {
+  RowReader(fields, result, wantNameCodes).Read();
 }
 
 BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields) {

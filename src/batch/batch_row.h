@@ -22,7 +22,7 @@ inline constexpr std::array<std::string_view, 10> BatchInputColumns{
 struct BatchRowResult {
   bool accepted = false;
   PersonRecord person;
-  ShortText name;            // as it would be stored in PersonName (35 codes at most)
+  ShortText name;            // as it would be stored in PersonName (35 codes at most); see ReadBatchRow
   bool nameAsTyped = false;  // name read back as UTF-8 is the name field exactly
   std::string_view column;   // the field refused
   std::string reason;        // in words
@@ -32,7 +32,11 @@ struct BatchRowResult {
 // false, with the reason in `reason`, when it could not be typed. `asTyped` tells
 // whether `name` read back as UTF-8 gives `utf8` byte for byte (nothing cut,
 // reordered or left out), so that a writer can copy the field instead.
-bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped);
+//
+// With `wantCodes` false, a name that is known to be accepted as typed without
+// building its codes is left as an empty `name` with `asTyped` true: a writer that
+// copies the field needs no codes.
+bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped, bool wantCodes = true);
 
 // Printable ASCII other than the two characters the program code gives other
 // meanings (92 draws an underline, 96 nothing): each such character is its own code,
@@ -49,8 +53,9 @@ inline constexpr std::size_t QuotedFieldCharacters = 40;
 void AppendFieldQuote(std::string& out, std::string_view field);
 
 // Reads one row into `result`, which is reset first: a caller reading many rows can
-// keep one result and its reason's storage.
-void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result);
+// keep one result and its reason's storage. With `wantNameCodes` false the name's
+// codes are left out where the name is as typed (see ReadBatchName).
+void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes = true);
 BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields);
 
 }  // namespace paycalc

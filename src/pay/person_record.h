@@ -4,6 +4,7 @@
 // screen.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,9 +34,11 @@ class CappedText {
   constexpr void clear() { text_.clear(); }
 
  private:
+  // Only the codes kept are copied: a whole text is 161 bytes, most answers one to
+  // five codes.
   constexpr void Assign(const ShortText& value) {
-    text_ = value;
-    text_.truncate(Capacity);
+    text_.length = static_cast<std::uint8_t>(std::min(value.size(), Capacity));
+    for (std::size_t i = 0; i < text_.length; ++i) text_.codes[i] = value.codes[i];
   }
   ShortText text_;
 };
