@@ -1,0 +1,90 @@
+// The short ways a batch row is read against the exact ones they stand in for: a
+// name decided without its codes against the converter's decision, on every name of
+// the sample sheets and on names at each of the name field's limits.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/batch_csv.h"
+#include "batch/batch_row.h"
+#include "support/batch_sample.h"
+
+namespace paycalc {
+namespace {
+
+// With and without the codes, a row must be decided alike; where the short way
+// says the name is as typed, the converter must say so too.
+void ExpectSameDecision(const std::array<std::string_view, 10>& fields) {
+  BatchRowResult exact, fast;
+  ReadBatchRow(fields, exact, true);
+  ReadBatchRow(fields, fast, false);
+  ASSERT_EQ(fast.accepted, exact.accepted) << fields[0];
+  ASSERT_EQ(fast.column, exact.column) << fields[0];
+  ASSERT_EQ(fast.reason, exact.reason) << fields[0];
+  if (!exact.accepted) return;
+  if (fast.nameAsTyped) {
+    ASSERT_TRUE(exact.nameAsTyped) << fields[0];
+  } else {
+    ASSERT_EQ(fast.name, exact.name) << fields[0];
+  }
+}
+
+TEST(BatchFastPath, NamesOfTheSampleSheetsAreDecidedAsTheConverterDecides) {
+  for (const std::string& sheet : {ThaiStaffSheet(3000, 5), BatchSampleSheet(3000, 5)}) {
+    std::istringstream in(sheet);
+    CsvReader reader(in);
+    ASSERT_EQ(reader.Next(), CsvReader::Status::Record);  // the header
+    long rows = 0;
+    while (reader.Next() == CsvReader::Status::Record) {
+      const auto fields = reader.Fields();
+      if (fields.size() != 10) continue;
+      std::array<std::string_view, 10> row{};
+      std::copy(fields.begin(), fields.end(), row.begin());
+      ExpectSameDecision(row);
+      if (::testing::Test::HasFatalFailure()) return;
+      ++rows;
+    }
+    EXPECT_GT(rows, 2000);
+  }
+}
+
+TEST(BatchFastPath, NamesAtTheFieldsLimitsAreDecidedAsTheConverterDecides) {
+  const std::string thai25 = [] {
+    std::string s;
+    for (int i = 0; i < 25; ++i) s += "ก";
+    return s;
+  }();
+  const std::vector<std::string> names = {
+      "",
+      "0",
+      "00",
+      " 0",
+      std::string(25, 'x'),
+      std::string(26, 'x'),
+      std::string(35, 'x'),
+      std::string(36, 'x'),
+      thai25,
+      thai25 + "ก",
+      thai25 + "่",                 // a mark takes no cell: still 25
+      "ที่" + std::string(24, 'x'),  // 235 counts as one code
+      "น้ำ",
+      "นำ้",
+      "่ก",
+      "ำก",  // SARA AM first
+      "เก็บ",
+      "ะกะ",
+      "ก\xE2\x80\x8Bข",
+      "a\\b",
+  };
+  for (const std::string& name : names) {
+    const std::array<std::string_view, 10> row{name, "1", "4100", "", "1", "", "", "", "0", "0"};
+    ExpectSameDecision(row);
+  }
+}
+
+}  // namespace
+}  // namespace paycalc
