@@ -106,12 +106,12 @@ void AppendCodes(std::string& out, const ShortText& text) {
 // The name as UTF-8: the field itself when that is what the codes read back as.
 void AppendName(std::string& out, const BatchRowResult& row, std::string_view typed, std::string& scratch) {
   if (row.nameAsTyped) {
-    AppendCsvField(out, typed);
+    AppendCsvText(out, typed);
     return;
   }
   scratch.clear();
   AppendCodesAsUnicode(scratch, row.name.view());
-  AppendCsvField(out, scratch);
+  AppendCsvText(out, scratch);
 }
 
 void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn> columns, const BatchRowResult& row,
@@ -226,7 +226,8 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
   CsvReader reader(in, CsvReader::DefaultBlockSize, block.sheetStart);
   if (block.sheetStart) {
     const CsvReader::Status status = reader.Next();
-    if (status != CsvReader::Status::Record || !IsInputHeader(reader.Fields())) {
+    if (status != CsvReader::Status::Record || reader.FieldCount() != BatchInputColumns.size() ||
+        !IsInputHeader(reader.Fields())) {
       result.Report(status == CsvReader::Status::End ? 1 : reader.RecordLine()) +=
           "header: expected " + ExpectedHeader();
       result.EndReport();
@@ -246,6 +247,12 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
       ++result.refused;
       continue;
     }
+    if (status == CsvReader::Status::StrayQuote) {
+      result.Report(line) += "row: a quote inside a field that does not begin with one";
+      result.EndReport();
+      ++result.refused;
+      continue;
+    }
     if (status == CsvReader::Status::TooLong) {
       std::string& text = result.Report(line);
       text += "row: longer than ";
@@ -256,11 +263,11 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
       continue;
     }
     const std::span<const std::string_view> fields = reader.Fields();
-    if (fields.size() != row.size()) {
+    if (reader.FieldCount() != row.size()) {
       std::string& text = result.Report(line);
       text += "row: has ";
-      AppendNumber(text, static_cast<long>(fields.size()));
-      text += fields.size() == 1 ? " field" : " fields";
+      AppendNumber(text, static_cast<long>(reader.FieldCount()));
+      text += reader.FieldCount() == 1 ? " field" : " fields";
       text += ", the header has ";
       AppendNumber(text, static_cast<long>(row.size()));
       result.EndReport();

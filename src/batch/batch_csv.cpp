@@ -1,6 +1,7 @@
 #include "batch/batch_csv.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace paycalc {
 namespace {
@@ -45,6 +46,7 @@ void CsvReader::Fill() {
       atEnd_ = true;
     } else {
       end_ += static_cast<std::size_t>(got);
+      read_ += static_cast<std::size_t>(got);
     }
   }
 }
@@ -73,6 +75,7 @@ CsvReader::Status CsvReader::SkipLongRecord() {
   text_.clear();
   spans_.clear();
   fields_.clear();
+  fieldCount_ = 0;
   while (pos_ < end_ && (block_[pos_] == '\n' || block_[pos_] == '\r')) ++pos_;
   for (;;) {
     const char* const begin = block_.data() + pos_;
@@ -95,6 +98,12 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
   text_.clear();
   spans_.clear();
   fields_.clear();
+  fieldCount_ = 0;
+  strayQuote_ = false;
+  // Past MaxKeptFields a field is counted only.
+  const auto keep = [&](FieldSpan span) {
+    if (++fieldCount_ <= MaxKeptFields) spans_.push_back(span);
+  };
 
   // Skip lines that hold nothing. They are passed over for good even when more
   // must be read, so that only a record's own characters count towards its length.
@@ -126,13 +135,13 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
         p = run;
         if (p == end) {
           if (!atEnd_) return std::nullopt;
-          spans_.push_back({true, begin, text_.size() - begin});
+          keep({true, begin, text_.size() - begin});
           return Finish(Status::UnclosedQuote, p, lines);
         }
         // The line ends inside the quotes: the record ends with it, and the line
         // end is left for the next record to pass over.
         if (*p != '"') {
-          spans_.push_back({true, begin, text_.size() - begin});
+          keep({true, begin, text_.size() - begin});
           return Finish(Status::UnclosedQuote, p, lines);
         }
         if (undecided(p)) return std::nullopt;
@@ -147,16 +156,18 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
       const char* run = FindAny(p, end, ',', '\n', '\r');
       text_.append(p, run);
       p = run;
-      spans_.push_back({true, begin, text_.size() - begin});
+      keep({true, begin, text_.size() - begin});
     } else {
       const char* run = FindAny(p, end, ',', '\n', '\r');
-      spans_.push_back({false, static_cast<std::size_t>(p - block_.data()), static_cast<std::size_t>(run - p)});
+      if (std::memchr(p, '"', static_cast<std::size_t>(run - p)) != nullptr) strayQuote_ = true;
+      keep({false, static_cast<std::size_t>(p - block_.data()), static_cast<std::size_t>(run - p)});
       p = run;
     }
 
+    const Status ended = strayQuote_ ? Status::StrayQuote : Status::Record;
     if (p == end) {
       if (!atEnd_) return std::nullopt;
-      return Finish(Status::Record, p, lines);
+      return Finish(ended, p, lines);
     }
     if (*p == ',') {
       ++p;
@@ -164,7 +175,7 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
     }
     if (undecided(p)) return std::nullopt;
     if (*p == '\r' && lineFeedAfter(p)) ++p;
-    return Finish(Status::Record, p + 1, lines + 1);
+    return Finish(ended, p + 1, lines + 1);
   }
 }
 
@@ -176,20 +187,33 @@ CsvReader::Status CsvReader::Finish(Status status, const char* next, long lines)
   return status;
 }
 
-void AppendCsvField(std::string& out, std::string_view field) {
+namespace {
+
+void AppendField(std::string& out, std::string_view field, std::string_view prefix) {
   const bool needsQuotes =
       std::any_of(field.begin(), field.end(), [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
   if (!needsQuotes) {
+    out += prefix;
     out += field;
     return;
   }
   out += '"';
+  out += prefix;
   for (char c : field) {
     if (c == '"') out += '"';
     out += c;
   }
   out += '"';
+}
+
+}  // namespace
+
+void AppendCsvField(std::string& out, std::string_view field) { AppendField(out, field, {}); }
+
+void AppendCsvText(std::string& out, std::string_view text) {
+  const bool formulaLike = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  AppendField(out, text, formulaLike ? "'" : "");
 }
 
 }  // namespace paycalc

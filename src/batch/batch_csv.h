@@ -2,7 +2,9 @@
 // spreadsheets write (quoted fields with doubled quotes, CRLF or CR line ends, a
 // leading byte-order mark) and the writer's field quoting. A record is one line:
 // no field of a sheet holds a line break, so a quote still open at the end of a
-// line is a fault of that line alone, and reading goes on with the next.
+// line is a fault of that line alone, and reading goes on with the next. A quote
+// inside a field that does not begin with one is a fault of its record too: it is
+// what the second line of a quoted field broken over two lines looks like.
 #pragma once
 
 #include <istream>
@@ -24,17 +26,27 @@ class CsvReader {
 
   // A record longer than this is not kept: memory stays flat whatever the input.
   static constexpr std::size_t MaxRecordSize = 1024 * 1024;
+  // Fields of a record past this many are counted, not kept: a line of commas costs
+  // no more than a line of letters.
+  static constexpr std::size_t MaxKeptFields = 32;
 
   enum class Status {
     Record,         // Fields() holds the next record
     UnclosedQuote,  // the line or the input ended inside a quoted field; Fields() holds what was read
+    StrayQuote,     // a field not in quotes holds a quote; Fields() holds the record
     TooLong,        // the record was longer than MaxRecordSize and was skipped; Fields() is empty
     End,            // no more records
   };
   // Reads the next record. Lines that hold nothing at all are skipped.
   Status Next();
-  // The fields of the record last read, valid until the next call of Next.
+  // The fields of the record last read (the first MaxKeptFields of them), valid
+  // until the next call of Next.
   std::span<const std::string_view> Fields() const { return fields_; }
+  // How many fields the record last read has, kept or not.
+  std::size_t FieldCount() const { return fieldCount_; }
+  // The characters of the input that the records read so far and the blank lines
+  // before them took up: where a reader of the rest would start.
+  std::size_t Consumed() const { return read_ - (end_ - pos_); }
   // The line (counted from 1) on which the record last read began.
   long RecordLine() const { return recordLine_; }
   // The line ends read so far (after End: every one in the input).
@@ -73,6 +85,9 @@ class CsvReader {
   bool atEnd_ = false;
   long line_ = 1;
   long recordLine_ = 0;
+  std::size_t read_ = 0;  // characters taken from the stream
+  std::size_t fieldCount_ = 0;
+  bool strayQuote_ = false;
   std::string text_;
   std::vector<FieldSpan> spans_;
   std::vector<std::string_view> fields_;
@@ -81,5 +96,11 @@ class CsvReader {
 // Appends a field to `out`, in quotes (with its quotes doubled) when it holds a
 // comma, a quote or a line break, or begins or ends with a blank.
 void AppendCsvField(std::string& out, std::string_view field);
+
+// Text that a spreadsheet would take for a formula (it begins with =, +, -, @, a
+// tab or a carriage return) gets a leading apostrophe, as spreadsheets mark such
+// text themselves, so that opening the file runs nothing; then it is appended as
+// AppendCsvField does.
+void AppendCsvText(std::string& out, std::string_view text);
 
 }  // namespace paycalc

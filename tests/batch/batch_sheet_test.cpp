@@ -263,6 +263,70 @@ TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
                            "'-' and '.' (x)\n");
 }
 
+// A name a spreadsheet would run as a formula is written with a leading apostrophe,
+// inside the quotes when it needs them; elsewhere in the name the signs are text.
+TEST(BatchSheet, NamesThatReadAsFormulasGetAnApostrophe) {
+  const struct {
+    const char* name;     // as in the sheet
+    const char* written;  // the first field of the output row
+  } cases[] = {
+      {"=1+2", "'=1+2"},
+      {"+66 81", "'+66 81"},
+      {"-5", "'-5"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\"=HYPERLINK(\"\"x\"\")\"", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"\"=a, b\"", "\"'=a, b\""},
+      {"a=b", "a=b"},
+      {"Somchai-J", "Somchai-J"},
+      {"'quoted", "'quoted"},
+  };
+  for (const auto& c : cases) {
+    const BatchRun run = RunSheet(std::string(BatchHeader) + c.name + ",1,6980,,1,,,,0,0\n");
+    ASSERT_EQ(run.status, BatchAllComputed) << c.name << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << c.name;
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(",85440,")), c.written) << c.name;
+  }
+}
+
+// A quote inside a field that does not begin with one refuses its row: it is how
+// the rest of a quoted field broken over two lines reads, and that half is no
+// person. A field that begins with a quote keeps what follows its closing quote.
+TEST(BatchSheet, AQuoteInsideAnUnquotedFieldRefusesItsRow) {
+  const BatchRun run = RunSheet(std::string(BatchHeader) +
+                                "\"Som\n"
+                                "chai\",1,6980,,1,,,,0,0\n"
+                                "Mid\"dle,1,6980,,1,,,,0,0\n"
+                                "Pay,1,69\"80,,1,,,,0,0\n"
+                                "\"Kept\"s,1,6980,,1,,,,0,0\n");
+  EXPECT_EQ(run.status, BatchRowsRefused);
+  EXPECT_EQ(run.err,
+            "line 2: row: a quoted field is not closed on its line\n"
+            "line 3: row: a quote inside a field that does not begin with one\n"
+            "line 4: row: a quote inside a field that does not begin with one\n"
+            "line 5: row: a quote inside a field that does not begin with one\n");
+  EXPECT_EQ(run.summary, "rows computed: 1, rows refused: 4\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 6), "Kepts,");
+}
+
+// A line of a million commas is a row of a million and one fields: counted, said,
+// and not kept field by field.
+TEST(BatchSheet, ARowOfAMillionCommasIsCountedNotKept) {
+  const BatchRun run = RunSheet(std::string(BatchHeader) + std::string(1000000, ',') + "\n" +
+                                std::string(1000000, ',') + "\nAfter,1,6980,,1,,,,0,0\n");
+  EXPECT_EQ(run.status, BatchRowsRefused);
+  EXPECT_EQ(run.err,
+            "line 2: row: has 1000001 fields, the header has 10\n"
+            "line 3: row: has 1000001 fields, the header has 10\n");
+  EXPECT_NE(run.out.find("\nAfter,"), std::string::npos);
+  std::string wide = BatchHeader;
+  wide.insert(wide.size() - 1, std::string(40, ','));
+  const BatchRun header = RunSheet(wide + "A,1,6980,,1,,,,0,0\n");
+  EXPECT_EQ(header.status, BatchUnreadable);
+}
+
 TEST(BatchSheet, HundredThousandRows) {
   std::string sheet = BatchHeader;
   sheet.reserve(100000 * 48);
