@@ -28,15 +28,13 @@
 #include <utility>
 
 #include "batch/batch.h"
-#include "batch/batch_progress.h"
-#include "batch_pages.h"
+#include "batch_files.h"
 #include "build_info.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
-#include "platform/progress_line.h"
 #include "platform/settings_file.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL
@@ -453,94 +451,6 @@ std::string BatchPrinter(const Options& options, bool printerGiven) {
   return ReadSettings(SettingsPath(), problems).printer.value_or(options.printer);
 }
 
-// The pages of a batch run, or nothing (code set) when they cannot be made.
-std::unique_ptr<PageOutput> OpenBatchPages(const char* program, const Options& options, bool printerGiven, int& code) {
-  PageOutputRefusal refusal;
-  auto pages = *options.pages == "printer"
-                   ? OpenPrinterPages(BatchPrinter(options, printerGiven), options.printerStallMs, refusal)
-                   : OpenPdfPages(*options.pages, refusal);
-  if (!pages) {
-    std::fprintf(stderr, "%s: %s\n", program, refusal.reason.c_str());
-    code = refusal.code;
-  }
-  return pages;
-}
-
-// Batch sheets: rows in, sheets out, refusals on standard error; no window. With
-// --pages, a printed page per computed row too.
-int RunBatchFiles(const char* program, Edition edition, const Options& options, bool printerGiven) {
-  std::ifstream in(*options.batch, std::ios::binary);
-  // A folder opens as a stream and then cannot be read: said here, with its name.
-  const int error = !in ? errno : std::filesystem::is_directory(*options.batch) ? EISDIR : 0;
-  if (error != 0) {
-    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, options.batch->c_str(), std::strerror(error));
-    return BatchUnreadable;
-  }
-  std::unique_ptr<PageOutput> pages;
-  if (options.pages) {
-    int code = 0;
-    pages = OpenBatchPages(program, options, printerGiven, code);
-    if (!pages) return code;
-  }
-  std::ofstream file;
-  if (options.out) {
-    file.open(*options.out, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.out->c_str(), std::strerror(errno));
-      return BatchUnreadable;
-    }
-  }
-  std::ostream& out = options.out ? static_cast<std::ostream&>(file) : std::cout;
-
-  // A pipe is read as it comes: more threads would only wait for it.
-  const bool plainFile = IsRegularFile(*options.batch);
-  BatchOptions batch;
-  batch.jobs = options.jobs.value_or(plainFile ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
-  batch.pages = pages.get();
-  // On a terminal, the progress above the reports, which wipe it as they come.
-  ProgressLine progress(STDERR_FILENO);
-  ProgressLine::Above reportsBelow(progress, std::cerr.rdbuf());
-  std::ostream reports(&reportsBelow);
-  std::error_code sizeUnknown;
-  const std::uint64_t sheetBytes = plainFile ? std::filesystem::file_size(*options.batch, sizeUnknown) : 0;
-  batch.progress = [&](const BatchProgress& made) {
-    progress.Update([&] {
-      const double seconds = std::chrono::duration<double>(progress.Elapsed()).count();
-      return DescribeProgress(made, pages != nullptr, seconds, sheetBytes);
-    });
-  };
-  const int status = RunBatch(in, out, reports, edition, batch);
-  progress.Wipe();
-  if (status == BatchPagesFailed) {
-    const int pageError = pages->Error();
-    std::fprintf(stderr, "%s: cannot write page %ld to %s: %s\n", program, pages->Written() + 1, pages->Where().c_str(),
-                 std::strerror(pageError));
-    return pageError;
-  }
-  // Standard output closed under the sheets (a pipe whose reader went away), or the file not written.
-  if (options.out) file.close();
-  if (!(options.out ? static_cast<bool>(file) : static_cast<bool>(std::cout.flush()))) {
-    std::fprintf(stderr, "%s: cannot write the sheets to %s\n", program,
-                 options.out ? options.out->c_str() : "standard output");
-    return BatchUnreadable;
-  }
-  if (pages && status != BatchUnreadable && pages->Written() == 0) {
-    // A PDF without pages is no document a viewer opens, and a job of nothing no job.
-    std::fprintf(stderr, "%s: no row was computed: no pages for %s\n", program, pages->Where().c_str());
-    return status;
-  }
-  if (pages && status != BatchUnreadable) {
-    if (const int finishError = pages->Finish()) {
-      std::fprintf(stderr, "%s: cannot finish the pages %s: %s\n", program, pages->Where().c_str(),
-                   std::strerror(finishError));
-      return finishError;
-    }
-    std::fprintf(stderr, "%s: %ld %s written to %s\n", program, pages->Written(),
-                 pages->Written() == 1 ? "page" : "pages", pages->Where().c_str());
-  }
-  return status;
-}
-
 int RunWindow(const char* program, Edition edition, const Options& options) {
 #ifdef PAYCALC_HAVE_SDL
   SdlOptions hostOptions;
@@ -668,7 +578,14 @@ int Launch(Edition edition, int argc, char** argv) {
                    "--pages with --batch takes FILE.pdf or printer, and " + *options.pages + " does not end in .pdf");
     }
     if (printer && options.pages != "printer") return Usage(program, "--printer goes with --pages printer in --batch");
-    return RunBatchFiles(program, edition, options, printer.has_value());
+    BatchRequest request;
+    request.sheet = *options.batch;
+    request.out = options.out;
+    request.pages = options.pages;
+    if (options.pages == "printer") request.printer = BatchPrinter(options, printer.has_value());
+    request.printerStallMs = options.printerStallMs;
+    request.jobs = options.jobs;
+    return RunBatchFiles(program, edition, request);
   }
   ApplySettings(program, options, printer.has_value(), scale.has_value());
   const bool headlessOnly = options.keys || options.screenshot || options.at || options.record;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <span>
@@ -90,13 +91,13 @@ std::vector<OutputColumn> ShownColumns(Edition edition) {
   return shown;
 }
 
-void WriteHeader(BlockWriter& out, std::span<const OutputColumn> columns) {
-  out.Text() += "name";
+std::string Header(std::span<const OutputColumn> columns) {
+  std::string header = "name";
   for (const OutputColumn& column : columns) {
-    out.Text() += ',';
-    out.Text() += column.name;
+    header += ',';
+    header += column.name;
   }
-  out.EndLine();
+  return header + '\n';
 }
 
 void AppendCodes(std::string& out, const ShortText& text) {
@@ -296,7 +297,7 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
 // the top of the sheet, and the summary last.
 class ResultWriter {
  public:
-  ResultWriter(std::ostream& out, std::ostream& err, const BatchOptions& options)
+  ResultWriter(BatchOutput& out, std::ostream& err, const BatchOptions& options)
       : out_(out), reports_(err), pages_(options.pages), progress_(options.progress) {}
 
   // False when the block held a wrong header or a page could not be written: nothing
@@ -314,11 +315,10 @@ class ResultWriter {
     }
     if (result.headerFault) return false;
     if (!headerWritten_) {
-      BlockWriter header(out_);
-      WriteHeader(header, columns);
       headerWritten_ = true;
+      if (!WriteSheets(Header(columns))) return false;
     }
-    out_.write(result.sheets.data(), static_cast<std::streamsize>(result.sheets.size()));
+    if (!result.sheets.empty() && !WriteSheets(result.sheets)) return false;
     linesBefore_ += result.lines;
     computed_ += result.computed;
     refused_ += result.refused;
@@ -354,8 +354,14 @@ class ResultWriter {
   }
   bool Refused() const { return refused_ != 0; }
   bool PagesFailed() const { return pagesFailed_; }
+  bool SheetsFailed() const { return sheetsFailed_; }
 
  private:
+  bool WriteSheets(std::string_view text) {
+    sheetsFailed_ = out_.Write(text) != 0;
+    return !sheetsFailed_;
+  }
+
   bool WritePages(const BlockResult& result) {
     std::size_t begin = 0;
     for (const std::size_t end : result.pageEnds) {
@@ -369,12 +375,13 @@ class ResultWriter {
     return true;
   }
 
-  std::ostream& out_;
+  BatchOutput& out_;
   BlockWriter reports_;
   BatchPages* pages_;
   std::function<void(const BatchProgress&)> progress_;
   BatchProgress progressMade_;
   bool pagesFailed_ = false;
+  bool sheetsFailed_ = false;
   long linesBefore_ = 0;
   long computed_ = 0;
   long refused_ = 0;
@@ -496,7 +503,7 @@ class BlockReader {
 
 }  // namespace
 
-int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition, const BatchOptions& options) {
+int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edition, const BatchOptions& options) {
   const int jobs = std::clamp(options.jobs, 1, BatchOptions::MaxJobs);
   const std::vector<OutputColumn> columns = ShownColumns(edition);
   // A few blocks more than threads, so that reading and writing need not wait for
@@ -535,9 +542,9 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
     ++submitted;
   }
   const bool delivered = work.Finish();
-  if (writer.PagesFailed()) {
+  if (writer.PagesFailed() || writer.SheetsFailed()) {
     writer.ReportCounts();
-    return BatchPagesFailed;
+    return writer.PagesFailed() ? BatchPagesFailed : BatchSheetsFailed;
   }
   const bool headerRead = delivered;
   if (headerRead && readFailed) {
@@ -546,6 +553,21 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
   writer.ReportCounts();
   if (!headerRead || readFailed) return BatchUnreadable;
   return writer.Refused() ? BatchRowsRefused : BatchAllComputed;
+}
+
+int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition, const BatchOptions& options) {
+  class StreamOutput final : public BatchOutput {
+   public:
+    explicit StreamOutput(std::ostream& out) : out_(out) {}
+    int Write(std::string_view text) override {
+      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+      return out_ ? 0 : EIO;
+    }
+
+   private:
+    std::ostream& out_;
+  } output(out);
+  return RunBatch(in, output, err, edition, options);
 }
 
 }  // namespace paycalc

@@ -10,6 +10,7 @@
 #include <istream>
 #include <ostream>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "common/edition.h"
@@ -22,6 +23,18 @@ inline constexpr int BatchRowsRefused = 1;
 inline constexpr int BatchUnreadable = 2;
 // The printed pages could not be written (BatchPages::Write failed).
 inline constexpr int BatchPagesFailed = 3;
+// The sheets could not be written (BatchOutput::Write failed).
+inline constexpr int BatchSheetsFailed = 4;
+// Memory for the run could not be had: it stopped there.
+inline constexpr int BatchOutOfMemory = 5;
+
+// Where the sheets go, a block of lines at a time as they are computed.
+class BatchOutput {
+ public:
+  virtual ~BatchOutput() = default;
+  // 0, or the error number that ends the run.
+  virtual int Write(std::string_view text) = 0;
+};
 
 // Where the printed pages of a run go: for each computed row, the page Ctrl-P on that
 // person's tax sheet prints. Encode runs on the jobs' threads, for several pages at
@@ -70,6 +83,10 @@ struct BatchOptions {
   BatchPages* pages = nullptr;
   std::function<void(const BatchProgress&)> progress{};
 };
+// Stops at the first write of the sheets that fails (BatchSheetsFailed) and when
+// memory cannot be had (BatchOutOfMemory), after the summary.
+int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edition, const BatchOptions& options = {});
+// The sheets to a stream; a failed write of it is EIO.
 int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edition, const BatchOptions& options = {});
 
 }  // namespace paycalc

@@ -1,8 +1,5 @@
 #include "platform/printer/pages_pdf.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -15,7 +12,6 @@
 #include "platform/printer/escp_page.h"
 #include "platform/printer/escp_render.h"
 #include "platform/printer/escp_strokes.h"
-#include "platform/printer/printer_file.h"
 
 namespace paycalc {
 namespace {
@@ -232,71 +228,14 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
   if (!compressor.Deflate(text, out.deflated)) out.deflated.clear();
 }
 
-namespace {
+PdfPagesFile::PdfPagesFile(std::unique_ptr<WholeFile> file) : file_(std::move(file)) { buffer_.reserve(BufferBytes); }
 
-// The start of a hidden name beside path: "folder/.name-".
-std::string HiddenBeside(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, name) + "." + path.substr(name) + "-";
-}
-
-}  // namespace
-
-// The unnamed file takes a hidden name beside the page's name, from which it is
-// renamed: a name cannot be given to it over an existing file.
-int PdfPagesFile::NameTemporary() {
-  const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = HiddenBeside(path_) + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    // Straight from the descriptor where that is allowed, else through its path.
-    bool linked = linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
-    if (!linked && errno != EEXIST)
-      linked = linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    if (linked) {
-      temporary_ = name;
-      return 0;
-    }
-    if (errno != EEXIST) return errno;
-  }
-  return EEXIST;
-}
-
-PdfPagesFile::PdfPagesFile(std::string path, std::string temporary, int fd)
-    : path_(std::move(path)), temporary_(std::move(temporary)), fd_(fd) {
-  buffer_.reserve(BufferBytes);
-}
-
-PdfPagesFile::~PdfPagesFile() {
-  Close();
-  if (!temporary_.empty()) unlink(temporary_.c_str());
-}
+PdfPagesFile::~PdfPagesFile() = default;
 
 std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int& errorNumber) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  if (slash + 1 == path.size()) {
-    errorNumber = EISDIR;
-    return nullptr;
-  }
-  // A file without a name until Commit gives it one: a run that is killed, or
-  // crashes, leaves nothing at all. Where the file system has no such files, a
-  // hidden one beside the page's name, removed when the run fails.
-  std::string temporary;
-  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-    temporary = HiddenBeside(path) + "XXXXXX";
-    fd = mkostemp(temporary.data(), O_CLOEXEC);
-  }
-  if (fd < 0) {
-    errorNumber = errno;
-    return nullptr;
-  }
-  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(path, temporary, fd));
-  if (fchmod(fd, 0644) != 0) {
-    errorNumber = errno;
-    return nullptr;
-  }
+  auto whole = WholeFile::Create(path, errorNumber);
+  if (!whole) return nullptr;
+  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(std::move(whole)));
 
   int error = file->Put(std::string("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
   file->StartObject(CatalogObject);
@@ -366,7 +305,7 @@ int PdfPagesFile::Put(std::span<const std::uint8_t> bytes) {
     if (const int error = Flush(); error != 0) return error;
   }
   if (bytes.size() >= BufferBytes) {
-    if (const int error = WriteAllBytes(fd_, bytes.data(), bytes.size()); error != 0) return Fail(error);
+    if (const int error = file_->Write(bytes.data(), bytes.size()); error != 0) return Fail(error);
     return 0;
   }
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
@@ -375,22 +314,15 @@ int PdfPagesFile::Put(std::span<const std::uint8_t> bytes) {
 
 int PdfPagesFile::Flush() {
   if (error_ != 0) return error_;
-  const int error = WriteAllBytes(fd_, buffer_.data(), buffer_.size());
+  const int error = file_->Write(buffer_.data(), buffer_.size());
   buffer_.clear();
   return error == 0 ? 0 : Fail(error);
 }
 
 int PdfPagesFile::Fail(int error) {
   if (error_ == 0) error_ = error;
-  Close();
-  if (!temporary_.empty()) unlink(temporary_.c_str());
-  temporary_.clear();
+  file_->Discard();
   return error_;
-}
-
-void PdfPagesFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
 }
 
 int PdfPagesFile::Add(const PdfPageContent& page) {
@@ -460,15 +392,7 @@ int PdfPagesFile::Commit() {
   text += "\n%%EOF\n";
   Put(text);
   if (const int error = Flush(); error != 0) return error;
-  // On the disk before it takes the name, so a crash leaves the old file or the new one.
-  if (fsync(fd_) != 0) return Fail(errno);
-  if (temporary_.empty()) {
-    if (const int error = NameTemporary(); error != 0) return Fail(error);
-  }
-  const int fd = std::exchange(fd_, -1);
-  if (close(fd) != 0) return Fail(errno);
-  if (rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);
-  temporary_.clear();
+  if (const int error = file_->Commit(); error != 0) return Fail(error);
   committed_ = true;
   return 0;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace paycalc {
 
 // One page of the document, ready to be written: its content stream deflated, and
@@ -47,18 +49,14 @@ class PdfPagesFile {
   long Pages() const { return pages_; }
 
  private:
-  PdfPagesFile(std::string path, std::string temporary, int fd);
+  explicit PdfPagesFile(std::unique_ptr<WholeFile> file);
   int Put(std::span<const std::uint8_t> bytes);
   int Put(const std::string& text);
   int Flush();
   void StartObject(long number);
   int Fail(int error);
-  int NameTemporary();
-  void Close();
 
-  std::string path_;
-  std::string temporary_;  // empty while the file has no name
-  int fd_ = -1;
+  std::unique_ptr<WholeFile> file_;
   int error_ = 0;
   bool committed_ = false;
   std::vector<std::uint8_t> buffer_;

@@ -1,0 +1,245 @@
+#include "batch_files.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sysexits.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "batch/batch.h"
+#include "batch/batch_progress.h"
+#include "batch_pages.h"
+#include "platform/posix_files.h"
+#include "platform/progress_line.h"
+#include "platform/whole_file.h"
+
+namespace paycalc {
+namespace {
+
+// The sheets and where they go; the error number of the write that failed.
+class SheetsOutput : public BatchOutput {
+ public:
+  explicit SheetsOutput(std::string where) : where_(std::move(where)) {}
+  const std::string& Where() const { return where_; }
+  int Error() const { return error_; }
+  // The sheets are complete: 0 or the error number.
+  virtual int Finish() { return 0; }
+
+ protected:
+  int Kept(int error) {
+    if (error_ == 0) error_ = error;
+    return error;
+  }
+
+ private:
+  std::string where_;
+  int error_ = 0;
+};
+
+// Standard output, a device or a pipe: written as the rows come.
+class StreamedSheets final : public SheetsOutput {
+ public:
+  StreamedSheets(int fd, bool owned, std::string where) : SheetsOutput(std::move(where)), fd_(fd), owned_(owned) {}
+  ~StreamedSheets() override {
+    if (owned_) close(fd_);
+  }
+  int Write(std::string_view text) override {
+    while (!text.empty()) {
+      const ssize_t written = write(fd_, text.data(), text.size());
+      if (written >= 0) {
+        text.remove_prefix(static_cast<std::size_t>(written));
+      } else if (errno == EAGAIN) {
+        pollfd out{fd_, POLLOUT, 0};
+        poll(&out, 1, -1);
+      } else if (errno != EINTR) {
+        return Kept(errno);
+      }
+    }
+    return 0;
+  }
+  int Finish() override {
+    if (!owned_) return 0;
+    owned_ = false;
+    return close(fd_) != 0 ? Kept(errno) : 0;
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+// A file: written whole under a temporary name, and named only by Finish.
+class WholeSheets final : public SheetsOutput {
+ public:
+  WholeSheets(std::unique_ptr<WholeFile> file, std::string where)
+      : SheetsOutput(std::move(where)), file_(std::move(file)) {}
+  int Write(std::string_view text) override { return Kept(file_->Write(text.data(), text.size())); }
+  int Finish() override { return Kept(file_->Commit()); }
+
+ private:
+  std::unique_ptr<WholeFile> file_;
+};
+
+// Where the sheets go, or nothing (the error number in error) when it cannot be
+// written. A device or a pipe named by --out is opened without waiting for a reader.
+std::unique_ptr<SheetsOutput> OpenSheets(const std::optional<std::string>& out, int& error) {
+  if (!out) return std::make_unique<StreamedSheets>(STDOUT_FILENO, false, "standard output");
+  if (IsSpecialFile(*out)) {
+    const int fd = open(out->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      error = errno;
+      return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return std::make_unique<StreamedSheets>(fd, true, *out);
+  }
+  auto file = WholeFile::Create(*out, error);
+  if (!file) return nullptr;
+  return std::make_unique<WholeSheets>(std::move(file), *out);
+}
+
+// The pages of a batch run, or nothing (code set) when they cannot be made.
+std::unique_ptr<PageOutput> OpenBatchPages(const char* program, const BatchRequest& request, int& code) {
+  PageOutputRefusal refusal;
+  auto pages = *request.pages == "printer" ? OpenPrinterPages(request.printer, request.printerStallMs, refusal)
+                                           : OpenPdfPages(*request.pages, refusal);
+  if (!pages) {
+    std::fprintf(stderr, "%s: %s\n", program, refusal.reason.c_str());
+    code = refusal.code;
+  }
+  return pages;
+}
+
+// The files a run writes, by the option that names them: the printer's file only
+// for a destination that is a path.
+std::vector<std::pair<std::string, std::string>> Outputs(const BatchRequest& request) {
+  std::vector<std::pair<std::string, std::string>> outputs;
+  if (request.out) outputs.emplace_back("--out", *request.out);
+  if (request.pages && *request.pages != "printer") outputs.emplace_back("--pages", *request.pages);
+  if (request.pages && *request.pages == "printer") {
+    for (const std::string_view kind : {"file:", "device:"})
+      if (request.printer.starts_with(kind)) outputs.emplace_back("--printer", request.printer.substr(kind.size()));
+  }
+  return outputs;
+}
+
+// A line saying which two options name the same file; empty when none do.
+std::string Clash(const BatchRequest& request) {
+  const auto outputs = Outputs(request);
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (SameFileOrPlace(request.sheet, outputs[i].second))
+      return outputs[i].first + " " + outputs[i].second + " is the sheet --batch reads";
+    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+      if (SameFileOrPlace(outputs[i].second, outputs[j].second))
+        return outputs[i].first + " " + outputs[i].second + " and " + outputs[j].first + " " + outputs[j].second +
+               " name the same file";
+    }
+  }
+  return {};
+}
+
+int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& request, std::istream& in) {
+  std::unique_ptr<PageOutput> pages;
+  if (request.pages) {
+    int code = 0;
+    pages = OpenBatchPages(program, request, code);
+    if (!pages) return code;
+  }
+  int error = 0;
+  const std::unique_ptr<SheetsOutput> sheets = OpenSheets(request.out, error);
+  if (!sheets) {
+    std::fprintf(stderr, "%s: cannot write the sheets to %s: %s\n", program, request.out->c_str(),
+                 std::strerror(error));
+    return error;
+  }
+
+  // A pipe is read as it comes: more threads would only wait for it.
+  const bool plainFile = IsRegularFile(request.sheet);
+  BatchOptions batch;
+  batch.jobs = request.jobs.value_or(plainFile ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
+  batch.pages = pages.get();
+  // On a terminal, the progress above the reports, which wipe it as they come.
+  ProgressLine progress(STDERR_FILENO);
+  ProgressLine::Above reportsBelow(progress, std::cerr.rdbuf());
+  std::ostream reports(&reportsBelow);
+  std::error_code sizeUnknown;
+  const std::uint64_t sheetBytes = plainFile ? std::filesystem::file_size(request.sheet, sizeUnknown) : 0;
+  batch.progress = [&](const BatchProgress& made) {
+    progress.Update([&] {
+      const double seconds = std::chrono::duration<double>(progress.Elapsed()).count();
+      return DescribeProgress(made, pages != nullptr, seconds, sheetBytes);
+    });
+  };
+  const int status = RunBatch(in, *sheets, reports, edition, batch);
+  progress.Wipe();
+  const auto cannotWriteSheets = [&](int sheetsError) {
+    std::fprintf(stderr, "%s: cannot write the sheets to %s: %s\n", program, sheets->Where().c_str(),
+                 std::strerror(sheetsError));
+    return sheetsError;
+  };
+  if (status == BatchPagesFailed) {
+    const int pageError = pages->Error();
+    std::fprintf(stderr, "%s: cannot write page %ld to %s: %s\n", program, pages->Written() + 1, pages->Where().c_str(),
+                 std::strerror(pageError));
+    return pageError;
+  }
+  if (status == BatchSheetsFailed) return cannotWriteSheets(sheets->Error());
+  if (status == BatchOutOfMemory) throw std::bad_alloc();
+  // The sheet was not read to its end: the sheets are not complete.
+  if (status == BatchUnreadable) return status;
+  if (pages && pages->Written() == 0) {
+    // A PDF without pages is no document a viewer opens, and a job of nothing no job.
+    std::fprintf(stderr, "%s: no row was computed: no pages for %s\n", program, pages->Where().c_str());
+  } else if (pages) {
+    if (const int finishError = pages->Finish()) {
+      std::fprintf(stderr, "%s: cannot finish the pages %s: %s\n", program, pages->Where().c_str(),
+                   std::strerror(finishError));
+      return finishError;
+    }
+  }
+  if (const int finishError = sheets->Finish()) return cannotWriteSheets(finishError);
+  if (pages && pages->Written() > 0) {
+    std::fprintf(stderr, "%s: %ld %s written to %s\n", program, pages->Written(),
+                 pages->Written() == 1 ? "page" : "pages", pages->Where().c_str());
+  }
+  return status;
+}
+
+}  // namespace
+
+int RunBatchFiles(const char* program, Edition edition, const BatchRequest& request) {
+  std::ifstream in(request.sheet, std::ios::binary);
+  // A folder opens as a stream and then cannot be read: said here, with its name.
+  const int error = !in ? errno : std::filesystem::is_directory(request.sheet) ? EISDIR : 0;
+  if (error != 0) {
+    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, request.sheet.c_str(), std::strerror(error));
+    return BatchUnreadable;
+  }
+  if (const std::string clash = Clash(request); !clash.empty()) {
+    std::fprintf(stderr, "%s: %s: nothing was written\n", program, clash.c_str());
+    return EX_USAGE;
+  }
+  // Memory that cannot be had ends the run as any other fault of the system does:
+  // with its error number, and nothing half-written under an output's name.
+  try {
+    return RunOpenedBatch(program, edition, request, in);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory: the batch of %s stopped: %s\n", program, request.sheet.c_str(),
+                 std::strerror(ENOMEM));
+    return ENOMEM;
+  }
+}
+
+}  // namespace paycalc

@@ -1,0 +1,165 @@
+// Files written whole or not at all: what is in the folder after a commit, after the
+// file is dropped, and after a signal ends the process half-way, for both kinds of
+// temporary file.
+#include "platform/whole_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scratch_folder.h"
+
+namespace paycalc {
+namespace {
+
+using testing::ReadFileText;
+using testing::ScratchFolder;
+using Temporary = WholeFile::Temporary;
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Write(const std::string& path, const std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fclose(file);
+}
+
+const Temporary BothKinds[] = {Temporary::UnnamedWherePossible, Temporary::Hidden};
+
+TEST(WholeFile, TakesItsNameOnlyWhenCommittedKeepingTheOldMode) {
+  for (const Temporary kind : BothKinds) {
+    ScratchFolder folder("whole");
+    const std::string path = folder.Path("sheets.csv");
+    Write(path, "old");
+    chmod(path.c_str(), 0600);
+    int error = -1;
+    auto file = WholeFile::Create(path, error, kind);
+    ASSERT_TRUE(file) << error;
+    ASSERT_EQ(file->Write("new ", 4), 0);
+    ASSERT_EQ(file->Write("text", 4), 0);
+    EXPECT_EQ(ReadFileText(path), "old");
+    EXPECT_EQ(file->Commit(), 0);
+    EXPECT_EQ(ReadFileText(path), "new text");
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+    struct stat status {};
+    stat(path.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(file->Write("more", 4), EINVAL);
+  }
+}
+
+TEST(WholeFile, DroppedItLeavesTheOldFileAndNothingElse) {
+  for (const Temporary kind : BothKinds) {
+    ScratchFolder folder("whole");
+    Write(folder.Path("sheets.csv"), "old");
+    int error = -1;
+    auto file = WholeFile::Create(folder.Path("sheets.csv"), error, kind);
+    ASSERT_TRUE(file);
+    file->Write("half", 4);
+    file.reset();
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+    EXPECT_EQ(ReadFileText(folder.Path("sheets.csv")), "old");
+    // Made new and dropped: no file at all.
+    auto fresh = WholeFile::Create(folder.Path("new.csv"), error, kind);
+    ASSERT_TRUE(fresh);
+    fresh->Discard();
+    EXPECT_EQ(fresh->Commit(), ECANCELED);
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+  }
+}
+
+TEST(WholeFile, ALinkIsFollowedToTheFileItNames) {
+  ScratchFolder folder("whole");
+  Write(folder.Path("real.csv"), "old");
+  std::filesystem::create_symlink("real.csv", folder.Path("link.csv"));
+  int error = -1;
+  auto file = WholeFile::Create(folder.Path("link.csv"), error);
+  ASSERT_TRUE(file);
+  file->Write("new", 3);
+  ASSERT_EQ(file->Commit(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.csv")));
+  EXPECT_EQ(ReadFileText(folder.Path("real.csv")), "new");
+}
+
+TEST(WholeFile, RefusesWhatCannotBeMade) {
+  ScratchFolder folder("whole");
+  std::filesystem::create_directory(folder.Path("dir"));
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {folder.Path("dir"), EISDIR},
+      {folder.Path("dir/"), EISDIR},
+      {folder.Path("missing/x.csv"), ENOENT},
+  };
+  for (const auto& c : cases) {
+    for (const Temporary kind : BothKinds) {
+      int error = 0;
+      EXPECT_FALSE(WholeFile::Create(c.path, error, kind)) << c.path;
+      EXPECT_EQ(error, c.error) << c.path;
+    }
+  }
+}
+
+// A hidden temporary name is removed by each signal that ends the process; the
+// process still ends by that signal.
+TEST(WholeFile, ASignalThatEndsTheProcessRemovesTheHiddenName) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+    ScratchFolder folder("whole");
+    Write(folder.Path("sheets.csv"), "old");
+    const pid_t child = fork();
+    if (child == 0) {
+      int error = 0;
+      auto file = WholeFile::Create(folder.Path("sheets.csv"), error, Temporary::Hidden);
+      if (!file || file->Write("half", 4) != 0) _exit(100);
+      if (Names(folder.Folder()).size() != 2) _exit(101);
+      std::raise(signal);
+      _exit(102);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << " exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"}) << "signal " << signal;
+    EXPECT_EQ(ReadFileText(folder.Path("sheets.csv")), "old");
+  }
+}
+
+TEST(WholeFile, SameFileOrPlaceComparesFilesNotSpellings) {
+  ScratchFolder folder("whole");
+  Write(folder.Path("a.csv"), "a");
+  Write(folder.Path("b.csv"), "b");
+  std::filesystem::create_directory(folder.Path("sub"));
+  std::filesystem::create_hard_link(folder.Path("a.csv"), folder.Path("hard.csv"));
+  std::filesystem::create_symlink("a.csv", folder.Path("soft.csv"));
+  const std::string f = folder.Folder();
+  const struct {
+    std::string first, second;
+    bool same;
+  } cases[] = {
+      {f + "/a.csv", f + "/./sub/../a.csv", true},
+      {f + "/a.csv", f + "/hard.csv", true},
+      {f + "/a.csv", f + "/soft.csv", true},
+      {f + "/a.csv", f + "/b.csv", false},
+      {f + "/new.csv", f + "/sub/../new.csv", true},  // neither there yet: one place
+      {f + "/new.csv", f + "/sub/new.csv", false},
+      {f + "/new.csv", f + "/a.csv", false},
+      {"/dev/null", "/dev/null", false},  // no regular file: writing both harms neither
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameFileOrPlace(c.first, c.second), c.same) << c.first << " " << c.second;
+}
+
+}  // namespace
+}  // namespace paycalc
