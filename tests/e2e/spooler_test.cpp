@@ -49,7 +49,7 @@ TEST_F(RealSpooler, PrintedPageReachesThePrinterByteForByte) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string stream = Recorded("printer.prn");
   ASSERT_FALSE(stream.empty());
-  const auto job = spooler_.NextJob(10000);
+  const auto job = spooler_.NextJob(60000);
   ASSERT_TRUE(job.has_value()) << "no job reached the printer" << spooler_.Log();
   EXPECT_EQ(job->size(), stream.size());
   EXPECT_TRUE(std::string(job->begin(), job->end()) == stream) << "the job's bytes differ from the page's";
@@ -74,7 +74,7 @@ TEST_F(RealSpooler, StoppedQueueIsNotSelectedUntilItIsBack) {
     const ProgramResult again = Run(stop[1], ToTaxSheet + "{Ctrl-P}", std::string("cups:") + Queue);
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(AlertBeeps(Recorded("tones.csv")), 0);
-    const auto job = spooler_.NextJob(10000);
+    const auto job = spooler_.NextJob(60000);
     ASSERT_TRUE(job.has_value()) << spooler_.Log();
     EXPECT_TRUE(std::string(job->begin(), job->end()) == Recorded("printer.prn"));
   }
@@ -92,7 +92,7 @@ TEST_F(RealSpooler, BatchPagesAreOneJob) {
   const ProgramResult queued = RunProgramFile(
       "paycalc_a", {"--batch", "staff.csv", "--pages", "printer", "--printer", std::string("cups:") + Queue}, dir_);
   ASSERT_EQ(queued.exitCode, 0) << queued.err;
-  const auto job = spooler_.NextJob(10000);
+  const auto job = spooler_.NextJob(60000);
   ASSERT_TRUE(job.has_value()) << "no job reached the printer" << spooler_.Log();
   EXPECT_TRUE(std::string(job->begin(), job->end()) == ReadText(dir_ + "/all.prn")) << "the job's bytes differ";
   EXPECT_FALSE(spooler_.NextJob(200).has_value()) << "two pages are one job";

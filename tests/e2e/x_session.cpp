@@ -118,12 +118,16 @@ bool CommandExists(const std::string& name) {
 }
 
 // Xvfb picks a free display itself and writes its number to a pipe once it
-// accepts connections, so tests running side by side never share a server.
+// accepts connections, so tests running side by side never share a server. It
+// must not reset when its last client leaves: a program connecting while the
+// short-lived xdotool of a test has just left would meet a server in the middle of
+// its reset, a window that is the wider the busier the machine.
 XSession::XSession(const std::string& screen) {
   int ready[2] = {-1, -1};
   if (pipe(ready) != 0) return;
   server_ =
-      Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp"}, "", -1, "");
+      Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+            "", -1, "");
   close(ready[1]);
   std::string number;
   pollfd wait{ready[0], POLLIN, 0};

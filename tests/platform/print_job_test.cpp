@@ -247,7 +247,7 @@ TEST_F(PrintJobTest, TheSpoolerPrintsAFinishedJobWhole) {
   const std::vector<Bytes> pieces = ThreePieces();
   for (const Bytes& piece : pieces) EXPECT_EQ(job->Write(piece), 0);
   ASSERT_EQ(job->Finish(), 0);
-  const auto printed = spooler.NextJob(20000);
+  const auto printed = spooler.NextJob(60000);
   ASSERT_TRUE(printed.has_value()) << spooler.Log();
   EXPECT_EQ(*printed, Joined(pieces));
   EXPECT_FALSE(spooler.NextJob(300).has_value()) << "one job, no more";

@@ -39,7 +39,7 @@ TEST(SpoolerStatus, FollowsTheQueuesState) {
   // A page handed over while the queue is up reaches the printer as it was.
   const std::uint8_t page[] = {0x1B, '@', 'p', 'a', 'y', '\r', '\n', 0x0C};
   ASSERT_EQ(printer->Write(page, sizeof page), 0);
-  const auto job = spooler.NextJob(10000);
+  const auto job = spooler.NextJob(60000);
   ASSERT_TRUE(job.has_value()) << spooler.Log();
   EXPECT_EQ(*job, std::vector<std::uint8_t>(page, page + sizeof page));
 

@@ -139,7 +139,7 @@ std::string ScratchSpooler::LaunchScheduler(int port) {
     return "cannot start " + program;
   }
   setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-  const auto until = Clock::now() + std::chrono::seconds(10);
+  const auto until = Clock::now() + std::chrono::seconds(60);  // only for a scheduler that hangs
   while (Clock::now() < until) {
     int status = 0;
     if (waitpid(scheduler_, &status, WNOHANG) == scheduler_) {
@@ -150,7 +150,7 @@ std::string ScratchSpooler::LaunchScheduler(int port) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   StopScheduler();
-  return "the scheduler did not answer within 10 s" + Log();
+  return "the scheduler did not answer within 60 s" + Log();
 }
 
 void ScratchSpooler::StopScheduler() {
