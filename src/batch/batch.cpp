@@ -100,10 +100,6 @@ std::string Header(std::span<const OutputColumn> columns) {
   return header + '\n';
 }
 
-void AppendCodes(std::string& out, const ShortText& text) {
-  out.append(reinterpret_cast<const char*>(text.codes.data()), text.size());
-}
-
 // The name as UTF-8: the field itself when that is what the codes read back as.
 void AppendName(std::string& out, const BatchRowResult& row, std::string_view typed, std::string& scratch) {
   if (row.nameAsTyped) {
@@ -119,16 +115,22 @@ void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputCol
                    std::string_view typedName, std::string& scratch) {
   const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
   AppendName(text, row, typedName, scratch);
+  // The amounts are written one after another into a buffer with room for the
+  // longest of each, and handed to the text at once: a call to copy each of a row's
+  // dozen short pieces cost more than writing them.
+  std::array<char, OutputColumns.size() * (FormattedAmountCapacity + 1) + 1> amounts;
+  char* at = amounts.data();
   for (const OutputColumn& column : columns) {
-    text += ',';
+    *at++ = ',';
     if (column.line == 0) {
-      AppendCodes(text, figures.fundTotalText);
+      const ShortText& fund = figures.fundTotalText;
+      for (std::size_t i = 0; i < fund.size(); ++i) *at++ = static_cast<char>(fund.codes[i]);
     } else {
-      char amount[FormattedAmountCapacity];
-      text.append(amount, ShownAmountTo(amount, figures, column.line));
+      at += ShownAmountTo(at, figures, column.line);
     }
   }
-  text += '\n';
+  *at++ = '\n';
+  text.append(amounts.data(), static_cast<std::size_t>(at - amounts.data()));
 }
 
 bool IsInputHeader(std::span<const std::string_view> fields) {

@@ -61,6 +61,7 @@ void CsvReader::ReadMore() {
 }
 
 CsvReader::Status CsvReader::Next() {
+  if (ParsePlainRecord()) return Status::Record;
   for (;;) {
     if (const std::optional<Status> status = ParseRecord()) return *status;
     if (end_ - pos_ >= MaxRecordSize) return SkipLongRecord();
@@ -86,6 +87,34 @@ CsvReader::Status CsvReader::SkipLongRecord() {
     pos_ = end_ = 0;
     Fill();
   }
+}
+
+bool CsvReader::ParsePlainRecord() {
+  const char* const p = block_.data() + pos_;
+  const auto left = static_cast<std::size_t>(end_ - pos_);
+  const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', left));
+  if (lineFeed == nullptr) return false;
+  const char* stop = lineFeed;
+  if (stop > p && stop[-1] == '\r') --stop;
+  const auto length = static_cast<std::size_t>(stop - p);
+  // A blank line before the record, a quote or a carriage return of its own: the
+  // general parser decides.
+  if (length == 0 || *p == '\r' || std::memchr(p, '"', length) != nullptr || std::memchr(p, '\r', length) != nullptr)
+    return false;
+  text_.clear();
+  spans_.clear();
+  fields_.clear();
+  const char* field = p;
+  for (;;) {
+    const auto* comma = static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(stop - field)));
+    if (comma == nullptr) break;
+    fields_.emplace_back(field, static_cast<std::size_t>(comma - field));
+    field = comma + 1;
+  }
+  fields_.emplace_back(field, static_cast<std::size_t>(stop - field));
+  recordLine_ = line_++;
+  pos_ = static_cast<std::size_t>(lineFeed + 1 - block_.data());
+  return true;
 }
 
 std::optional<CsvReader::Status> CsvReader::ParseRecord() {

@@ -66,6 +66,10 @@ class CsvReader {
   // has not ended) there is no status, and the record is parsed again once more
   // has been read.
   std::optional<Status> ParseRecord();
+  // The usual record the short way: one whole line in the block, ended by LF or CR
+  // LF, with no quote and no other CR in it, its fields views into the block as
+  // ParseRecord would give them. False, with nothing read, for anything else.
+  bool ParsePlainRecord();
   Status Finish(Status status, const char* next, long lines);
   // Drops the record being read up to its line end (which is left to be read).
   Status SkipLongRecord();

@@ -1,6 +1,7 @@
 // The short ways a batch row is read against the exact ones they stand in for: a
-// name decided without its codes against the converter's decision, on every name of
-// the sample sheets and on names at each of the name field's limits.
+// plain record cut at its commas against the general reader, and a name decided
+// without its codes against the converter's decision, on the sample sheets and on
+// names at each of the name field's limits.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,63 @@
 
 namespace paycalc {
 namespace {
+
+struct ReadRecord {
+  CsvReader::Status status;
+  long line;
+  std::vector<std::string> fields;
+  bool operator==(const ReadRecord&) const = default;
+};
+
+std::vector<ReadRecord> ReadAll(const std::string& sheet, std::size_t blockSize) {
+  std::istringstream in(sheet);
+  CsvReader reader(in, blockSize);
+  std::vector<ReadRecord> records;
+  for (;;) {
+    const CsvReader::Status status = reader.Next();
+    ReadRecord record{status, reader.RecordLine(), {}};
+    for (std::string_view field : reader.Fields()) record.fields.emplace_back(field);
+    records.push_back(record);
+    if (status == CsvReader::Status::End) return records;
+  }
+}
+
+// Each field in quotes: the same fields, but every record goes the general way.
+std::string Quoted(const std::string& sheet) {
+  std::string out;
+  bool open = false;
+  for (const char c : sheet) {
+    const bool ends = c == ',' || c == '\n' || c == '\r';
+    if (!open && !ends) out += '"', open = true;
+    if (open && ends) out += '"', open = false;
+    if (c == '"') out += '"';
+    out += c;
+  }
+  if (open) out += '"';
+  return out;
+}
+
+std::string WithLineEnds(const std::string& sheet, std::string_view end) {
+  std::string out;
+  for (const char c : sheet) c == '\n' ? out.append(end) : out.append(1, c);
+  return out;
+}
+
+TEST(BatchFastPath, PlainRecordsReadAsTheGeneralReaderReadsThem) {
+  // Plain lines with empty fields, blank lines, a last line without its end, and
+  // lines the short way must leave alone (a quote, a lone CR).
+  const std::string plain = ThaiStaffSheet(300, 3) + "a,,b\n\n,\n,,,\nx\n\n\nlast,line";
+  for (const std::string_view end : {"\n", "\r\n", "\r"}) {
+    const std::string sheet = WithLineEnds(plain, end);
+    for (const std::size_t blockSize : {std::size_t{7}, std::size_t{100}, CsvReader::DefaultBlockSize}) {
+      SCOPED_TRACE(testing::Message() << "block " << blockSize << ", line end " << end.size());
+      const std::vector<ReadRecord> fast = ReadAll(sheet, blockSize);
+      const std::vector<ReadRecord> general = ReadAll(Quoted(sheet), blockSize);
+      ASSERT_EQ(fast.size(), general.size());
+      for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], general[i]) << "record " << i;
+    }
+  }
+}
 
 // With and without the codes, a row must be decided alike; where the short way
 // says the name is as typed, the converter must say so too.
