@@ -139,14 +139,9 @@ std::size_t FormatSmallTo(char* out, Amount v, int width) {
   return blanks + length;
 }
 
-}  // namespace
-
-std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals) {
-  if (decimals == 0) {
-    if (const std::size_t written = FormatSmallTo<0>(out, v, width)) return written;
-  } else if (decimals == 2) {
-    if (const std::size_t written = FormatSmallTo<2>(out, v, width)) return written;
-  }
+// Any amount and count of decimals, through a buffer: kept out of line, so that
+// the short way pays for none of its registers.
+[[gnu::noinline]] std::size_t FormatAnyTo(char* out, Amount v, int width, int decimals) {
   decimals = std::clamp(decimals, 0, Amount::Decimals);
   char digits[64];
   char* const end = digits + sizeof digits;
@@ -166,6 +161,18 @@ std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals) {
   const std::size_t kept = std::min(length, FormattedAmountCapacity - blanks);
   std::copy_n(begin, kept, out + blanks);
   return blanks + kept;
+}
+
+}  // namespace
+
+std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals) {
+  std::size_t written = 0;
+  if (decimals == 0) {
+    written = FormatSmallTo<0>(out, v, width);
+  } else if (decimals == 2) {
+    written = FormatSmallTo<2>(out, v, width);
+  }
+  return written != 0 ? written : FormatAnyTo(out, v, width, decimals);
 }
 
 ShortText FormatAmount(Amount v, int width, int decimals) {
