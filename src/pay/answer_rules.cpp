@@ -153,7 +153,9 @@ void StoreAnswer(PersonRecord& person, EntryField field, const ShortText& typed,
   const AnswerSlot& slot = AnswerSlots[static_cast<int>(field) - static_cast<int>(EntryField::Grade)];
   slot.storeText(person, typed);
   if (slot.amount) person.*slot.amount = value;
-  if (slot.code) person.*slot.code = static_cast<std::int16_t>(Int(value).Raw() / Amount::Scale);
+  // The whole part by the quick division (a plain 128-bit one is a library call).
+  if (slot.code)
+    person.*slot.code = static_cast<std::int16_t>(DivideByPowerOfTen(value.Raw(), Amount::Decimals).quotient);
   // The amount entered is kept apart: the tax sheet may halve the working one.
   if (field == EntryField::DeductionB) person.deductionBEntered = value;
 }

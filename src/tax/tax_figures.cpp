@@ -46,7 +46,9 @@ TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition) {
   if (HasFundLines(edition)) {
     f.fundTotal =
         Int(person.monthlyPay * FundRate) * 3 + Int(f.oneRungUp * FundRate) * 6 + Int(f.twoRungsUp * FundRate) * 3;
-    f.fundTotalText = FormatAmount(f.fundTotal, 1, 0);
+    // Written into the text in place: a ShortText returned is 161 bytes copied.
+    f.fundTotalText.length = static_cast<std::uint8_t>(
+        FormatAmountTo(reinterpret_cast<char*>(f.fundTotalText.codes.data()), f.fundTotal, 1, 0));
     f.fundTotalText.truncate(FundTextCapacity(edition));
   }
   f.incomeAfterFund = f.yearlyPay - f.fundTotal;
