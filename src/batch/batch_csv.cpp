@@ -104,14 +104,20 @@ bool CsvReader::ParsePlainRecord() {
   text_.clear();
   spans_.clear();
   fields_.clear();
+  fieldCount_ = 0;
+  strayQuote_ = false;
+  // Past MaxKeptFields a field is counted only.
+  const auto keep = [&](const char* field, const char* fieldEnd) {
+    if (++fieldCount_ <= MaxKeptFields) fields_.emplace_back(field, static_cast<std::size_t>(fieldEnd - field));
+  };
   const char* field = p;
   for (;;) {
     const auto* comma = static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(stop - field)));
     if (comma == nullptr) break;
-    fields_.emplace_back(field, static_cast<std::size_t>(comma - field));
+    keep(field, comma);
     field = comma + 1;
   }
-  fields_.emplace_back(field, static_cast<std::size_t>(stop - field));
+  keep(field, stop);
   recordLine_ = line_++;
   pos_ = static_cast<std::size_t>(lineFeed + 1 - block_.data());
   return true;

@@ -20,6 +20,7 @@ namespace {
 struct ReadRecord {
   CsvReader::Status status;
   long line;
+  std::size_t count;
   std::vector<std::string> fields;
   bool operator==(const ReadRecord&) const = default;
 };
@@ -30,7 +31,7 @@ std::vector<ReadRecord> ReadAll(const std::string& sheet, std::size_t blockSize)
   std::vector<ReadRecord> records;
   for (;;) {
     const CsvReader::Status status = reader.Next();
-    ReadRecord record{status, reader.RecordLine(), {}};
+    ReadRecord record{status, reader.RecordLine(), reader.FieldCount(), {}};
     for (std::string_view field : reader.Fields()) record.fields.emplace_back(field);
     records.push_back(record);
     if (status == CsvReader::Status::End) return records;
@@ -59,9 +60,13 @@ std::string WithLineEnds(const std::string& sheet, std::string_view end) {
 }
 
 TEST(BatchFastPath, PlainRecordsReadAsTheGeneralReaderReadsThem) {
-  // Plain lines with empty fields, blank lines, a last line without its end, and
-  // lines the short way must leave alone (a quote, a lone CR).
-  const std::string plain = ThaiStaffSheet(300, 3) + "a,,b\n\n,\n,,,\nx\n\n\nlast,line";
+  // Plain lines with empty fields, blank lines, more fields than are kept, a last
+  // line without its end, and lines the short way must leave alone (a quote, a lone
+  // CR).
+  std::string manyFields;
+  for (int i = 0; i < 40; ++i) manyFields += "z,";
+  const std::string plain =
+      ThaiStaffSheet(300, 3) + "a,,b\n\n,\n,,,\nx\n\n\n" + manyFields + "\n" + std::string(40, ',') + "\nlast,line";
   for (const std::string_view end : {"\n", "\r\n", "\r"}) {
     const std::string sheet = WithLineEnds(plain, end);
     for (const std::size_t blockSize : {std::size_t{7}, std::size_t{100}, CsvReader::DefaultBlockSize}) {
