@@ -74,7 +74,11 @@ constexpr const char* HelpText =
     "                         one PDF page each; --pages printer: one job for --printer\n"
     "                         (file:, device: or cups:), else the settings file's printer\n"
     "  --desktop              started from a menu entry: pages go to the documents folder\n"
-    "                         unless the settings file says otherwise\n"
+    "                         (else ~/paycalc) and --responsive is on, unless the\n"
+    "                         settings file says otherwise\n"
+    "  --responsive           take a waiting key at once: the tune stops, a message\n"
+    "                         ends and the tax sheet answers Enter or Ctrl-P without\n"
+    "                         the fixed waits; screens, sounds and pages stay the same\n"
     "  --batch IN.csv         compute the tax sheets of a staff list without a window\n"
     "  --out OUT.csv          where --batch writes the sheets (default: standard output)\n"
     "  --jobs N               threads for --batch (default: every processor for a file,\n"
@@ -83,8 +87,15 @@ constexpr const char* HelpText =
     "  --version              show the program's edition, version and source revision\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/paycalc/paycalc.conf (else ~/.config/paycalc/paycalc.conf)\n"
-    "may give printer, pages, scale, fullscreen, mono and smooth as \"name = value\" lines,\n"
-    "the defaults of the options above; the command line wins (see paycalc(1)).\n"
+    "may give printer, pages, scale, fullscreen, mono, smooth and responsive as\n"
+    "\"name = value\" lines, the defaults of the options above; the command line wins\n"
+    "(see paycalc(1)).\n"
+    "\n"
+    "Keyboard: keys count by their place on a US keyboard. The name field opens in the\n"
+    "program's Thai layout (digits on Shift+2..Shift+=, 0 on Shift+Q); the grave key `\n"
+    "(left of 1) switches to plain typing and back, and the window title says which is\n"
+    "on. To cancel at the name, type 0 as Shift+Q, or ` then 0, and Enter. F11 toggles\n"
+    "full screen.\n"
     "\n"
     "Key scripts: plain characters type their US-keyboard key; {Enter} {Esc} {Space}\n"
     "{Backspace} {Tab} {F1}..{F10} {Left} {Right} {Up} {Down} {Ctrl-A}..{Ctrl-Z}\n"
@@ -145,7 +156,8 @@ struct Options {
   std::optional<std::string> out;
   std::optional<int> jobs;
   std::optional<std::string> pages;
-  bool desktop = false;  // started from a menu entry
+  bool desktop = false;     // started from a menu entry
+  bool responsive = false;  // a waiting key ends the waits that only hold the user up
   // Where a printer from the settings file came from, and what is used when it
   // cannot be opened ("" when the printer was not from the file).
   std::string printerSource;
@@ -212,6 +224,9 @@ void ApplySettings(const char* program, Options& options, bool printerGiven, boo
   if (!options.mono) options.mono = settings.mono.value_or(false);
   if (!options.fullscreen) options.fullscreen = settings.fullscreen.value_or(false);
   if (!options.smooth) options.smooth = settings.smooth.value_or(false);
+  // A menu entry is for work, not for the reference timing: responsive unless the
+  // file says no.
+  if (!options.responsive) options.responsive = settings.responsive.value_or(options.desktop);
   if (!scaleGiven && settings.scale) options.scale = *settings.scale;
   // The pages folder: --pages, the file's, or for a menu entry the documents folder.
   const std::string menuPages = options.desktop ? "@documents" : "";
@@ -291,6 +306,7 @@ class RecordingPrinter final : public PrinterPort {
     return error;
   }
   std::string Name() const override { return inner_.Name(); }
+  bool RealDevice() const override { return inner_.RealDevice(); }
   std::vector<std::uint8_t> received;
 
  private:
@@ -395,6 +411,7 @@ int RunHeadless(const char* program, const Options& options) {
     }
   }
   HeadlessHost host(hostOptions);
+  host.SetPauses(PausePolicy{options.responsive});
   int printerCode = 0;
   const auto printer = OpenPrinter(program, options, printerCode);
   if (!printer) return printerCode;
@@ -477,6 +494,7 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
   const auto printer = OpenPrinter(program, options, printerCode,
                                    [shown](const std::string& text) { shown->ShowNotice(text, NoticeSeconds); });
   if (!printer) return printerCode;
+  host->SetPauses(PausePolicy{options.responsive});
   host->SetPrinter(printer.get());
   InstallHost(host.get());
   const int code = RunGuarded(options.firstArgument);
@@ -532,6 +550,8 @@ int Launch(Edition edition, int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--desktop") {
       options.desktop = true;
+    } else if (arg == "--responsive") {
+      options.responsive = true;
     } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
       return Usage(program, "unknown option " + std::string(arg));
     } else if (!options.haveFirstArgument) {

@@ -89,6 +89,7 @@ void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text, std:
   Editor = EditorState{
       mode, KeyboardState::ProgramCodeKeyboard, x, y, rightLimit, CurrentColour(), UsableCapacity(capacity)};
   text.clear();
+  if (mode == EditMode::FreeText) ShowTypingLayout(TypingLayout::Thai);
   for (;;) {
     DrawCursor();
     const std::uint8_t code = ReadAcceptedCode();
@@ -103,8 +104,10 @@ void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text, std:
         EraseCursor();
         Editor.keyboard = Editor.keyboard == KeyboardState::ProgramCodeKeyboard ? KeyboardState::PlainKeyboard
                                                                                 : KeyboardState::ProgramCodeKeyboard;
+        ShowTypingLayout(Editor.keyboard == KeyboardState::PlainKeyboard ? TypingLayout::Plain : TypingLayout::Thai);
         break;
       case EditAction::Finish:
+        ShowTypingLayout(TypingLayout::None);
         EraseCursor();
         SetColor(Editor.fieldColour);
         return;

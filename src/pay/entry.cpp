@@ -143,7 +143,7 @@ void ShowTimedMessage(TimedMessage message) {
   SetColor(1);
   DrawText(at.captionX, at.captionY, *MessageCaptions[static_cast<std::size_t>(message)]);
   // Keys pressed meanwhile stay waiting for the field that is asked next.
-  WaitMs(TimedMessageMs());
+  PauseMs(TimedMessageMs(), PauseKind::HoldsUser);
   RestoreScreenRect(ScreenSaveB, at.saveX1, at.saveY1);
 }
 

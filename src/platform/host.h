@@ -18,6 +18,7 @@
 
 #include "platform/framebuffer.h"
 #include "platform/keys.h"
+#include "platform/pause_policy.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {
@@ -70,12 +71,20 @@ class KeyBuffer {
   std::uint8_t scan_ = 0;
 };
 
+// Which layout the keys type in, while a free-text field is being edited: the
+// program's own Thai layout or plain US typing; None outside such a field.
+enum class TypingLayout { None, Thai, Plain };
+
 class Host {
  public:
   virtual ~Host() = default;
 
   Framebuffer& Screen() { return screen_; }
   KeyBuffer& Keys() { return keys_; }
+  // How the fixed waits of the program last (pause_policy.h); the reference timing
+  // unless set.
+  const PausePolicy& Pauses() const { return pauses_; }
+  void SetPauses(PausePolicy pauses) { pauses_ = pauses; }
 
   // True when the display is the 720x348 monochrome adapter.
   virtual bool MonochromeAdapter() const = 0;
@@ -95,6 +104,9 @@ class Host {
 
   // Time. Delay pumps events while it waits, so the window stays alive.
   virtual void Delay(int ms) = 0;
+  // As Delay, but ends early as soon as a key is waiting (it may take one from the
+  // outside world); the key stays in the buffer.
+  virtual void DelayUntilKey(int ms) = 0;
   virtual TimeOfDay Clock() = 0;
   virtual CalendarDate Today() = 0;
 
@@ -102,12 +114,19 @@ class Host {
   // so a device or an endless file costs no more than that.
   virtual FileData ReadFile(const std::string& name, std::size_t maxBytes) = 0;
 
+  // The free-text field's layout changed (or the field ended: None). The screen
+  // never shows it; a window host may say it beside the screen.
+  virtual void ShowTypingLayout(TypingLayout layout) { typingLayout_ = layout; }
+  TypingLayout ShownTypingLayout() const { return typingLayout_; }
+
   // The printer behind the printer channel and the BIOS printer service.
   virtual PrinterPort& Printer() = 0;
 
  protected:
   Framebuffer screen_;
   KeyBuffer keys_;
+  PausePolicy pauses_;
+  TypingLayout typingLayout_ = TypingLayout::None;
 };
 
 // Thrown to end the program from anywhere: the window closed, the key script used

@@ -23,6 +23,7 @@ class OffscreenHost final : public Host {
   void Tone(int) override {}
   void Silence() override {}
   void Delay(int) override {}
+  void DelayUntilKey(int) override {}
   TimeOfDay Clock() override { return {}; }
   CalendarDate Today() override { return {}; }
   FileData ReadFile(const std::string&, std::size_t) override {

@@ -50,9 +50,23 @@ void IdleUntilKey(int maxMs) {
   if (installed->Keys().Empty()) installed->Pump(true, maxMs);
 }
 
+void ShowTypingLayout(TypingLayout layout) {
+  if (installed->ShownTypingLayout() != layout) installed->ShowTypingLayout(layout);
+}
+
 void SoundTone(int hz) { installed->Tone(hz); }
 void SoundOff() { installed->Silence(); }
 void WaitMs(int ms) { installed->Delay(ms); }
+
+void PauseMs(int ms, PauseKind kind) {
+  switch (installed->Pauses().For(kind, installed->Printer().RealDevice())) {
+    case PauseLength::Whole: installed->Delay(ms); return;
+    case PauseLength::UntilKey:
+      if (installed->Keys().Empty()) installed->DelayUntilKey(ms);
+      return;
+    case PauseLength::None: return;
+  }
+}
 TimeOfDay ClockTime() { return installed->Clock(); }
 CalendarDate TodayDate() { return installed->Today(); }
 

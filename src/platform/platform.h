@@ -35,10 +35,16 @@ KeyStroke WaitKey();
 std::uint8_t ReadKeyByte();
 void IdleUntilKey(int maxMs);
 
+// Tells the host which layout a free-text field types in (None when it ends).
+void ShowTypingLayout(TypingLayout layout);
+
 // Speaker and time.
 void SoundTone(int hz);
 void SoundOff();
 void WaitMs(int ms);
+// A fixed wait of ms whose length the host's pause policy decides by its kind
+// (pause_policy.h): whole in the reference timing.
+void PauseMs(int ms, PauseKind kind);
 TimeOfDay ClockTime();
 CalendarDate TodayDate();
 

@@ -52,6 +52,10 @@ class PrinterPort {
   // The destination as the user named it (file:PATH, ...), for reports; "" when
   // there is nothing to add to the printer's own name.
   virtual std::string Name() const { return {}; }
+  // True for a printer attached to this machine (a device node), whose port may
+  // need its settling time after an initialisation; false for files, spoolers
+  // and the page renderer.
+  virtual bool RealDevice() const { return false; }
 };
 
 // A printer that is always ready and drops every byte.

@@ -61,12 +61,15 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& prob
       } else {
         settings.scale = scale;
       }
-    } else if (key == "fullscreen" || key == "mono" || key == "smooth") {
+    } else if (key == "fullscreen" || key == "mono" || key == "smooth" || key == "responsive") {
       const std::optional<bool> on = Switch(value);
       if (!on) {
         problems.push_back({number, key + ": not yes or no: " + quoted});
       } else {
-        (key == "fullscreen" ? settings.fullscreen : key == "mono" ? settings.mono : settings.smooth) = on;
+        (key == "fullscreen" ? settings.fullscreen
+         : key == "mono"     ? settings.mono
+         : key == "smooth"   ? settings.smooth
+                             : settings.responsive) = on;
       }
     } else {
       problems.push_back({number, "unknown setting \"" + key + "\""});

@@ -8,6 +8,7 @@
 //   fullscreen = yes
 //   mono = no
 //   smooth = no
+//   responsive = yes
 //
 // Blank lines and lines starting with '#' are skipped; yes/no, true/false, on/off
 // and 1/0 are all understood. A line that is not understood is reported and
@@ -25,7 +26,7 @@ struct Settings {
   std::optional<std::string> printer;  // as --printer
   std::optional<std::string> pages;    // as --pages
   std::optional<int> scale;            // as --scale
-  std::optional<bool> fullscreen, mono, smooth;
+  std::optional<bool> fullscreen, mono, smooth, responsive;
   // The line each setting came from, for reports about its value.
   int printerLine = 0, pagesLine = 0;
 };

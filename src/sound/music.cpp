@@ -187,12 +187,12 @@ void PlayMusic(std::string_view text) {
     switch (event.kind) {
       case MusicEvent::Kind::Note:
         SoundTone(event.hz);
-        WaitMs(event.onMs);
+        PauseMs(event.onMs, PauseKind::HoldsUser);
         SoundOff();
-        WaitMs(event.offMs);
+        PauseMs(event.offMs, PauseKind::HoldsUser);
         if (KeyWaiting()) return;
         break;
-      case MusicEvent::Kind::Rest: WaitMs(event.offMs); break;
+      case MusicEvent::Kind::Rest: PauseMs(event.offMs, PauseKind::HoldsUser); break;
       case MusicEvent::Kind::End: SoundOff(); return;
     }
   }

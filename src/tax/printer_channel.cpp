@@ -37,9 +37,9 @@ std::uint8_t PrinterPortCall(std::uint8_t function, int printer) {
   PrinterPort& port = TheHost().Printer();
   if (function == InitialiseFunction) {
     FlushPrinterBytes();
-    WaitMs(1000);
+    PauseMs(1000, PauseKind::PrinterSettle);
     const std::uint8_t status = port.Initialise();
-    WaitMs(2000);
+    PauseMs(2000, PauseKind::PrinterSettle);
     return status;
   }
   FlushPrinterBytes();

@@ -31,10 +31,10 @@ std::uint8_t WaitForSheetKey() {
     // Set directly: the hint blinks in colour on the monochrome screen too.
     Screen().SetDrawColour(1);
     DrawText(HintX, HintY, texts::TaxKeyHint);
-    WaitMs(HintPhaseMs);
+    PauseMs(HintPhaseMs, PauseKind::HoldsUser);
     Screen().SetDrawColour(11);
     DrawText(HintX, HintY, texts::TaxKeyHint);
-    WaitMs(HintPhaseMs);
+    PauseMs(HintPhaseMs, PauseKind::HoldsUser);
     if (!KeyWaiting()) continue;
     const std::uint8_t key = ReadKeyByte();
     if (key == KeyChar::Enter || key == KeyChar::CtrlP) return key;

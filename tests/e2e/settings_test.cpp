@@ -63,6 +63,34 @@ TEST_F(WithSettings, AMenuEntryKeepsPagesInTheDocumentsFolderUnlessTheFileSaysOt
   EXPECT_GT(ReadText(home_ + "/spool.prn").size(), 1000u) << r.err;
 }
 
+// Whether the waits are cut short, seen in the tone log: the key typed at once stops
+// the tune after its first note (2333 ms) in the reference timing and at once in the
+// responsive one, so the exit question's beep starts at 2333 or at 0.
+TEST_F(WithSettings, ResponsiveTimingIsOnForTheCommandLineOptionMenuEntriesAndTheFile) {
+  struct Case {
+    const char* settings;
+    std::vector<std::string> args;
+    const char* beepStart;
+  } cases[] = {
+      {"", {}, "\n2333,440,100"},
+      {"", {"--responsive"}, "\n0,440,100"},
+      {"", {"--desktop"}, "\n0,440,100"},
+      {"responsive = no\n", {"--desktop"}, "\n2333,440,100"},
+      {"responsive = no\n", {"--desktop", "--responsive"}, "\n0,440,100"},
+      {"responsive = yes\n", {}, "\n0,440,100"},
+  };
+  WriteText(home_ + "/ask", "{Space}{Esc}");
+  for (const Case& c : cases) {
+    Settings(c.settings);
+    std::vector<std::string> args{"--headless", "--keys", "ask", "--record", "rec"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadText(home_ + "/rec/tones.csv").find(c.beepStart) != std::string::npos, true)
+        << c.settings << ReadText(home_ + "/rec/tones.csv");
+  }
+}
+
 TEST_F(WithSettings, EveryFaultIsReportedOnceAndTheProgramStartsAnyway) {
   const std::string file = home_ + "/.config/paycalc/paycalc.conf";
   Settings("scale = huge\ncolour = blue\npages = " + home_ + "/nowhere\n");

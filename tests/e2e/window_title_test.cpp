@@ -61,5 +61,36 @@ TEST(WindowTitle, TellsWhereThePrintedPageWent) {
   EXPECT_EQ(XSession::Wait(pid, 30000), 0);
 }
 
+// The title says which layout the name field types in while it is open; the grave
+// key switches, and 0 typed plain is the cancel answer that closes the field.
+TEST(WindowTitle, ShowsTheTypingLayoutWhileAFreeTextFieldIsOpen) {
+  if (!HaveTools()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+  XSession x;
+  ASSERT_TRUE(x.Ok()) << "no virtual X server";
+  const pid_t pid = x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a", "--responsive"}, PAYCALC_APP_DIR);
+  const std::string window = x.FindWindow(WindowTitle);
+  ASSERT_FALSE(window.empty()) << ReadText(x.ErrorLog());
+  const auto titleBecomes = [&](const std::string& wanted) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string title = x.Title(window);
+    while (title != wanted && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      title = x.Title(window);
+    }
+    return title;
+  };
+  const std::string plain = "Pay and tax calculator - edition A";
+  x.Keys(window, {"space"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  x.Keys(window, {"Return"});
+  EXPECT_EQ(titleBecomes(plain + " - Thai keys"), plain + " - Thai keys");
+  x.Keys(window, {"grave"});
+  EXPECT_EQ(titleBecomes(plain + " - plain keys"), plain + " - plain keys");
+  x.Keys(window, {"0", "Return"});
+  EXPECT_EQ(titleBecomes(plain), plain);
+  x.Keys(window, {"Escape", "Escape"});
+  EXPECT_EQ(XSession::Wait(pid, 10000), 0);
+}
+
 }  // namespace
 }  // namespace paycalc::e2e

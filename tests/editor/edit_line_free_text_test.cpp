@@ -41,6 +41,25 @@ TEST_F(EditLineTest, OpensWithTheBlockCursorAndTheToggleMakesItAnUnderline) {
   EXPECT_EQ(Beeps(), 2);
 }
 
+// The host is told the layout as it changes, for the window's title: Thai when the
+// field opens, plain after the grave key, none once Enter ends the field. The
+// zero typed in the plain state is the digit, in the Thai state the letter.
+TEST_F(EditLineTest, TellsTheHostWhichLayoutTheKeysTypeIn) {
+  std::vector<TypingLayout> seen;
+  host->OnSnap([&](const std::string&) { seen.push_back(host->ShownTypingLayout()); });
+  EXPECT_EQ(host->ShownTypingLayout(), TypingLayout::None);
+  Type(NameField, "{snap a}`{snap b}0`{snap c}{Enter}");
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(seen, (std::vector<TypingLayout>{TypingLayout::Thai, TypingLayout::Plain, TypingLayout::Thai}));
+  EXPECT_EQ(host->ShownTypingLayout(), TypingLayout::None);
+  EXPECT_EQ(text, Codes({'0'}));
+  Restart();
+  seen.clear();
+  host->OnSnap([&](const std::string&) { seen.push_back(host->ShownTypingLayout()); });
+  Type(GradeField, "{snap a}1{Enter}");
+  EXPECT_EQ(seen, (std::vector<TypingLayout>{TypingLayout::None}));
+}
+
 struct TypingCase {
   const char* script;
   ShortText codes;

@@ -78,14 +78,14 @@ TEST_F(PagesFolder, PdfDirKeepsPagesThereAndReportsTheirFullPath) {
   EXPECT_EQ(told, std::vector<std::string>{dir_ + "/sub/paycalc-page-001"});
 }
 
-TEST_F(PagesFolder, DocumentsFolderFromUserDirsElseHome) {
+TEST_F(PagesFolder, DocumentsFolderFromUserDirsElseAFolderInHome) {
   const std::string home = dir_ + "/home";
   mkdir(home.c_str(), 0777);
   mkdir((home + "/.config").c_str(), 0777);
   setenv("HOME", home.c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
-  // No user-dirs.dirs: the home folder.
-  EXPECT_EQ(PrintOnePage("pdf:@documents"), std::vector<std::string>{home + "/paycalc-page-001"});
+  // No user-dirs.dirs: a paycalc folder in the home folder, made for the pages.
+  EXPECT_EQ(PrintOnePage("pdf:@documents"), std::vector<std::string>{home + "/paycalc/paycalc-page-001"});
   // Named there: that folder, made when it is not there yet.
   std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
   EXPECT_EQ(PrintOnePage("pdf:@documents"), std::vector<std::string>{home + "/Papers/paycalc-page-001"});

@@ -18,6 +18,7 @@ TEST(SettingsFile, GivesEachSettingAndTheLineItCameFrom) {
       "fullscreen = yes\n"
       "mono = off\n"
       "smooth = 1\n"
+      "responsive = on\n"
       "scale = 2\n",  // a later line wins
       problems);
   EXPECT_TRUE(problems.empty());
@@ -29,6 +30,7 @@ TEST(SettingsFile, GivesEachSettingAndTheLineItCameFrom) {
   EXPECT_EQ(s.fullscreen, true);
   EXPECT_EQ(s.mono, false);
   EXPECT_EQ(s.smooth, true);
+  EXPECT_EQ(s.responsive, true);
 }
 
 TEST(SettingsFile, LinesNotUnderstoodAreReportedWithTheirNumberAndSkipped) {

@@ -123,6 +123,18 @@ void HeadlessHost::Delay(int ms) {
   if (ms > 0) Advance(ms);
 }
 
+// The script's next key arrives as soon as its {wait N} allows, and ends the wait
+// then; a script with nothing more to give lets the whole wait pass.
+void HeadlessHost::DelayUntilKey(int ms) {
+  const std::int64_t end = nowMs_ + std::max(ms, 0);
+  for (;;) {
+    Deliver();
+    if (!keys_.Empty() || nowMs_ >= end) return;
+    const std::int64_t until = ScriptDone() ? end : std::min(end, std::max(readyAtMs_, nowMs_ + 1));
+    Advance(until - nowMs_);
+  }
+}
+
 TimeOfDay HeadlessHost::Clock() {
   CalendarDate date;
   TimeOfDay time;

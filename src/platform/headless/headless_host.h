@@ -68,6 +68,7 @@ class HeadlessHost final : public Host {
   void Tone(int hz) override;
   void Silence() override;
   void Delay(int ms) override;
+  void DelayUntilKey(int ms) override;
   TimeOfDay Clock() override;
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;

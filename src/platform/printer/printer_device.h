@@ -41,6 +41,7 @@ class DevicePrinter final : public PrinterPort {
   void PrintBytes(const std::uint8_t* bytes, std::size_t count) override;
   int Write(const std::uint8_t* bytes, std::size_t count) override;
   std::string Name() const override { return "device:" + path_; }
+  bool RealDevice() const override { return true; }
 
  private:
   DevicePrinter(const std::string& path, int stallLimitMs);

@@ -26,6 +26,9 @@ class ScriptedPrinter final : public PrinterPort {
   // Reports fault for the first checks status reads, then ready.
   static ScriptedPrinter ReadyAfter(int checks, std::uint8_t fault);
 
+  // Stands for a printer device attached to the machine rather than a file or spooler.
+  void ActAsDevice(bool device) { device_ = device; }
+
   // Channel writes from the (after + 1)-th on fail with errorNumber.
   void FailWritesWith(int errorNumber, int after = 0);
 
@@ -39,6 +42,7 @@ class ScriptedPrinter final : public PrinterPort {
   std::uint8_t Initialise() override;
   void PrintBytes(const std::uint8_t* bytes, std::size_t count) override;
   int Write(const std::uint8_t* bytes, std::size_t count) override;
+  bool RealDevice() const override { return device_; }
 
  private:
   void Keep(bool channel, const std::uint8_t* bytes, std::size_t count);
@@ -52,6 +56,7 @@ class ScriptedPrinter final : public PrinterPort {
   int channelWrites_ = 0;
   int failErrno_ = 0;
   int failAfter_ = 0;
+  bool device_ = false;
 };
 
 }  // namespace paycalc

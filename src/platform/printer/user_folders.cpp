@@ -41,7 +41,7 @@ std::string DocumentsFolder() {
     const std::string documents = DocumentsFolderFrom(text.str(), home);
     if (!documents.empty()) return documents;
   }
-  return home;
+  return home.empty() ? home : home + "/paycalc";
 }
 
 }  // namespace paycalc

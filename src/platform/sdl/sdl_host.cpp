@@ -300,9 +300,17 @@ void SdlHost::ShowNotice(const std::string& text, int seconds) {
   UpdateTitle();
 }
 
+void SdlHost::ShowTypingLayout(TypingLayout layout) {
+  Host::ShowTypingLayout(layout);
+  UpdateTitle();
+}
+
 void SdlHost::UpdateTitle() {
   Impl& impl = *impl_;
-  const std::string title = impl.notice.empty() ? options_.title : options_.title + " - " + impl.notice;
+  std::string title = options_.title;
+  const TypingLayout layout = ShownTypingLayout();
+  if (layout != TypingLayout::None) title += layout == TypingLayout::Thai ? " - Thai keys" : " - plain keys";
+  if (!impl.notice.empty()) title += " - " + impl.notice;
   SDL_SetWindowTitle(impl.window, title.c_str());
 }
 
@@ -346,12 +354,25 @@ void SdlHost::Silence() {
 }
 
 void SdlHost::Delay(int ms) {
+  const Uint64 deadline = Moment() + static_cast<Uint64>(std::max(ms, 0)) * impl_->ticksPerSecond / 1000;
+  WaitUntil(deadline, false);
+  impl_->lastDeadline = deadline;
+}
+
+void SdlHost::DelayUntilKey(int ms) {
+  const Uint64 deadline = Moment() + static_cast<Uint64>(std::max(ms, 0)) * impl_->ticksPerSecond / 1000;
+  WaitUntil(deadline, true);
+  // Cut short by a key, the wait ended now, not at its deadline.
+  impl_->lastDeadline = keys_.Empty() ? deadline : SDL_GetPerformanceCounter();
+}
+
+void SdlHost::WaitUntil(std::uint64_t deadline, bool untilKey) {
   const Uint64 perSecond = impl_->ticksPerSecond;
-  const Uint64 deadline = Moment() + static_cast<Uint64>(std::max(ms, 0)) * perSecond / 1000;
   // The record is written in time the program waits anyway.
   if (impl_->trace && impl_->speaker) WriteJournal(*impl_->speaker, *impl_->trace, perSecond);
   Present();
   for (;;) {
+    if (untilKey && !keys_.Empty()) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now >= deadline) break;
     const Uint64 leftMs = (deadline - now) * 1000 / perSecond;
@@ -364,7 +385,6 @@ void SdlHost::Delay(int ms) {
       std::this_thread::sleep_for(std::chrono::nanoseconds((deadline - now) * 1000000000ULL / perSecond));
     }
   }
-  impl_->lastDeadline = deadline;
   impl_->wokeAt = SDL_GetPerformanceCounter();
 }
 

@@ -41,10 +41,13 @@ class SdlHost final : public Host {
   void Tone(int hz) override;
   void Silence() override;
   void Delay(int ms) override;
+  void DelayUntilKey(int ms) override;
   TimeOfDay Clock() override;
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
   PrinterPort& Printer() override { return *printer_; }
+  // The title says "- Thai keys" or "- plain keys" while a free-text field is edited.
+  void ShowTypingLayout(TypingLayout layout) override;
 
  private:
   struct Impl;
@@ -56,6 +59,8 @@ class SdlHost final : public Host {
   void HandleEvents(int waitMs);
   void ToggleFullscreen();
   void UpdateTitle();
+  // Waits until the deadline (performance-counter ticks), or a key when untilKey.
+  void WaitUntil(std::uint64_t deadline, bool untilKey);
   // The host clock's present moment, in performance-counter ticks.
   std::uint64_t Moment();
 

@@ -179,6 +179,19 @@ void WebHost::Delay(int ms) {
   lastMark_ = deadline;
 }
 
+void WebHost::DelayUntilKey(int ms) {
+  const double deadline = Moment() + std::max(ms, 0);
+  Present();
+  while (keys_.Empty()) {
+    EndIfLeaving();
+    const double left = deadline - emscripten_get_now();
+    if (left <= 0) break;
+    paycalc_web_wait(static_cast<int>(std::ceil(left)));
+    Present();
+  }
+  lastMark_ = keys_.Empty() ? deadline : emscripten_get_now();
+}
+
 TimeOfDay WebHost::Clock() { return LocalTimeOfDay(); }
 
 CalendarDate WebHost::Today() { return LocalToday(); }

@@ -34,6 +34,7 @@ class WebHost final : public Host {
   void Tone(int hz) override;
   void Silence() override;
   void Delay(int ms) override;
+  void DelayUntilKey(int ms) override;
   TimeOfDay Clock() override;
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
