@@ -11,18 +11,22 @@
 #                                                it on http://127.0.0.1:8000/ (build: only build)
 # PAYCALC_JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
+caller=$PWD  # the caller's relative paths are read from here
 cd "$(dirname "$0")"
 
-packages=(cmake make g++ clang pkg-config libsdl2-dev libx11-dev libcairo2-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps
+# What building and running the programs needs; `run` installs only these.
+run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libcairo2-dev zlib1g-dev libdbus-1-dev)
+# Everything: the tests, the web build and its browser, the package checks.
+packages=("${run_packages[@]}" clang lintian
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps dbus-daemon
           python3 python3-pil libraqm0 tesseract-ocr tesseract-ocr-tha xfonts-thai-etl
           fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev
           emscripten node-acorn nodejs chromium
           cups-daemon cups-client cups clang-format poppler-utils)
 
-install_missing() {
+install_missing() {  # install_missing PACKAGE...
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -105,7 +109,7 @@ phase() {  # phase NAME BUILD_DIR SETUP_COMMAND [ctest options...]
 
 normal_setup() {
   local problems=0
-  build build -DPAYCALC_WEB_SITE="$PWD/build-web" || problems=1
+  build build -DPAYCALC_WEB_SITE="$PWD/build-web" -DPAYCALC_TESTS=ON -DPAYCALC_BENCH=ON || problems=1
   web_build || { echo "paycalc.sh: the web build failed" >&2; problems=1; }
   browser_test_setup || { echo "paycalc.sh: the browser test's driver could not be installed" >&2; problems=1; }
   return "$problems"
@@ -118,10 +122,11 @@ fuzz_setup() {
 case "${1:-}" in
   web)
     shift
-    install_missing
+    install_missing "${packages[@]}"
     web_build
     [ "${1:-}" = build ] && exit 0
-    exec node apps/web/serve.mjs build-web 8000
+    # 8000, or the next free port when it is taken; the address is printed.
+    exec node apps/web/serve.mjs build-web 8000 --next-free
     ;;
   run)
     shift
@@ -137,11 +142,17 @@ case "${1:-}" in
            "--headless runs without one" >&2
       exit 2
     fi
-    install_missing
+    install_missing "${run_packages[@]}"
     # Only the program that is started, and quietly: the build's own words only
-    # when it fails.
+    # when it fails. Without the test libraries the tests and benchmarks are left
+    # out of the configuration (`test` puts them back).
     log=$(mktemp)
-    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    extra=()
+    for p in libgtest-dev libbenchmark-dev; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+        extra=(-DPAYCALC_TESTS=OFF -DPAYCALC_BENCH=OFF)
+    done
+    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}" &&
            cmake --build build -j "$jobs" --target "paycalc_$edition"; } >"$log" 2>&1; then
       cat "$log" >&2
       rm -f "$log"
@@ -149,11 +160,14 @@ case "${1:-}" in
       exit 1
     fi
     rm -f "$log"
-    cd build/apps
-    exec "./paycalc_$edition" "$@"
+    # Started from the caller's folder, so that its relative paths mean what they
+    # say; the program finds its picture beside itself.
+    program="$PWD/build/apps/paycalc_$edition"
+    cd "$caller"
+    exec "$program" "$@"
     ;;
   test)
-    install_missing
+    install_missing "${packages[@]}"
     set +e
     phase "normal build (with the web page in the browser)" build normal_setup
     phase "sanitizer build" build-sanitize sanitize_setup

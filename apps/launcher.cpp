@@ -117,12 +117,14 @@ std::string ProgramName(const char* path) {
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-// Where LOGO.PIC is looked for when the current directory has none: the data
-// folder beside the program's own bin folder (an installed program, wherever its
-// prefix was moved to), then the one the build was configured to install into.
+// Where LOGO.PIC is looked for when the current directory has none: the program's
+// own folder (a program in its build tree), the data folder beside its bin folder
+// (an installed program, wherever its prefix was moved to), then the one the build
+// was configured to install into.
 std::vector<std::string> DataFolders() {
   std::vector<std::string> folders;
   const std::string bin = ExecutableFolder();
+  if (!bin.empty()) folders.push_back(bin);
   if (!bin.empty()) folders.push_back((std::filesystem::path(bin) / "../share/paycalc").lexically_normal().string());
   const std::string configured = PAYCALC_DATA_DIR;
   if (std::find(folders.begin(), folders.end(), configured) == folders.end()) folders.push_back(configured);

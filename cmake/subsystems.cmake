@@ -41,6 +41,8 @@ paycalc_subsystem(batch DEPS paycalc_pay paycalc_tax)
 # The window host: the only code that includes SDL headers.
 if(PAYCALC_SDL)
   paycalc_subsystem(platform/sdl DEPS paycalc_platform PkgConfig::SDL2)
+  # The sound library is only looked up at run time (see sdl/quiet_sound_library.h).
+  target_link_libraries(paycalc_platform_sdl PRIVATE ${CMAKE_DL_LIBS})
   # Xlib only to ask whether a window manager runs (see sdl/sdl_window_manager.h).
   pkg_check_modules(X11 IMPORTED_TARGET x11)
   if(X11_FOUND)

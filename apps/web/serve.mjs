@@ -29,11 +29,32 @@ export function serve(dir, port = 0) {
       response.writeHead(404).end();
     }
   });
-  return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => done(server));
+  });
+}
+
+// The first port from port on that is free, trying `tries` of them.
+export async function serveOnFreePort(dir, port, tries = 50) {
+  for (let n = 0; ; ++n) {
+    try {
+      return await serve(dir, port + n);
+    } catch (error) {
+      if (error.code !== 'EADDRINUSE' || n + 1 >= tries) throw error;
+    }
+  }
 }
 
 if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const [dir = '.', port = '8000'] = process.argv.slice(2);
-  const server = await serve(dir, Number(port));
-  console.log(`serving ${resolve(dir)} at http://127.0.0.1:${server.address().port}/ (Ctrl-C ends)`);
+  const args = process.argv.slice(2);
+  const nextFree = args.includes('--next-free');
+  const [dir = '.', port = '8000'] = args.filter((arg) => arg !== '--next-free');
+  try {
+    const server = nextFree ? await serveOnFreePort(dir, Number(port)) : await serve(dir, Number(port));
+    console.log(`serving ${resolve(dir)} at http://127.0.0.1:${server.address().port}/ (Ctrl-C ends)`);
+  } catch (error) {
+    console.error(`serve.mjs: cannot serve on 127.0.0.1:${port}: ${error.message}`);
+    process.exit(1);
+  }
 }

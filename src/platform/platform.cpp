@@ -80,6 +80,11 @@ std::string ReportProgram;
 
 void SetReportProgram(const std::string& program) { ReportProgram = program; }
 
+void ReportLine(const std::string& line) {
+  const std::string lead = ReportProgram.empty() ? "" : ReportProgram + ": ";
+  std::fprintf(stderr, "%s%s\n", lead.c_str(), line.c_str());
+}
+
 void IoStop(int errorNumber, const std::string& what) {
   const std::string lead = ReportProgram.empty() ? "" : ReportProgram + ": ";
   std::fprintf(stderr, "%s%s: %s (error %d)\n", lead.c_str(), what.c_str(), std::strerror(errorNumber), errorNumber);

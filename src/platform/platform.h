@@ -65,5 +65,8 @@ bool ProgramEndRequested();
 
 // What reports start with: the program's name, set once by the program's main.
 void SetReportProgram(const std::string& program);
+// One line on standard error, after the program's name: a fault the program works
+// around (no sound device, a window scale that does not fit).
+void ReportLine(const std::string& line);
 
 }  // namespace paycalc

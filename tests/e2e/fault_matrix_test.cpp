@@ -112,7 +112,8 @@ struct FaultCase {
   std::vector<std::string> folder;
   std::function<void(const std::string& dir)> check = [](const std::string&) {};
   unsigned long fileSizeLimit = 0;
-  int reportLines = 1;  // lines on standard error when it says something
+  int reportLines = 1;                // lines on standard error when it says something
+  bool withoutPictureBeside = false;  // the program run from a folder without LOGO.PIC
 };
 
 void ExpectLogoUnchanged(const std::string& dir) {
@@ -161,7 +162,7 @@ std::vector<FaultCase> Cases() {
     ExpectLogoUnchanged(dir);
   };
   return {
-      {"LogoMissing", none, {"--headless"}, "", 2, "LOGO.PIC (looked in ", {}},
+      {"LogoMissing", none, {"--headless"}, "", 2, "LOGO.PIC (looked in ", {}, [](const std::string&) {}, 0, 1, true},
       {"LogoIsAFolder",
        [](const std::string& dir) {
          fs::create_directory(dir + "/LOGO.PIC");
@@ -319,7 +320,9 @@ TEST_P(FaultMatrix, EndsInTimeInLittleMemoryAsStated) {
   limits.timeoutMs = TimeLimitMs;
   limits.addressSpaceBytes = MemoryLimited ? AddressSpaceCapBytes : 0;
   limits.fileSizeBytes = c.fileSizeLimit;
-  const ProgramResult r = RunProgramLimited(std::string("paycalc_") + edition, c.args, dir, limits);
+  const std::string program = std::string("paycalc_") + edition;
+  const ProgramResult r =
+      RunProgramLimited(c.withoutPictureBeside ? ProgramWithoutPictureBeside(program) : program, c.args, dir, limits);
   EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
   EXPECT_LT(r.elapsedMs, TimeLimitMs);
   if (MemoryLimited) {

@@ -22,7 +22,8 @@ void CopyLogo(const std::string& dir) {
 TEST(Faults, MissingPictureEndsWithItsErrorNumberAndOneLine) {
   const std::string dir = FreshFolder("no-logo");
   WriteText(dir + "/k", "{Enter}");
-  const ProgramResult r = RunProgramFile("paycalc_a", {"--headless", "--keys", "k", "--screenshot", "s.png"}, dir);
+  const ProgramResult r = RunProgramFile(ProgramWithoutPictureBeside("paycalc_a"),
+                                         {"--headless", "--keys", "k", "--screenshot", "s.png"}, dir);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(Lines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("LOGO.PIC"), std::string::npos) << r.err;

@@ -41,6 +41,15 @@ TEST(PictureLookup, AnInstalledProgramFindsItsPictureFromAnEmptyFolder) {
   EXPECT_TRUE(fs::exists(prefix + "/work/s.png"));
 }
 
+TEST(PictureLookup, TheBuildTreesProgramStartedFromAnotherFolderFindsThePictureBesideIt) {
+  const std::string elsewhere = FreshFolder("picture-beside-program");
+  WriteText(elsewhere + "/k", "{Space}");
+  const ProgramResult r = RunProgramFile(
+      "paycalc_a", {"--headless", "--at", "2001-11-19 10:00:00", "--keys", "k", "--screenshot", "s.png"}, elsewhere);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::exists(elsewhere + "/s.png"));
+}
+
 TEST(PictureLookup, NoPictureAnywhereEndsWithCode2NamingEveryPlaceLookedIn) {
   const std::string prefix = Installed("no-picture-installed", false);
   const ProgramResult r = RunInstalled(prefix, {"--headless"});

@@ -42,6 +42,21 @@ int AlertBeeps(const std::string& tonesCsv) {
 
 void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string ProgramWithoutPictureBeside(const std::string& program) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(PAYCALC_APP_DIR).parent_path() / "apps-without-picture";
+  fs::create_directories(folder);
+  const fs::path copy = folder / program;
+  const fs::path original = fs::path(PAYCALC_APP_DIR) / program;
+  if (!fs::exists(copy) || fs::last_write_time(copy) < fs::last_write_time(original)) {
+    // Tests run side by side: each copies to a name of its own and renames it into place.
+    const fs::path part = folder / (program + "." + std::to_string(::getpid()));
+    fs::copy_file(original, part, fs::copy_options::overwrite_existing);
+    fs::rename(part, copy);
+  }
+  return "../apps-without-picture/" + program;
+}
+
 ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                              int timeoutMs) {
   RunLimits limits;

@@ -36,6 +36,9 @@ ProgramResult RunProgramLimited(const std::string& program, const std::vector<st
 ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,
                           const std::vector<std::string>& env, int timeoutMs = 60000);
 std::string ReadText(const std::string& path);
+// A copy of build/apps/<program> in a folder of its own, without the picture that
+// lies beside the original, as a path for RunProgramFile.
+std::string ProgramWithoutPictureBeside(const std::string& program);
 // Keys from start-up to a grade-11 person's tax sheet.
 inline const std::string ToTaxSheet =
     "{Space}{Enter}abc{Enter}{Enter}11{Enter}43050{Enter}5600{Enter}2{Enter}1{Enter}2{Enter}1{Enter}"

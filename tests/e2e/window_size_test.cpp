@@ -4,6 +4,7 @@
 // full screen and back leaves it as it was, with no window manager to help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -71,6 +72,36 @@ TEST(WindowSize, OpensWhollyOnASmallLaptopScreen) {
   EXPECT_LE(top + height, 768);
   EXPECT_EQ(width, 640) << "2x would be taller than the screen; 1x is the largest whole scale that fits";
   EXPECT_EQ(height, 480);
+}
+
+// --scale 3 on a laptop screen would open the window off the screen: it opens at the
+// largest scale that fits, with one line saying so. The sound goes through the
+// system's sound library as on a desktop; with no sound card that is at most one
+// line of the program's own, never the library's.
+TEST(WindowSize, AScaleTooLargeIsLoweredWithOneLineAndNoSoundLibraryNoise) {
+  if (!HaveTools()) GTEST_SKIP() << "Xvfb, xdotool and xwd are needed";
+  XSession x("1366x768x24");
+  ASSERT_TRUE(x.Ok()) << "no virtual X server";
+  const std::size_t earlier = ReadText(x.ErrorLog()).size();  // the log of the display may hold older runs
+  const pid_t pid =
+      x.Start({std::string(PAYCALC_APP_DIR) + "/paycalc_a", "--scale", "3"}, PAYCALC_APP_DIR, {"SDL_AUDIODRIVER=alsa"});
+  const std::string window = x.FindWindow(WindowTitle);
+  ASSERT_FALSE(window.empty()) << "the window did not open: " << ReadText(x.ErrorLog());
+  int left = 0, top = 0, width = 0, height = 0;
+  ASSERT_TRUE(x.Geometry(window, left, top, width, height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  x.Keys(window, {"space"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  x.Keys(window, {"Escape", "Escape"});
+  EXPECT_EQ(XSession::Wait(pid, 10000), 0);
+  const std::string log = ReadText(x.ErrorLog()).substr(earlier);
+  EXPECT_NE(log.find("paycalc_a: scale 3 does not fit the screen (1366x768): the window opens at scale 1\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("ALSA"), std::string::npos) << log;
+  long lines = std::count(log.begin(), log.end(), '\n');
+  EXPECT_LE(lines, 2) << log;  // the scale, and the sound device when there is none
 }
 
 TEST(WindowSize, OpensAtTheLargestWholeScaleThatFits) {

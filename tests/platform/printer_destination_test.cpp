@@ -442,6 +442,24 @@ TEST_F(FileDestinations, SpoolerClientOrQueueMissingIsRefused) {
   EXPECT_EQ(printer->Status() & PrinterStatus::Selected, 0);
 }
 
+TEST_F(FileDestinations, SpoolerNotAnsweringAtTheStartIsSaidInOneLine) {
+  const SpoolerClients clients = StandInSpooler(dir_, "cat > /dev/null\n");
+  std::string error;
+  int errorNumber = 0;
+  for (const auto& [answer, lines] :
+       {std::pair{"scheduler is not running\n", 1}, std::pair{"", 1}, std::pair{QueueReady, 0}}) {
+    Put(Path("answer"), answer);
+    ::testing::internal::CaptureStderr();
+    const auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(printer, nullptr) << error;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), lines) << said;
+    if (lines) {
+      EXPECT_NE(said.find("does not answer for cups:office"), std::string::npos) << said;
+    }
+  }
+}
+
 TEST(SpoolerQueueState, ReadFromTheSpoolersAnswer) {
   const std::string running = "scheduler is running\n";
   const std::string since = " since Thu Dec 24 20:17:26 2026";

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/platform.h"
 #include "platform/printer/printer_file.h"
 #include "platform/printer/spooler_client.h"
 
@@ -38,7 +39,12 @@ std::optional<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const S
     }
   }
   SpoolerQueue opened(queue, clients);
-  if (opened.AskState() == QueueState::Missing) {
+  const QueueState state = opened.AskState();
+  if (state == QueueState::Unreachable) {
+    ReportLine("the print spooler does not answer for cups:" + queue +
+               "; the printer counts as not ready until it does");
+  }
+  if (state == QueueState::Missing) {
     error = "the print spooler has no queue " + queue + " (lpstat -a lists those it has)";
     errorNumber = ENOENT;
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include "platform/local_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "platform/sdl/quiet_sound_library.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_trace.h"
@@ -105,10 +106,15 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
   const int height = options.mono ? 348 : 480;
   // The default scale keeps the whole window, frame and all, on the screen; the
   // frame is known only once the window is up, so the window may shrink then.
+  // A scale asked for that would put the window off the screen is lowered the same
+  // way, and said once.
   int scale = options.scale;
   SDL_Rect usable{0, 0, width, height};
   const bool knowsUsable = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-  if (scale == 0) scale = knowsUsable ? DefaultWindowScale(usable.w, usable.h, width, height, 0, 0) : 1;
+  const int fits = knowsUsable ? DefaultWindowScale(usable.w, usable.h, width, height, 0, 0) : 1;
+  if (scale == 0) scale = fits;
+  const bool lowered = knowsUsable && scale > fits;
+  if (lowered) scale = fits;
   const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   impl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                                  height * scale, flags);
@@ -117,12 +123,18 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
     return nullptr;
   }
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (options.scale == 0 && knowsUsable && SDL_GetWindowBordersSize(impl.window, &top, &left, &bottom, &right) == 0) {
+  if ((options.scale == 0 || lowered) && knowsUsable &&
+      SDL_GetWindowBordersSize(impl.window, &top, &left, &bottom, &right) == 0) {
     const int framed = DefaultWindowScale(usable.w, usable.h, width, height, left + right, top + bottom);
     if (framed < scale) {
+      scale = framed;
       SDL_SetWindowSize(impl.window, width * framed, height * framed);
       SDL_SetWindowPosition(impl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+  }
+  if (lowered) {
+    ReportLine("scale " + std::to_string(options.scale) + " does not fit the screen (" + std::to_string(usable.w) +
+               "x" + std::to_string(usable.h) + "): the window opens at scale " + std::to_string(scale));
   }
   SDL_SetWindowMinimumSize(impl.window, width / 4, height / 4);
   impl.picture.SetScaling(options.scale, options.smooth);
@@ -145,8 +157,9 @@ std::unique_ptr<SdlHost> SdlHost::Open(const SdlOptions& options, std::string& e
     const char* video = SDL_GetCurrentVideoDriver();
     impl.trace->Note(std::string("window ") + (video ? video : "?") + " " + kind + " framebuffer");
   }
+  QuietSoundLibrary();
   impl.audioAvailable = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  host->OpenSpeaker();
+  if (!host->OpenSpeaker()) ReportLine("no sound device: the program runs without sound");
   host->EnterGraphics(width, height);
   if (options.fullscreen) host->ToggleFullscreen();
   return host;
