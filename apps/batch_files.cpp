@@ -1,6 +1,7 @@
 #include "batch_files.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sysexits.h>
 #include <unistd.h>
@@ -231,6 +232,11 @@ int RunBatchFiles(const char* program, Edition edition, const BatchRequest& requ
     std::fprintf(stderr, "%s: %s: nothing was written\n", program, clash.c_str());
     return EX_USAGE;
   }
+#ifdef M_MMAP_THRESHOLD
+  // Buffers of a long row are mapped on their own and given back when freed: kept
+  // in the arena of the thread that had them, they would add up with the jobs.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // Memory that cannot be had ends the run as any other fault of the system does:
   // with its error number, and nothing half-written under an output's name.
   try {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <new>
 #include <optional>
 #include <span>
 #include <streambuf>
@@ -164,6 +166,10 @@ struct BlockResult {
   long computed = 0;
   long refused = 0;
   bool headerFault = false;
+  bool outOfMemory = false;
+
+  // What the sheets and the reports hold, with the bookkeeping of the reports.
+  std::size_t Bytes() const { return sheets.size() + reports.size() + reportEnds.size() * sizeof(ReportEnd); }
 
   std::string& Report(long line) {
     reportEnds.push_back({line, 0});
@@ -178,6 +184,8 @@ struct Block {
   std::vector<char> text;
   std::size_t size = 0;
   bool sheetStart = false;
+  // Where in the text the rows not yet computed start; 0 once the block is done.
+  std::size_t resumeAt = 0;
   BlockResult result;
   BatchRowResult row;
   std::string scratch;
@@ -188,7 +196,9 @@ struct Block {
 // reads exactly as the same rows of the whole sheet do (a row too long included).
 class BlockInput : public std::streambuf {
  public:
-  explicit BlockInput(Block& block) { setg(block.text.data(), block.text.data(), block.text.data() + block.size); }
+  BlockInput(Block& block, std::size_t from) {
+    setg(block.text.data() + from, block.text.data() + from, block.text.data() + block.size);
+  }
 };
 
 // The edition of a run, on the thread that computes its blocks, for the pages' drawing.
@@ -213,21 +223,34 @@ void AddPage(const BatchPages& pages, Block& block) {
   block.result.pageEnds.push_back(block.result.pages.size());
 }
 
-void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const BatchPages* pages, Block& block) {
+// What a block's sheets and reports may hold before the rest of its rows is left for
+// later: rows of one character each give reports twenty times their size.
+struct BlockLimits {
+  std::size_t resultBytes;
+};
+
+// Computes the rows of the block from `from` on, as far as its results may grow;
+// block.resumeAt says where the rest begins.
+void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const BatchPages* pages,
+                 const BlockLimits& limits, Block& block, std::size_t from) {
   BlockResult& result = block.result;
   result.sheets.clear();
   result.reports.clear();
   result.reportEnds.clear();
   result.pages.clear();
   result.pageEnds.clear();
-  result.inputBytes = block.size;
+  result.inputBytes = block.size - from;
+  result.lines = 0;
   result.computed = 0;
   result.refused = 0;
   result.headerFault = false;
-  BlockInput input(block);
+  result.outOfMemory = false;
+  block.resumeAt = 0;
+  const bool sheetStart = block.sheetStart && from == 0;
+  BlockInput input(block, from);
   std::istream in(&input);
-  CsvReader reader(in, CsvReader::DefaultBlockSize, block.sheetStart);
-  if (block.sheetStart) {
+  CsvReader reader(in, CsvReader::DefaultBlockSize, sheetStart);
+  if (sheetStart) {
     const CsvReader::Status status = reader.Next();
     if (status != CsvReader::Status::Record || reader.FieldCount() != BatchInputColumns.size() ||
         !IsInputHeader(reader.Fields())) {
@@ -241,6 +264,15 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
 
   std::array<std::string_view, 10> row{};
   for (;;) {
+    if (result.Bytes() >= limits.resultBytes) {
+      const std::size_t consumed = reader.Consumed();
+      if (from + consumed < block.size) {
+        block.resumeAt = from + consumed;
+        result.inputBytes = consumed;
+        result.lines = reader.LinesEnded();
+        return;
+      }
+    }
     const CsvReader::Status status = reader.Next();
     if (status == CsvReader::Status::End) break;
     const long line = reader.RecordLine();
@@ -295,6 +327,18 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
   result.lines = reader.LinesEnded();
 }
 
+// A block computed as far as its limits allow; memory that cannot be had stops the
+// run where the block is written.
+void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const BatchPages* pages,
+                  const BlockLimits& limits, Block& block, std::size_t from) {
+  try {
+    ComputeRows(edition, columns, pages, limits, block, from);
+  } catch (const std::bad_alloc&) {
+    block.resumeAt = 0;
+    block.result.outOfMemory = true;
+  }
+}
+
 // Writes the blocks' results in input order, numbering the refusals' lines from
 // the top of the sheet, and the summary last.
 class ResultWriter {
@@ -305,6 +349,8 @@ class ResultWriter {
   // False when the block held a wrong header or a page could not be written: nothing
   // more is to be written.
   bool Write(const BlockResult& result, std::span<const OutputColumn> columns) {
+    if (result.outOfMemory) outOfMemory_ = true;
+    if (outOfMemory_) return false;
     std::size_t begin = 0;
     for (const BlockResult::ReportEnd& report : result.reportEnds) {
       std::string& text = reports_.Text();
@@ -357,6 +403,9 @@ class ResultWriter {
   bool Refused() const { return refused_ != 0; }
   bool PagesFailed() const { return pagesFailed_; }
   bool SheetsFailed() const { return sheetsFailed_; }
+  bool OutOfMemory() const { return outOfMemory_; }
+  // From any thread: the run stops at the next block written.
+  void RunOutOfMemory() { outOfMemory_ = true; }
 
  private:
   bool WriteSheets(std::string_view text) {
@@ -384,6 +433,7 @@ class ResultWriter {
   BatchProgress progressMade_;
   bool pagesFailed_ = false;
   bool sheetsFailed_ = false;
+  std::atomic<bool> outOfMemory_ = false;
   long linesBefore_ = 0;
   long computed_ = 0;
   long refused_ = 0;
@@ -505,45 +555,93 @@ class BlockReader {
 
 }  // namespace
 
+// A block that held a long row gives its storage back once written, so that the
+// blocks waiting to be read into hold no more than their share.
+void ReleaseLargeStorage(Block& block, std::size_t blockSize, const BlockLimits& limits) {
+  if (block.text.size() > 2 * blockSize + 64 * 1024) std::vector<char>().swap(block.text);
+  BlockResult& result = block.result;
+  if (result.sheets.capacity() > 2 * limits.resultBytes) std::string().swap(result.sheets);
+  if (result.reports.capacity() > 2 * limits.resultBytes) std::string().swap(result.reports);
+}
+
 int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edition, const BatchOptions& options) {
   const int jobs = std::clamp(options.jobs, 1, BatchOptions::MaxJobs);
   const std::vector<OutputColumn> columns = ShownColumns(edition);
   // A few blocks more than threads, so that reading and writing need not wait for
   // the slowest block; one job computes (and writes) on the reading thread itself.
   const std::size_t slots = jobs == 1 ? 1 : static_cast<std::size_t>(jobs) + 4;
-  std::vector<Block> blocks(slots);
-  ResultWriter writer(out, err, options);
-  // Blocks are read here, computed on the jobs' threads and written in order on a
-  // thread of their own, so that reading and writing overlap the computing.
-  OrderedWork work(
-      jobs == 1 ? 0 : jobs, slots,
-      [&](std::size_t slot) {
-        const RunEdition threadEdition(edition);
-        ComputeBlock(edition, columns, options.pages, blocks[slot]);
-      },
-      [&](std::size_t slot) { return writer.Write(blocks[slot].result, columns); });
-  // The blocks in memory at once hold about InFlightInput of the sheet (and their
-  // sheets about as much again), so with many jobs each block is smaller.
-  constexpr std::size_t InFlightInput = 8 * 1024 * 1024;
+  // The blocks in memory at once hold about InFlightInput of the sheet, so with many
+  // jobs each block is smaller; rows longer than a block are held back from the
+  // threads while that much is in memory, so that their number is no matter either.
+  constexpr std::size_t InFlightInput = 4 * 1024 * 1024;
   // With pages, a block is a few rows, read a few kilobytes at a time: each page is
   // some kilobytes encoded (a hundred for a printer), and its drawing, not the
   // reading, is the work.
   constexpr std::size_t PageBlockInput = 4 * 1024;
   const std::size_t blockSize = std::min({options.blockSize, std::max<std::size_t>(32 * 1024, InFlightInput / slots),
                                           options.pages != nullptr ? PageBlockInput : InFlightInput});
+  // Sheets of rows of any ordinary length are three to five times their rows; rows
+  // that give more (a character each, refused) leave the rest of their block to be
+  // computed, a part at a time, where the blocks are written.
+  const BlockLimits limits{options.blockResultBytes != 0 ? options.blockResultBytes : 4 * blockSize + 16 * 1024};
+  std::vector<Block> blocks(slots);
+  ResultWriter writer(out, err, options);
+  const auto deliver = [&](std::size_t slot) {
+    Block& block = blocks[slot];
+    try {
+      bool more = writer.Write(block.result, columns);
+      while (more && block.resumeAt != 0) {
+        const RunEdition threadEdition(edition);
+        ComputeBlock(edition, columns, options.pages, limits, block, block.resumeAt);
+        more = writer.Write(block.result, columns);
+      }
+      ReleaseLargeStorage(block, blockSize, limits);
+      return more;
+    } catch (const std::bad_alloc&) {
+      writer.RunOutOfMemory();
+      return false;
+    }
+  };
+  // Blocks are read here, computed on the jobs' threads and written in order on a
+  // thread of their own, so that reading and writing overlap the computing.
+  OrderedWork work(
+      jobs == 1 ? 0 : jobs, slots,
+      [&](std::size_t slot) {
+        const RunEdition threadEdition(edition);
+        ComputeBlock(edition, columns, options.pages, limits, blocks[slot], 0);
+      },
+      deliver);
+  if (jobs > 1 && work.Threads() < jobs) {
+    const int threads = std::max(work.Threads(), 1);
+    std::string text = "computing on ";
+    AppendNumber(text, threads);
+    text += threads == 1 ? " thread" : " threads";
+    text += " of the ";
+    AppendNumber(text, jobs);
+    text += " asked for: the system would start no more";
+    writer.Report(text, false);
+  }
   BlockReader reader(in, blockSize, options.pages != nullptr ? BatchOptions::PageRowsPerBlock : 0);
 
   std::size_t submitted = 0;
   bool readFailed = false;
-  while (!reader.Ended()) {
-    const std::optional<std::size_t> slot = work.NextSlot();
-    if (!slot) break;  // a wrong header: nothing more is written
-    readFailed = !reader.Next(blocks[*slot], submitted == 0);
-    if (readFailed && blocks[*slot].size == 0) break;
-    work.Submit(*slot);
-    ++submitted;
+  try {
+    while (!reader.Ended()) {
+      const std::optional<std::size_t> slot = work.NextSlot(InFlightInput);
+      if (!slot) break;  // a wrong header, a failed write: nothing more is written
+      readFailed = !reader.Next(blocks[*slot], submitted == 0);
+      if (readFailed && blocks[*slot].size == 0) break;
+      work.Submit(*slot, blocks[*slot].text.size());
+      ++submitted;
+    }
+  } catch (const std::bad_alloc&) {
+    writer.RunOutOfMemory();
   }
   const bool delivered = work.Finish();
+  if (writer.OutOfMemory()) {
+    writer.ReportCounts();
+    return BatchOutOfMemory;
+  }
   if (writer.PagesFailed() || writer.SheetsFailed()) {
     writer.ReportCounts();
     return writer.PagesFailed() ? BatchPagesFailed : BatchSheetsFailed;

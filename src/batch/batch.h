@@ -67,9 +67,11 @@ struct BatchProgress {
 //
 // The sheet is cut into blocks of at most `blockSize` characters at row ends (less
 // with many jobs, and at most PageRowsPerBlock rows with pages) and the blocks are
-// computed on `jobs` threads; what is written, and the line numbers in it, are the
-// same for any jobs and block size. Memory grows with the jobs and the block size
-// (and a row longer than a block), not with the sheet.
+// computed on `jobs` threads (fewer, said in a line of the reports, when the system
+// will not start them all); what is written, and the line numbers in it, are the
+// same for any jobs and block size. The blocks in memory at once hold a few
+// megabytes of the sheet and four times as much of their sheets and reports, whatever
+// the shape of the rows, the jobs and the length of the sheet.
 //
 // With `pages`, each computed row's page is drawn on a screen of the thread's own
 // and handed to it; when a page cannot be written the run stops there and returns
@@ -80,6 +82,9 @@ struct BatchOptions {
   static constexpr int MaxJobs = 64;
   int jobs = 1;
   std::size_t blockSize = DefaultBlockSize;
+  // What a block's sheets and reports may hold before the rest of it is computed a
+  // part at a time where the blocks are written (0: four times the block's size).
+  std::size_t blockResultBytes = 0;
   BatchPages* pages = nullptr;
   std::function<void(const BatchProgress&)> progress{};
 };

@@ -72,8 +72,13 @@ TEST(BatchJobs, AnyJobsAndBlockSizeWriteWhatTheWholeSheetWrites) {
     const BatchRun whole = RunWhole(sheet.text);
     for (int jobs : {1, 2, 3, 8}) {
       for (std::size_t blockSize : {1, 2, 3, 5, 16, 61, 1000}) {
-        ASSERT_TRUE(RunJobs(sheet.text, {.jobs = jobs, .blockSize = blockSize}) == whole)
-            << jobs << " jobs, blocks of " << blockSize;
+        // Results bounded to a row, or a few, a block: the rest of each block is
+        // computed a part at a time where the blocks are written.
+        for (std::size_t resultBytes : {0, 1, 150}) {
+          ASSERT_TRUE(RunJobs(sheet.text, {.jobs = jobs, .blockSize = blockSize, .blockResultBytes = resultBytes}) ==
+                      whole)
+              << jobs << " jobs, blocks of " << blockSize << ", results of " << resultBytes;
+        }
       }
     }
   }

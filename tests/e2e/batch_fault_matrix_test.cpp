@@ -95,7 +95,33 @@ struct BatchFault {
   std::vector<std::string> folder;
   std::function<void(const std::string& dir)> check = [](const std::string&) {};
   unsigned long fileSizeLimit = 0;
+  // The address space the case has where memory is limited (0: as much as it asks).
+  unsigned long addressSpace = AddressSpaceCapBytes;
+  // The fault is the address space itself: a build that cannot limit it skips the case.
+  bool faultIsTheLimit = false;
 };
+
+// Rows of a million commas, each a row of a million and one fields, made once and
+// linked into each case's folder.
+std::function<Helper(const std::string&)> MillionCommaRows() {
+  return [](const std::string& dir) {
+    static const std::string shared = [] {
+      const std::string path = FreshFolder("batch-matrix-shared") + "/commas.csv";
+      std::string rows;
+      for (int i = 0; i < 40; ++i) rows += std::string(1000000, ',') + "\n";
+      WriteText(path, Header + rows);
+      return path;
+    }();
+    fs::create_hard_link(shared, dir + "/in.csv");
+    return Helper();
+  };
+}
+
+void ExpectCommaRowsRefused(const std::string& dir) {
+  const std::string err = ReadText(dir + "/.stderr");
+  EXPECT_EQ(err.substr(0, 50), "line 2: row: has 1000001 fields, the header has 10");
+  EXPECT_EQ(Lines(ReadText(dir + "/out.csv")), 1);
+}
 
 // in.csv holding the sheet, and an earlier run's out.csv.
 std::function<Helper(const std::string&)> SheetAndOldOut(std::string sheet) {
@@ -230,6 +256,55 @@ std::vector<BatchFault> Cases() {
        "cannot write the sheets to pipe: Broken pipe",
        2,
        {"in.csv", "pipe"}},
+      // Memory: bounded whatever the rows and the jobs, and its lack reported.
+      {"MillionCommaRows15Jobs",
+       MillionCommaRows(),
+       {"--batch", "in.csv", "--out", "out.csv", "--jobs", "15"},
+       1,
+       "rows computed: 0, rows refused: 40",
+       41,
+       {"in.csv", "out.csv"},
+       ExpectCommaRowsRefused},
+      // 64 threads' stacks are more than the usual cap: here they all start.
+      {"MillionCommaRows64Jobs",
+       MillionCommaRows(),
+       {"--batch", "in.csv", "--out", "out.csv", "--jobs", "64"},
+       1,
+       "rows computed: 0, rows refused: 40",
+       41,
+       {"in.csv", "out.csv"},
+       ExpectCommaRowsRefused,
+       0,
+       0},
+      {"ThreadsCannotAllStart",
+       SheetAndOldOut(Rows(20000)),
+       {"--batch", "in.csv", "--out", "out.csv", "--jobs", "64"},
+       0,
+       "rows computed: 20000, rows refused: 0",
+       2,
+       {"in.csv", "out.csv"},
+       [](const std::string& dir) {
+         const std::string err = ReadText(dir + "/.stderr");
+         EXPECT_EQ(err.rfind("computing on ", 0), 0u) << err;
+         EXPECT_NE(err.find(" threads of the 64 asked for: the system would start no more\n"), std::string::npos);
+         const std::string out = ReadText(dir + "/out.csv");
+         EXPECT_EQ(Lines(out), 20001);
+         EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1, 14), "Somchai,85440,");
+       },
+       0,
+       AddressSpaceCapBytes,
+       true},
+      {"OutOfMemory",
+       SheetAndOldOut(Rows(200000)),
+       {"--batch", "in.csv", "--out", "out.csv", "--jobs", "64"},
+       12,
+       "out of memory: the batch of in.csv stopped: Cannot allocate memory",
+       3,
+       {"in.csv", "out.csv"},
+       ExpectOldOut,
+       0,
+       34UL << 20,
+       true},
       // Input that would mislead a reader of the sheets.
       {"MisleadingNames",
        SheetAndOldOut(std::string(Header) +
@@ -320,11 +395,12 @@ class BatchFaultMatrix : public ::testing::TestWithParam<Param> {};
 
 TEST_P(BatchFaultMatrix, EndsInTimeInLittleMemoryAsStated) {
   const auto& [c, edition] = GetParam();
+  if (c.faultIsTheLimit && !MemoryLimited) GTEST_SKIP() << "this build cannot limit its address space";
   const std::string dir = FreshFolder(std::string("batch-matrix-") + c.name + "-" + edition);
   const Helper helper = c.setUp(dir);
   RunLimits limits;
   limits.timeoutMs = TimeLimitMs;
-  limits.addressSpaceBytes = MemoryLimited ? AddressSpaceCapBytes : 0;
+  limits.addressSpaceBytes = MemoryLimited ? c.addressSpace : 0;
   limits.fileSizeBytes = c.fileSizeLimit;
   const ProgramResult r = RunProgramLimited(std::string("paycalc_") + edition, c.args, dir, limits);
   EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
