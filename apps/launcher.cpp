@@ -108,7 +108,8 @@ constexpr const char* HelpText =
     "script; otherwise the system's error number of what failed (2: a file is missing,\n"
     "13: access denied, 32: the printer went away, 110: the printer took nothing).\n"
     "--batch: 0 when every row was computed, 1 when any was refused, 2 when the sheet\n"
-    "cannot be read; with --pages, the error number when pages cannot be written.\n";
+    "cannot be read, 64 when outputs name the sheet or each other; the error number\n"
+    "when the sheets or the pages cannot be written.\n";
 
 // The program's file name, without the folder it was started from.
 std::string ProgramName(const char* path) {
