@@ -101,18 +101,12 @@ struct BatchFault {
   bool faultIsTheLimit = false;
 };
 
-// Rows of a million commas, each a row of a million and one fields, made once and
-// linked into each case's folder.
+// Rows of a million commas, each a row of a million and one fields.
 std::function<Helper(const std::string&)> MillionCommaRows() {
   return [](const std::string& dir) {
-    static const std::string shared = [] {
-      const std::string path = FreshFolder("batch-matrix-shared") + "/commas.csv";
-      std::string rows;
-      for (int i = 0; i < 40; ++i) rows += std::string(1000000, ',') + "\n";
-      WriteText(path, Header + rows);
-      return path;
-    }();
-    fs::create_hard_link(shared, dir + "/in.csv");
+    std::string sheet = Header;
+    for (int i = 0; i < 40; ++i) sheet += std::string(1000000, ',') + "\n";
+    WriteText(dir + "/in.csv", sheet);
     return Helper();
   };
 }
