@@ -131,6 +131,28 @@ function assertScheduledAsAsked(changes, scheduled) {
   }
 }
 
+// How many of the first tones are the start-up tune's first notes.
+function tuneNotes(tones, tune) {
+  let n = 0;
+  while (n < tones.length && n < tune.length && tones[n].hz === tune[n].hz &&
+         Math.abs(tones[n].ms - tune[n].ms) < 0.5) {
+    ++n;
+  }
+  return n;
+}
+
+// The tones of a run whose first key may have come in after more notes of the
+// start-up tune than in the headless run (the tune looks for a key after each
+// note; when the page's key arrives is up to how busy the machine is): the tune's
+// notes up to the key, then the same tones as the headless run.
+function assertSameTonesAfterTheTune(web, headless, tune, what) {
+  const inHeadless = tuneNotes(headless, tune);
+  const inWeb = tuneNotes(web, tune);
+  assert.ok(inHeadless >= 1 && inWeb >= inHeadless,
+            `${what}: ${inWeb} notes of the start-up tune, the headless run has ${inHeadless}`);
+  assertSameTones(web.slice(inWeb), headless.slice(inHeadless), `${what} after the tune`);
+}
+
 function differences(shown, expected, clock) {
   if (shown.width !== expected.width || shown.height !== expected.height) return -1;
   let count = 0;
@@ -223,6 +245,7 @@ describe('the page in a browser', { concurrency: true }, () => {
     it(`edition ${letter.toUpperCase()} shows the headless screens, sounds its tones and prints its page`, async () => {
       const script = Steps.map((step, i) => `${step.keys}{snap s${String(i).padStart(2, '0')}}`).join('');
       const headless = headlessRun(letter, script, `web-${letter}`);
+      const tune = headlessRun(letter, '', `web-${letter}-tune`).tones;
       const { page, context, errors } = await openEdition(browser, letter);
       try {
         await showsTheHeadlessScreens(page, Steps, headless.dir);
@@ -230,7 +253,7 @@ describe('the page in a browser', { concurrency: true }, () => {
         assert.deepEqual(errors, []);
 
         const changes = await page.evaluate(() => Module.paycalc.tones);
-        assertSameTones(webTones(changes), headless.tones, 'the tones');
+        assertSameTonesAfterTheTune(webTones(changes), headless.tones, tune, 'the tones');
         assertScheduledAsAsked(changes, await page.evaluate(() => Module.paycalc.scheduled));
 
         await page.waitForFunction(() => Module.paycalc.pages.length === 1 && Module.paycalc.pages[0].png,
