@@ -71,7 +71,8 @@ struct BatchProgress {
 // will not start them all); what is written, and the line numbers in it, are the
 // same for any jobs and block size. The blocks in memory at once hold a few
 // megabytes of the sheet and four times as much of their sheets and reports, whatever
-// the shape of the rows, the jobs and the length of the sheet.
+// the shape of the rows, the jobs and the length of the sheet (with pages, the
+// encoded pages of a block, PageRowsPerBlock at most, come on top).
 //
 // With `pages`, each computed row's page is drawn on a screen of the thread's own
 // and handed to it; when a page cannot be written the run stops there and returns
