@@ -8,29 +8,6 @@
 namespace paycalc {
 namespace {
 
-constexpr int FieldX = 140;
-constexpr int CellWidthPx = 8;
-
-constexpr EntryFieldLayout Layout(int baseline, int rightLimit, std::size_t capacity) {
-  return {baseline, rightLimit, static_cast<std::size_t>((rightLimit - FieldX) / CellWidthPx), capacity};
-}
-
-// Fields 1 to 9: baselines of the form, right limits of the entry fields, and the
-// capacity of the text each one is typed into (a record text or a working text).
-constexpr std::array<EntryFieldLayout, 9> Layouts{{
-    Layout(79, 156, 2),
-    Layout(109, 180, 10),
-    Layout(139, 180, 5),
-    Layout(169, 148, 2),
-    Layout(199, 148, 2),
-    Layout(229, 148, 2),
-    Layout(259, 148, 2),
-    Layout(289, 212, 10),
-    Layout(319, 212, 10),
-}};
-static_assert(Layouts[0].characters == 2 && Layouts[1].characters == 5 && Layouts[3].characters == 1 &&
-              Layouts[7].characters == 9);
-
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 
 Answer Refuse(Refusal refusal, Amount value = 0) { return {refusal, value}; }
@@ -43,8 +20,6 @@ Answer ReadAmountAnswer(const ShortText& typed) {
 }
 
 }  // namespace
-
-EntryFieldLayout LayoutOf(EntryField field) { return Layouts[static_cast<std::size_t>(field) - 1]; }
 
 bool IsSingleZero(const ShortText& typed) { return typed.size() == 1 && typed[0] == '0'; }
 
@@ -111,14 +86,6 @@ Answer CheckDeductionAnswer(const ShortText& typed, std::int64_t cap) {
   Answer amount = ReadAmountAnswer(typed);
   if (amount.Accepted() && amount.value > cap) amount.value = cap;
   return amount;
-}
-
-Refusal CheckTypedShape(EntryField field, const ShortText& typed) {
-  if (typed.empty()) return Refusal::Missing;
-  if (typed.size() > LayoutOf(field).characters) return Refusal::TooLong;
-  for (std::uint8_t c : typed.view())
-    if (!IsDigit(c) && c != '-' && c != '.') return Refusal::NotNumberKeys;
-  return Refusal::None;
 }
 
 namespace {

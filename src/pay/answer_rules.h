@@ -4,6 +4,7 @@
 // the batch sheets with words; both take their decisions from here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -59,7 +60,33 @@ struct EntryFieldLayout {
   std::size_t characters = 0;
   std::size_t capacity = 0;  // of the text it is typed into
 };
-EntryFieldLayout LayoutOf(EntryField field);
+namespace detail {
+inline constexpr int FieldX = 140;
+inline constexpr int CellWidthPx = 8;
+constexpr EntryFieldLayout Layout(int baseline, int rightLimit, std::size_t capacity) {
+  return {baseline, rightLimit, static_cast<std::size_t>((rightLimit - FieldX) / CellWidthPx), capacity};
+}
+// Fields 1 to 9: baselines of the form, right limits of the entry fields, and the
+// capacity of the text each one is typed into (a record text or a working text).
+// In the header, so that a batch row's checks look them up without a call.
+inline constexpr std::array<EntryFieldLayout, 9> EntryLayouts{{
+    Layout(79, 156, 2),
+    Layout(109, 180, 10),
+    Layout(139, 180, 5),
+    Layout(169, 148, 2),
+    Layout(199, 148, 2),
+    Layout(229, 148, 2),
+    Layout(259, 148, 2),
+    Layout(289, 212, 10),
+    Layout(319, 212, 10),
+}};
+static_assert(EntryLayouts[0].characters == 2 && EntryLayouts[1].characters == 5 && EntryLayouts[3].characters == 1 &&
+              EntryLayouts[7].characters == 9);
+}  // namespace detail
+
+constexpr EntryFieldLayout LayoutOf(EntryField field) {
+  return detail::EntryLayouts[static_cast<std::size_t>(field) - 1];
+}
 
 // The answer typed is the single digit 0 (the cancel answer at the grade, the
 // answer that skips the higher-rate count, the pay that is refused).
@@ -104,7 +131,13 @@ Answer CheckDeductionAnswer(const ShortText& typed, std::int64_t cap);
 
 // What only a text from outside the entry field can get wrong: empty, longer than
 // the field, or holding a character the number field does not take.
-Refusal CheckTypedShape(EntryField field, const ShortText& typed);
+constexpr Refusal CheckTypedShape(EntryField field, const ShortText& typed) {
+  if (typed.empty()) return Refusal::Missing;
+  if (typed.size() > LayoutOf(field).characters) return Refusal::TooLong;
+  for (std::uint8_t c : typed.view())
+    if ((c < '0' || c > '9') && c != '-' && c != '.') return Refusal::NotNumberKeys;
+  return Refusal::None;
+}
 
 // The name entry: a free-text field from x 193 to the right limit 393 (25 advancing
 // codes) typed into a text of 135 codes, of which the first 35 are stored.
