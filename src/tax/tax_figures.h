@@ -74,7 +74,17 @@ struct TaxSheetFigures {
 // Every figure of the sheet for this person in this edition. `person.deductionB`
 // must hold the amount entered; the result's deductionB is what the sheet writes
 // back into the record.
+//
+// Most sheets are worked out in 64-bit counts of 10^-11, which hold every figure of
+// a typed record exactly; a record whose figures do not fit them (more decimals,
+// larger amounts) is worked out in the 128-bit amounts. Both give the same figures.
 TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition);
+
+namespace detail {
+// The sheet in the 128-bit amounts, step for step; ComputeTaxSheet gives what this
+// gives, and the tests hold the two together.
+TaxSheetFigures ComputeTaxSheetExactly(const PersonRecord& person, Edition edition);
+}  // namespace detail
 
 // Lines are numbered 1 to 13 in every edition; edition C leaves out line 2, the
 // income after the fund contribution.
