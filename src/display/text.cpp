@@ -1,6 +1,9 @@
 #include "display/text.h"
 
+#include <string>
+
 #include "font/glyph_table.h"
+#include "font/unicode_text.h"
 #include "platform/platform.h"
 
 namespace paycalc {
@@ -11,6 +14,15 @@ constexpr std::uint8_t Invisible = 96;
 constexpr int ScreenWidth = 640;
 
 bool IsUpperMark(std::uint8_t code) { return code >= 217 && code <= 222; }
+
+// Tells the host's observer, when it has one, what was painted where.
+void Report(std::uint8_t code, bool mark, int x, int y) {
+  TextObserver* observer = TheHost().GlyphObserver();
+  if (!observer) return;
+  std::string text;
+  AppendCodesAsUnicode(text, {&code, 1});
+  observer->GlyphDrawn(x, y, Screen().DrawColour(), mark, text);
+}
 
 bool CountedForCentring(std::uint8_t c) {
   return (c >= 32 && c <= 91) || (c >= 93 && c <= 95) || (c >= 97 && c <= 126) || (c >= 160 && c <= 214);
@@ -36,17 +48,23 @@ void DrawText(int x, int y, const ShortText& text) {
 void DrawGlyph(std::uint8_t code, std::uint8_t previous, int& x, int& y) {
   switch (ClassOf(code)) {
     case GlyphClass::NoGlyph: return;
-    case GlyphClass::Advancing: PaintGlyph(code, x, y); return;
+    case GlyphClass::Advancing:
+      PaintGlyph(code, x, y);
+      Report(code, false, x, y);
+      return;
     case GlyphClass::Mark:
       x -= CellWidth;  // a mark's origin is the previous cell's
       PaintGlyph(code, x, y);
+      Report(code, true, x, y);
       return;
     case GlyphClass::StackableMark: {
       LiftState state = LiftState::None;
       LiftMark(previous, x, y, state);
       x -= CellWidth;
       PaintGlyph(code, x, y);
+      const int paintedX = x;
       UnliftMark(state, x, y);
+      Report(code, true, paintedX, y);
       return;
     }
   }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -75,6 +76,18 @@ class KeyBuffer {
 // program's own Thai layout or plain US typing; None outside such a field.
 enum class TypingLayout { None, Thai, Plain };
 
+// Told of every glyph the program's text drawing puts on the screen, for a host
+// that mirrors the screen as text (the browser page, for assistive technology).
+// Drawing is the same with or without one.
+class TextObserver {
+ public:
+  virtual ~TextObserver() = default;
+  // A glyph was painted in colour with its cell's top-left corner at (x, y); a mark
+  // (drawn over a cell, taking none) gives the cell it sits on. text is the glyph's
+  // Unicode (UTF-8).
+  virtual void GlyphDrawn(int x, int y, std::uint8_t colour, bool mark, std::string_view text) = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -122,11 +135,15 @@ class Host {
   // The printer behind the printer channel and the BIOS printer service.
   virtual PrinterPort& Printer() = 0;
 
+  // Who is told of the glyphs drawn; none unless the host mirrors its screen.
+  TextObserver* GlyphObserver() const { return glyphObserver_; }
+
  protected:
   Framebuffer screen_;
   KeyBuffer keys_;
   PausePolicy pauses_;
   TypingLayout typingLayout_ = TypingLayout::None;
+  TextObserver* glyphObserver_ = nullptr;
 };
 
 // Thrown to end the program from anywhere: the window closed, the key script used
