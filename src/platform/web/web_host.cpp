@@ -27,7 +27,7 @@ constexpr double WakeSlackMs = 250;
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   return static_cast<WebHost*>(host)->KeyFromBrowser(event->code, event->key, event->shiftKey, event->ctrlKey,
-                                                     event->altKey);
+                                                     event->altKey, event->metaKey);
 }
 
 bool TypesADigitWithNumLock(PhysKey key) {
@@ -47,9 +47,30 @@ bool TypesADigitWithNumLock(PhysKey key) {
   }
 }
 
+// Keys whose browser action stays: the program reads none of them on any screen
+// (F11 and F12 have no place on the PC keyboard it reads and never come here).
+bool LeftToTheBrowser(PhysKey key, bool ctrl, bool meta) {
+  if (meta) return true;
+  if (ctrl) return key != PhysKey::P;
+  switch (key) {
+    case PhysKey::Tab:
+    case PhysKey::F2:
+    case PhysKey::F3:
+    case PhysKey::F4:
+    case PhysKey::F5:
+    case PhysKey::F6:
+    case PhysKey::F7:
+    case PhysKey::F8:
+    case PhysKey::F9:
+    case PhysKey::F10: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 WebHost::WebHost(WebOptions options) : options_(options) {
+  glyphObserver_ = &texts_;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, OnKeyDown);
 }
 
@@ -58,9 +79,14 @@ WebHost::~WebHost() {
   paycalc_web_tone(emscripten_get_now(), 0);
 }
 
-bool WebHost::KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt) {
+bool WebHost::KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt, bool meta) {
   const auto position = KeyAtCode(code);
   if (!position) return false;
+  if (LeftToTheBrowser(*position, ctrl, meta)) return false;
+  if (alt && !(ShownTypingLayout() == TypingLayout::Plain && altKeyRead_ &&
+               altKeyRead_(static_cast<std::uint8_t>(*position)))) {
+    return false;
+  }
   // The browser does not report the lock keys' state; the character its layout
   // made shows it: a keypad key typing a digit has NumLock on, a letter key typing
   // a capital without Shift (or a small letter with it) has CapsLock on.
@@ -84,6 +110,7 @@ bool WebHost::KeyFromBrowser(const char* code, const char* key, bool shift, bool
 
 void WebHost::EnterGraphics(int width, int height) {
   Host::EnterGraphics(width, height);
+  texts_.Clear();
   paycalc_web_screen(width, height);
   redraw_ = true;
   Present();
@@ -132,6 +159,14 @@ void WebHost::Present() {
   paycalc_web_draw(rgba_.data(), x1, y1, w, h);
   shown_ = pixels;
   shownBackground_ = screen_.Background();
+  PresentTexts();
+}
+
+void WebHost::PresentTexts() {
+  std::string lines = RunsAsLines(texts_.Runs());
+  if (lines == textsShown_) return;
+  textsShown_ = std::move(lines);
+  paycalc_web_texts(textsShown_.c_str());
 }
 
 void WebHost::EndIfLeaving() {
@@ -156,16 +191,22 @@ double WebHost::Moment() const {
 
 void WebHost::Tone(int hz) {
   lastMark_ = Moment();
+  sounding_ = hz > 0;
   paycalc_web_tone(lastMark_, hz);
 }
 
 void WebHost::Silence() {
   lastMark_ = Moment();
+  sounding_ = false;
   paycalc_web_tone(lastMark_, 0);
 }
 
 void WebHost::Delay(int ms) {
   const double deadline = Moment() + std::max(ms, 0);
+  // The tone that sounds now lasts at least this wait: its end goes to the audio
+  // clock at once, so a page that stalls cannot stretch it. A change made when
+  // the wait is over takes its place.
+  if (sounding_) paycalc_web_tone_ends(deadline);
   Present();
   for (;;) {
     EndIfLeaving();

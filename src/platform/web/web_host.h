@@ -6,14 +6,18 @@
 // host; the speaker is a square wave on the page's Web Audio clock, each change
 // scheduled at its exact moment; waits sleep in the browser's event loop (the
 // blocking calls yield through asyncify) and wake at once for a key. Leaving the
-// page ends the program as closing the window does. The JavaScript half is
-// web_host.js.
+// page ends the program as closing the window does. The texts drawn are kept as
+// text (ScreenText) and handed to the page with each frame, for assistive
+// technology. The JavaScript half is web_host.js.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/screen_text.h"
 
 namespace paycalc {
 
@@ -41,11 +45,16 @@ class WebHost final : public Host {
   PrinterPort& Printer() override { return *printer_; }
 
   // A key from the browser (its KeyboardEvent fields); true when the program takes
-  // it, so the browser must not act on it.
-  bool KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt);
+  // it, so the browser must not act on it. Keys the program never reads (Tab, F2 to
+  // F10, Ctrl with anything but P, Meta) are left to the browser, and so is Alt with
+  // a key unless a free-text field types in its plain layout and altKeyRead says
+  // that scan code gives a glyph there.
+  bool KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt, bool meta);
+  void SetAltKeyRead(std::function<bool(std::uint8_t scan)> altKeyRead) { altKeyRead_ = std::move(altKeyRead); }
 
  private:
   void Present();
+  void PresentTexts();
   void EndIfLeaving();
   // The present moment on the page's clock in ms; a call soon after a wait ended
   // or a tone changed counts as made then, so back-to-back waits and tones keep
@@ -61,6 +70,10 @@ class WebHost final : public Host {
   bool redraw_ = true;
   std::vector<std::uint8_t> rgba_;  // the changed rectangle being handed over
   double lastMark_ = -1;            // the end of the last wait or the last tone change
+  bool sounding_ = false;           // a tone is on
+  ScreenText texts_{screen_};
+  std::string textsShown_;  // what the page was last told
+  std::function<bool(std::uint8_t)> altKeyRead_;
 };
 
 }  // namespace paycalc

@@ -13,6 +13,9 @@ mergeInto(LibraryManager.library, {
       Module.paycalc = {
         tones: [],       // [atMs, hz] as the program asked, on the page's clock
         scheduled: [],   // [audio seconds, hz, tie, audio clock then] as handed to Web Audio
+        ends: [],        // [audio seconds, atMs]: a sounding tone's end, handed over ahead
+        texts: [],       // the runs of text on the screen: {x, y, colour, background, text}
+        legends: {},     // typed character -> what it gives in the program's layout
         latencies: [],   // ms from a key event to the frame that shows its effect
         pages: [],       // printed pages
         waits: 0,        // sleeps in the browser's event loop
@@ -20,9 +23,13 @@ mergeInto(LibraryManager.library, {
         leaving: false,
         ended: null,
       };
-      var mark = function() { Module.paycalc.leaving = true; if (PaycalcWeb.wake) PaycalcWeb.wake(); };
-      window.addEventListener('pagehide', mark);
-      window.addEventListener('beforeunload', mark);
+      // A page kept for Back and Forward (persisted) is only frozen: the program
+      // goes on where it was when the page is shown again. Any other leaving ends it.
+      window.addEventListener('pagehide', function(e) {
+        if (e.persisted) return;
+        Module.paycalc.leaving = true;
+        if (PaycalcWeb.wake) PaycalcWeb.wake();
+      });
       window.addEventListener('keydown', function(e) {
         if (PaycalcWeb.keyAt === null) PaycalcWeb.keyAt = e.timeStamp;
       }, true);
@@ -43,6 +50,12 @@ mergeInto(LibraryManager.library, {
         t = Math.max(now + 0.005, atMs / 1000 + PaycalcWeb.offset);
       }
       return t;
+    },
+    // The audio moment of a page moment on the clocks as they are tied now, for an
+    // end handed over ahead of time.
+    audioTimeAhead: function(ctx, atMs) {
+      if (PaycalcWeb.offset === null) return null;
+      return Math.max(ctx.currentTime + 0.005, atMs / 1000 + PaycalcWeb.offset);
     },
   },
 
@@ -116,6 +129,9 @@ mergeInto(LibraryManager.library, {
     if (ctx.state === 'suspended') ctx.resume();
     var t = PaycalcWeb.audioTime(ctx, atMs);
     Module.paycalc.scheduled.push([t, hz, PaycalcWeb.offset, PaycalcWeb.audioNow]);
+    // An end handed over ahead for this moment or later gives way to this change.
+    s.osc.frequency.cancelScheduledValues(t);
+    s.gain.gain.cancelScheduledValues(t);
     if (hz > 0) s.osc.frequency.setValueAtTime(hz, t);
     s.gain.gain.setValueAtTime(hz > 0 ? PaycalcWeb.amplitude : 0, t);
     s.hz = hz;
@@ -130,6 +146,39 @@ mergeInto(LibraryManager.library, {
         ctx.suspend();
       }, 2000);
     }
+  },
+
+  paycalc_web_tone_ends__deps: ['$PaycalcWeb'],
+  paycalc_web_tone_ends: function(atMs) {
+    var ctx = Module.paycalcAudio;
+    var s = PaycalcWeb.speaker;
+    if (!ctx || !s || s.hz === 0) return;
+    var t = PaycalcWeb.audioTimeAhead(ctx, atMs);
+    if (t === null) return;
+    Module.paycalc.ends.push([t, atMs]);
+    if (Module.paycalc.ends.length > 1000) Module.paycalc.ends.shift();
+    s.gain.gain.setValueAtTime(0, t);
+  },
+
+  paycalc_web_texts: function(pointer) {
+    var runs = [];
+    var text = UTF8ToString(pointer);
+    if (text) {
+      var lines = text.slice(0, -1).split('\n');
+      for (var i = 0; i < lines.length; ++i) {
+        var f = lines[i].split('\t');
+        runs.push({ y: +f[0], x: +f[1], colour: +f[2], background: +f[3], text: f.slice(4).join('\t') });
+      }
+    }
+    Module.paycalc.texts = runs;
+    if (Module.paycalcTexts) Module.paycalcTexts(runs);
+  },
+
+  paycalc_web_legends: function(lines) {
+    var list = UTF8ToString(lines).split('\n');
+    var legends = {};
+    for (var i = 0; i < 94; ++i) legends[String.fromCharCode(33 + i)] = list[i];
+    Module.paycalc.legends = legends;
   },
 
   paycalc_web_page: function(strokes, count, widthUnits, heightUnits, dotUnits, pdf, pdfLength, prn, prnLength) {

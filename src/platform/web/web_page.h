@@ -17,6 +17,14 @@ void paycalc_web_key_taken();
 int paycalc_web_leaving();
 // The speaker plays hz (0: silent) from atMs on the page's clock (performance.now).
 void paycalc_web_tone(double atMs, int hz);
+// The tone sounding now is silent from atMs unless a change at or before atMs
+// comes first (which replaces this end).
+void paycalc_web_tone_ends(double atMs);
+// The texts on the screen changed: one run a line, "y x colour background text"
+// separated by tabs (RunsAsLines).
+void paycalc_web_texts(const char* lines);
+// What each typed character 33..126 gives in the program's own layout, one a line.
+void paycalc_web_legends(const char* lines);
 // A printed page: its pen strokes as x1 y1 x2 y2 in 1/720 inch, the page's size
 // in those units, the dot diameter, and its PDF and raw printer stream.
 void paycalc_web_page(const std::int32_t* strokes, int strokeCount, int widthUnits, int heightUnits, double dotUnits,
