@@ -45,12 +45,12 @@ build() {  # build DIR [cmake options...]
     cmake --build "$dir" -j "$jobs"
 }
 
-# The web folder: the native tools make the font table and LOGO.PIC, emscripten
+# The web folder: the native tools make the font table, LOGO.PIC and the icons, emscripten
 # compiles the three editions into build-web/ (objects in build-emscripten/).
 web_build() {
   export NODE_PATH=/usr/share/nodejs  # where emscripten's optimiser finds Debian's acorn
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-    cmake --build build -j "$jobs" --target font_glyphs logo_pic &&
+    cmake --build build -j "$jobs" --target font_glyphs logo_pic desktop_icons &&
     emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DPAYCALC_NATIVE_DIR="$PWD/build" \
       -DPAYCALC_SITE_DIR="$PWD/build-web" >/dev/null &&
     cmake --build build-emscripten -j "$jobs"

@@ -8,7 +8,13 @@ set(PAYCALC_NATIVE_DIR "${PROJECT_SOURCE_DIR}/build" CACHE PATH "A native build 
 set(PAYCALC_SITE_DIR "${PROJECT_SOURCE_DIR}/build-web" CACHE PATH "Where the web folder is made")
 set(glyph_steps ${PAYCALC_NATIVE_DIR}/generated/font/glyph_steps.inc)
 set(logo ${PAYCALC_NATIVE_DIR}/LOGO.PIC)
-foreach(needed IN ITEMS ${glyph_steps} ${logo})
+# The desktop's icons, drawn by the native build's make_icons.
+set(web_icon_sizes 16 32 48 128 256)
+set(native_icons "")
+foreach(size IN LISTS web_icon_sizes)
+  list(APPEND native_icons ${PAYCALC_NATIVE_DIR}/icons/${size}x${size}/apps/paycalc.png)
+endforeach()
+foreach(needed IN ITEMS ${glyph_steps} ${logo} ${native_icons})
   if(NOT EXISTS ${needed})
     message(FATAL_ERROR "${needed} is missing: build the native tools first (./paycalc.sh web does)")
   endif()
@@ -47,7 +53,26 @@ foreach(edition a b c)
   set_target_properties(paycalc_${edition} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PAYCALC_SITE_DIR}
                         LINK_DEPENDS "${web_library};${logo}")
 endforeach()
-add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/apps/web/index.html ${PAYCALC_SITE_DIR}/index.html
-  DEPENDS ${PROJECT_SOURCE_DIR}/apps/web/index.html VERBATIM)
-add_custom_target(web_page ALL DEPENDS ${PAYCALC_SITE_DIR}/index.html)
+# The page, its service worker and manifest, the icons and a favicon made of two.
+set(page_outputs "")
+foreach(file index.html sw.js manifest.webmanifest)
+  add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/apps/web/${file} ${PAYCALC_SITE_DIR}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/apps/web/${file} VERBATIM)
+  list(APPEND page_outputs ${PAYCALC_SITE_DIR}/${file})
+endforeach()
+foreach(size IN LISTS web_icon_sizes)
+  add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/icons/paycalc-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${PAYCALC_NATIVE_DIR}/icons/${size}x${size}/apps/paycalc.png
+            ${PAYCALC_SITE_DIR}/icons/paycalc-${size}.png
+    DEPENDS ${PAYCALC_NATIVE_DIR}/icons/${size}x${size}/apps/paycalc.png VERBATIM)
+  list(APPEND page_outputs ${PAYCALC_SITE_DIR}/icons/paycalc-${size}.png)
+endforeach()
+find_program(PAYCALC_NODE node REQUIRED)
+add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/favicon.ico
+  COMMAND ${PAYCALC_NODE} ${PROJECT_SOURCE_DIR}/apps/web/favicon.mjs ${PAYCALC_SITE_DIR}/favicon.ico
+          ${PAYCALC_NATIVE_DIR}/icons/16x16/apps/paycalc.png ${PAYCALC_NATIVE_DIR}/icons/32x32/apps/paycalc.png
+  DEPENDS ${PROJECT_SOURCE_DIR}/apps/web/favicon.mjs ${PAYCALC_NATIVE_DIR}/icons/16x16/apps/paycalc.png
+          ${PAYCALC_NATIVE_DIR}/icons/32x32/apps/paycalc.png VERBATIM)
+list(APPEND page_outputs ${PAYCALC_SITE_DIR}/favicon.ico)
+add_custom_target(web_page ALL DEPENDS ${page_outputs})
