@@ -4,8 +4,8 @@
 // visited once starts offline. The page's query (?edition=b) does not matter.
 'use strict';
 const kept = 'paycalc';
-const shell = ['./', 'index.html', 'manifest.webmanifest', 'favicon.ico', 'icons/paycalc-32.png',
-               'icons/paycalc-128.png', 'icons/paycalc-256.png'];
+// The larger icons are fetched by the browser itself when the page is installed.
+const shell = ['./', 'index.html', 'manifest.webmanifest', 'favicon.ico', 'icons/paycalc-32.png'];
 
 self.addEventListener('install', (event) => {
   self.skipWaiting();

@@ -1,5 +1,7 @@
 // The web build's figures: idle CPU of the page's renderer in the main menu with
-// the clock running, key to painted frame, and each edition's download size.
+// the clock running, key to painted frame, and each edition's download size: what
+// a first visit fetches (the page, its service worker, manifest, favicon and
+// small icon, the edition's program).
 //
 //   node bench/web/measure.mjs [build-web]   (after ./paycalc.sh web build and
 //   npm ci in tests/web; prints medians of one run)
@@ -19,7 +21,9 @@ const median = (list) => {
 
 for (const letter of ['a', 'b', 'c']) {
   let raw = 0, gz = 0, br = 0;
-  for (const file of ['index.html', `paycalc_${letter}.js`, `paycalc_${letter}.wasm`]) {
+  const files = ['index.html', 'sw.js', 'manifest.webmanifest', 'favicon.ico', 'icons/paycalc-32.png',
+                 `paycalc_${letter}.js`, `paycalc_${letter}.wasm`];
+  for (const file of files) {
     const bytes = readFileSync(join(site, file));
     raw += bytes.length;
     gz += gzipSync(bytes, { level: 9 }).length;

@@ -41,6 +41,7 @@ bool ScreenText::StillShown(const Cell& cell) const {
 }
 
 void ScreenText::GlyphDrawn(int x, int y, std::uint8_t colour, bool mark, std::string_view text) {
+  if (text == " ") return;  // paints nothing: the gap it leaves reads as the space
   auto at = std::find_if(cells_.begin(), cells_.end(), [&](const Cell& c) { return c.x == x && c.y == y; });
   Cell probe{x, y, colour, {}, {}};
   const bool erasing = MostOf(probe) == colour;
@@ -49,6 +50,7 @@ void ScreenText::GlyphDrawn(int x, int y, std::uint8_t colour, bool mark, std::s
     if (erasing) {
       const std::size_t found = at->text.rfind(text);
       if (found != std::string::npos) at->text.erase(found, text.size());
+      if (at->text.empty()) cells_.erase(at);
     } else {
       at->text += text;
       TakeInk(*at);

@@ -195,18 +195,22 @@ async function pageBytes(page, expression) {
   return Buffer.from(base64, 'base64');
 }
 
-// The canvas is shown at the largest whole scale that fits the window (1300x1000,
-// 40 pixels of it the bar above), each of its pixels a sharp square.
+// The canvas is as large as fits the window (1300x1000, 40 pixels of it the bar
+// above): at a whole scale, each of its pixels a sharp square, when that costs
+// less than a quarter of the size that fits, smoothly scaled otherwise.
 async function assertWholeScale(page) {
   const shown = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
     return { width: canvas.width, height: canvas.height, cssWidth: canvas.style.width,
              cssHeight: canvas.style.height, rendering: getComputedStyle(canvas).imageRendering };
   });
-  const scale = Math.floor(Math.min(1300 / shown.width, 960 / shown.height));
-  assert.equal(shown.cssWidth, `${shown.width * scale}px`);
-  assert.equal(shown.cssHeight, `${shown.height * scale}px`);
-  assert.equal(shown.rendering, 'pixelated');
+  const room = Math.min(1300 / shown.width, 960 / shown.height);
+  const whole = Math.floor(room);
+  const sharp = whole >= 1 && room - whole < room / 4;
+  const scale = sharp ? whole : room;
+  assert.ok(Math.abs(parseFloat(shown.cssWidth) - shown.width * scale) < 0.01, `width ${shown.cssWidth}`);
+  assert.ok(Math.abs(parseFloat(shown.cssHeight) - shown.height * scale) < 0.01, `height ${shown.cssHeight}`);
+  assert.equal(shown.rendering, sharp ? 'pixelated' : 'auto');
 }
 
 // Types each step's keys and waits for the canvas to show the headless picture.
