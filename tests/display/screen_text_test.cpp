@@ -28,6 +28,7 @@ class MirroredHost final : public Host {
   void Tone(int) override {}
   void Silence() override {}
   void Delay(int) override {}
+  void DelayUntilKey(int) override {}
   TimeOfDay Clock() override { return {}; }
   CalendarDate Today() override { return {}; }
   FileData ReadFile(const std::string&, std::size_t) override { return FileData{ENOENT, {}, 0, true, {}}; }

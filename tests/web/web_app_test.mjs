@@ -134,7 +134,8 @@ describe('the page as a web app', { concurrency: true }, () => {
           await tap(code);
         }
         await tap('Backquote');
-        assert.equal(await page.$eval('#keyboard [data-code=KeyA]', (b) => b.textContent), 'a');
+        await page.waitForFunction(() => document.querySelector('#keyboard [data-code=KeyA]').textContent === 'a',
+                                   { timeout: 10000 });
         await tap('ShiftLeft');
         assert.equal(await page.$eval('#keyboard [data-code=KeyA]', (b) => b.textContent), 'A');
         await tap('KeyA');
@@ -142,6 +143,9 @@ describe('the page as a web app', { concurrency: true }, () => {
         assert.notEqual(typed[0], 'a', 'the program layout has its own legend for KeyA');
         await shows(page, typed.join(''));
         await tap('Enter');
+        // Out of the field, the keys show the program's layout again.
+        await page.waitForFunction((legend) => document.querySelector('#keyboard [data-code=KeyA]').textContent === legend,
+                                   { timeout: 10000 }, typed[0]);
         await tap('Enter');
         for (const answer of FormAnswers) {
           for (const digit of answer) await tap(`Digit${digit}`);
@@ -260,7 +264,7 @@ describe('the page as a web app', { concurrency: true }, () => {
       const altD = { code: 'KeyD', key: 'd', altKey: true };
       assert.equal(await prevented(altD), false, 'Alt+D taken in the program layout');
       await page.keyboard.press('Backquote');
-      await sleep(300);
+      await page.waitForFunction(() => Module.paycalc.layout === 2, { timeout: 10000 });
       assert.equal(await prevented(altD), true, 'Alt+D not taken in the plain layout');
     } finally {
       await context.close();

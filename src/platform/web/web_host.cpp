@@ -233,6 +233,11 @@ void WebHost::DelayUntilKey(int ms) {
   lastMark_ = keys_.Empty() ? deadline : emscripten_get_now();
 }
 
+void WebHost::ShowTypingLayout(TypingLayout layout) {
+  Host::ShowTypingLayout(layout);
+  paycalc_web_layout(layout == TypingLayout::Plain ? 2 : layout == TypingLayout::Thai ? 1 : 0);
+}
+
 TimeOfDay WebHost::Clock() { return LocalTimeOfDay(); }
 
 CalendarDate WebHost::Today() { return LocalToday(); }

@@ -43,6 +43,8 @@ class WebHost final : public Host {
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
   PrinterPort& Printer() override { return *printer_; }
+  // The page's keyboard shows the legends of the layout a field types in.
+  void ShowTypingLayout(TypingLayout layout) override;
 
   // A key from the browser (its KeyboardEvent fields); true when the program takes
   // it, so the browser must not act on it. Keys the program never reads (Tab, F2 to

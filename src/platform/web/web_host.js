@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
         ends: [],        // [audio seconds, atMs]: a sounding tone's end, handed over ahead
         texts: [],       // the runs of text on the screen: {x, y, colour, background, text}
         legends: {},     // typed character -> what it gives in the program's layout
+        layout: 0,       // the field's typing layout: 0 none, 1 the program's own, 2 plain
         latencies: [],   // ms from a key event to the frame that shows its effect
         pages: [],       // printed pages
         waits: 0,        // sleeps in the browser's event loop
@@ -172,6 +173,11 @@ mergeInto(LibraryManager.library, {
     }
     Module.paycalc.texts = runs;
     if (Module.paycalcTexts) Module.paycalcTexts(runs);
+  },
+
+  paycalc_web_layout: function(layout) {
+    Module.paycalc.layout = layout;
+    if (Module.paycalcLayout) Module.paycalcLayout(layout);
   },
 
   paycalc_web_legends: function(lines) {

@@ -23,6 +23,9 @@ void paycalc_web_tone_ends(double atMs);
 // The texts on the screen changed: one run a line, "y x colour background text"
 // separated by tabs (RunsAsLines).
 void paycalc_web_texts(const char* lines);
+// A free-text field types in the program's own layout (1), the plain one (2), or no
+// such field is being edited (0).
+void paycalc_web_layout(int layout);
 // What each typed character 33..126 gives in the program's own layout, one a line.
 void paycalc_web_legends(const char* lines);
 // A printed page: its pen strokes as x1 y1 x2 y2 in 1/720 inch, the page's size
