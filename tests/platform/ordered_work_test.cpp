@@ -25,44 +25,57 @@ unsigned long MappedBytes() {
   return pages * static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
 }
 
-// In a child with little address space left, 64 threads are asked for: fewer start
-// (each stack takes megabytes), half of them are ended again to leave room, and the
-// blocks are still all delivered in order.
+// Limits under which 64 threads cannot all start: little address space left (each
+// stack takes megabytes), or few processes for the user (threads count as processes;
+// root, whom that limit does not bind, runs the child as nobody).
+void LimitAddressSpace() {
+  const rlimit limit{MappedBytes() + (48UL << 20), RLIM_INFINITY};
+  setrlimit(RLIMIT_AS, &limit);
+}
+void LimitProcesses() {
+  if (geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0)) _exit(20);
+  const rlimit limit{8, 8};
+  setrlimit(RLIMIT_NPROC, &limit);
+}
+
+// In a child under each limit, 64 threads are asked for: fewer start, half of them
+// are ended again to leave room, and the blocks are still all delivered in order.
 TEST(OrderedWork, StartsFewerThreadsWhenTheSystemWillNotAndDeliversInOrder) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers' own memory takes no address space limit";
 #endif
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit limit{MappedBytes() + (48UL << 20), RLIM_INFINITY};
-    setrlimit(RLIMIT_AS, &limit);
-    std::vector<long> slots(68), results(68), order;
-    std::mutex mutex;
-    OrderedWork work(
-        64, slots.size(), [&](std::size_t slot) { results[slot] = slots[slot] * slots[slot]; },
-        [&](std::size_t slot) {
-          const std::lock_guard lock(mutex);
-          order.push_back(results[slot]);
-          return true;
-        });
-    if (work.Threads() >= 64) _exit(10);
-    constexpr std::size_t blocks = 1000;
-    for (std::size_t n = 0; n < blocks; ++n) {
-      const auto slot = work.NextSlot();
-      if (!slot) _exit(11);
-      slots[*slot] = static_cast<long>(n);
-      work.Submit(*slot);
+  for (const auto limit : {LimitAddressSpace, LimitProcesses}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      limit();
+      std::vector<long> slots(68), results(68), order;
+      std::mutex mutex;
+      OrderedWork work(
+          64, slots.size(), [&](std::size_t slot) { results[slot] = slots[slot] * slots[slot]; },
+          [&](std::size_t slot) {
+            const std::lock_guard lock(mutex);
+            order.push_back(results[slot]);
+            return true;
+          });
+      if (work.Threads() >= 64) _exit(10);
+      constexpr std::size_t blocks = 1000;
+      for (std::size_t n = 0; n < blocks; ++n) {
+        const auto slot = work.NextSlot();
+        if (!slot) _exit(11);
+        slots[*slot] = static_cast<long>(n);
+        work.Submit(*slot);
+      }
+      if (!work.Finish()) _exit(12);
+      if (order.size() != blocks) _exit(13);
+      for (std::size_t n = 0; n < blocks; ++n)
+        if (order[n] != static_cast<long>(n * n)) _exit(13);
+      _exit(work.Threads() <= 32 ? 0 : 14);
     }
-    if (!work.Finish()) _exit(12);
-    if (order.size() != blocks) _exit(13);
-    for (std::size_t n = 0; n < blocks; ++n)
-      if (order[n] != static_cast<long>(n * n)) _exit(13);
-    _exit(work.Threads() <= 32 ? 0 : 14);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Blocks of weight 10 with at most 25 held: never more than three blocks between
