@@ -100,9 +100,10 @@ std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port) {
 }
 
 std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
-                                         PrinterDestinationError& error) {
+                                         PrinterDestinationError& error, int submitLimitMs) {
   error = {};
-  std::optional<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, error.message, error.errorNumber);
+  std::optional<SpoolerQueue> opened =
+      SpoolerQueue::Open(queue, clients, error.message, error.errorNumber, submitLimitMs);
   if (!opened) return nullptr;
   const std::string folder = TemporaryFolder();
   const int fd = UnnamedFile(folder);
@@ -125,7 +126,7 @@ std::unique_ptr<PrintJob> OpenPrintJob(const std::string& destination, int stall
     return nullptr;
   }
   if (destination.compare(0, 5, "cups:") == 0)
-    return OpenSpoolerJob(destination.substr(5), FindSpoolerClients(), error);
+    return OpenSpoolerJob(destination.substr(5), FindSpoolerClients(), error, stallLimitMs);
   std::unique_ptr<PrinterPort> port = MakePrinterDestination(destination, stallLimitMs, error);
   if (!port) return nullptr;
   return PrintJobOnPort(std::move(port));

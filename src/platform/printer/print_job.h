@@ -49,8 +49,9 @@ std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port);
 
 // A job for the spooler's queue through the given clients; the temporary file goes
 // in $TMPDIR when that is an absolute folder, else /tmp.
+// The hand-over may take submitLimitMs.
 std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
-                                         PrinterDestinationError& error);
+                                         PrinterDestinationError& error, int submitLimitMs = DefaultPrinterStallMs);
 
 // The printer check before a job, where there is no one to answer a prompt: the
 // status; when not ready, wait 1000 ms, initialise, wait 2000 ms and the status once

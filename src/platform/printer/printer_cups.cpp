@@ -25,7 +25,7 @@ bool ValidQueueName(const std::string& queue) {
 SpoolerClients FindSpoolerClients() { return {FindSpoolerClient("lp"), FindSpoolerClient("lpstat")}; }
 
 std::optional<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const SpoolerClients& clients,
-                                               std::string& error, int& errorNumber) {
+                                               std::string& error, int& errorNumber, int submitLimitMs) {
   errorNumber = 0;
   if (!ValidQueueName(queue)) {
     error = "not a print queue name: \"" + queue + "\"";
@@ -38,9 +38,10 @@ std::optional<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const S
       return std::nullopt;
     }
   }
-  SpoolerQueue opened(queue, clients);
+  SpoolerQueue opened(queue, clients, submitLimitMs);
   const QueueState state = opened.AskState();
-  if (state == QueueState::Unreachable) {
+  // A question cut short by an end signal says nothing about the spooler.
+  if (state == QueueState::Unreachable && !ProgramEndRequested()) {
     ReportLine("the print spooler does not answer for cups:" + queue +
                "; the printer counts as not ready until it does");
   }
@@ -73,12 +74,12 @@ std::uint8_t SpoolerQueue::Status() const {
 // The job on the client's standard input and the queue as a single argument.
 int SpoolerQueue::Submit(int fd) const {
   if (lseek(fd, 0, SEEK_SET) != 0) return errno;
-  return RunSpoolerClient({clients_.submit, "-d", queue_, "-o", "raw", "-t", "paycalc"}, fd);
+  return RunSpoolerClient({clients_.submit, "-d", queue_, "-o", "raw", "-t", "paycalc"}, fd, nullptr, submitLimitMs_);
 }
 
 std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const SpoolerClients& clients,
-                                               std::string& error, int& errorNumber) {
-  std::optional<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, error, errorNumber);
+                                               std::string& error, int& errorNumber, int submitLimitMs) {
+  std::optional<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, error, errorNumber, submitLimitMs);
   if (!opened) return nullptr;
   return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(*opened)));
 }

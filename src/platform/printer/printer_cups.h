@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/printer/page_keeping_printer.h"
+#include "platform/printer/printer_link.h"
 #include "platform/printer/spooler_queue_state.h"
 
 namespace paycalc {
@@ -37,28 +38,32 @@ class SpoolerQueue {
   // (ENOENT for a missing client or queue, 0 for a bad name) in errorNumber. A
   // spooler that does not answer yet is no reason to refuse: the queue is then
   // not selected until it does.
+  // A job's hand-over (lp) may take submitLimitMs; a question (lpstat) a few seconds.
   static std::optional<SpoolerQueue> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
-                                          int& errorNumber);
+                                          int& errorNumber, int submitLimitMs = DefaultPrinterStallMs);
 
   std::uint8_t Status() const;
   // Hands everything the file fd holds, from its start, to the queue as one raw
-  // job: 0, EIO when the spooler refuses it, or the error number of a failed step.
+  // job: 0, EIO when the spooler refuses it, ETIMEDOUT when its client takes longer
+  // than the hand-over's limit, or the error number of a failed step.
   int Submit(int fd) const;
   const std::string& Queue() const { return queue_; }
 
  private:
-  SpoolerQueue(std::string queue, SpoolerClients clients) : queue_(std::move(queue)), clients_(std::move(clients)) {}
+  SpoolerQueue(std::string queue, SpoolerClients clients, int submitLimitMs)
+      : queue_(std::move(queue)), clients_(std::move(clients)), submitLimitMs_(submitLimitMs) {}
   QueueState AskState() const;
 
   std::string queue_;
   SpoolerClients clients_;
+  int submitLimitMs_ = DefaultPrinterStallMs;
 };
 
 class CupsPrinter final : public PageKeepingPrinter {
  public:
   // Nothing when the queue cannot be used (see SpoolerQueue::Open).
   static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
-                                           int& errorNumber);
+                                           int& errorNumber, int submitLimitMs = DefaultPrinterStallMs);
 
   std::uint8_t Status() override { return queue_.Status(); }
   std::uint8_t Initialise() override { return Status(); }

@@ -1,16 +1,22 @@
 #include "platform/printer/spooler_client.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/mman.h>
+#include <signal.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <utility>
+
+#include "platform/platform.h"
 
 extern char** environ;
 
@@ -18,6 +24,8 @@ namespace paycalc {
 namespace {
 
 constexpr std::size_t AnswerLimit = 64 * 1024;
+// How often a running client is looked at: its end, the time limit, an end signal.
+constexpr int LookMs = 10;
 
 // This process's environment with the locale C. Every locale variable goes, as
 // the spooler's clients look at LC_MESSAGES before LC_ALL.
@@ -31,26 +39,55 @@ std::vector<std::string> CLocaleEnvironment() {
   return variables;
 }
 
-int WaitFor(pid_t child) {
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return errno;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+std::int64_t MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string ReadBack(int fd) {
-  std::string text;
-  if (lseek(fd, 0, SEEK_SET) != 0) return text;
-  char block[4096];
-  while (text.size() < AnswerLimit) {
-    const ssize_t n = read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(block, static_cast<std::size_t>(n));
+// The client's group is ended, whatever it started, and the client reaped.
+void EndClient(pid_t child) {
+  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (text.size() > AnswerLimit) text.resize(AnswerLimit);
-  return text;
+}
+
+// The started client's words, as NUL-ended strings the child can use after fork.
+struct Words {
+  explicit Words(std::vector<std::string> texts) : texts_(std::move(texts)) {
+    for (std::string& text : texts_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+  }
+  char** Get() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char*> pointers_;
+};
+
+// Only calls that are safe between fork and exec in a threaded process. The client
+// gets a group of its own, so that it and whatever it starts end together, and is
+// ended by the system when this program dies, however it dies.
+[[noreturn]] void BecomeClient(pid_t parent, const char* path, char** args, char** environment, int input,
+                               int output) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);
+  ::setpgid(0, 0);
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  for (const int signal : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &plain, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) ::_exit(127);
+  const int in = input >= 0 ? input : null;
+  if (::dup2(in, 0) < 0) ::_exit(127);
+  if (::dup2(output >= 0 ? output : null, 1) < 0) ::_exit(127);
+  // A question's complaints are not shown; a job's reach the user.
+  if (output >= 0 && ::dup2(null, 2) < 0) ::_exit(127);
+  ::execve(path, args, environment);
+  ::_exit(127);
 }
 
 }  // namespace
@@ -69,42 +106,79 @@ std::string FindSpoolerClient(const std::string& name) {
   return "";
 }
 
-int RunSpoolerClient(const std::vector<std::string>& argv, int input, std::string* answer) {
-  // The answer goes to an unnamed file, read once the client has ended: no pipe
-  // to fill up and no reader thread.
-  const int out = answer ? memfd_create("paycalc-answer", MFD_CLOEXEC) : -1;
-  if (answer && out < 0) return errno;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (input >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, input, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+int RunSpoolerClient(const std::vector<std::string>& argv, int input, std::string* answer, int timeLimitMs) {
+  // The answer comes through a pipe read while the client runs, so that a client
+  // that never stops talking is cut off at the limit instead of filling memory.
+  int pipeEnds[2] = {-1, -1};
+  if (answer && ::pipe2(pipeEnds, O_CLOEXEC) != 0) return errno;
+  if (answer) answer->clear();
+  Words args(argv);
+  Words environment(answer ? CLocaleEnvironment() : std::vector<std::string>());
+  char** variables = answer ? environment.Get() : environ;
+  const std::string path = argv[0];
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    const int error = errno;
+    if (answer) {
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+    }
+    return error;
   }
-  if (answer) {
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (child == 0) BecomeClient(parent, path.c_str(), args.Get(), variables, input, answer ? pipeEnds[1] : -1);
+  ::setpgid(child, child);  // also here: the group exists before it could be signalled
+  if (answer) ::close(pipeEnds[1]);
+  const int out = answer ? pipeEnds[0] : -1;
+  const auto start = std::chrono::steady_clock::now();
+  bool talking = answer != nullptr;
+  int result = 0;
+  for (;;) {
+    int status = 0;
+    if (!talking) {
+      const pid_t ended = ::waitpid(child, &status, WNOHANG);
+      if (ended == child) {
+        result = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : EIO;
+        break;
+      }
+    }
+    if (ProgramEndRequested()) {
+      EndClient(child);
+      result = EINTR;
+      break;
+    }
+    if (MsSince(start) >= timeLimitMs) {
+      EndClient(child);
+      result = ETIMEDOUT;
+      break;
+    }
+    if (!talking) {
+      ::poll(nullptr, 0, LookMs);
+      continue;
+    }
+    pollfd words{out, POLLIN, 0};
+    if (::poll(&words, 1, LookMs) <= 0) continue;
+    char block[4096];
+    const ssize_t n = ::read(out, block, sizeof block);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      talking = false;  // it closed its output: now only its end is waited for
+      continue;
+    }
+    answer->append(block, static_cast<std::size_t>(n));
+    if (answer->size() > AnswerLimit) {
+      // More than any queue's state takes: no answer that can be read.
+      EndClient(child);
+      result = EMSGSIZE;
+      break;
+    }
   }
-  std::vector<std::string> words = argv;
-  std::vector<char*> args;
-  for (std::string& word : words) args.push_back(word.data());
-  args.push_back(nullptr);
-  std::vector<std::string> variables = answer ? CLocaleEnvironment() : std::vector<std::string>();
-  std::vector<char*> environment;
-  for (std::string& variable : variables) environment.push_back(variable.data());
-  environment.push_back(nullptr);
-  pid_t child = 0;
-  int error =
-      posix_spawn(&child, argv[0].c_str(), &actions, nullptr, args.data(), answer ? environment.data() : environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error == 0) error = WaitFor(child);
-  if (answer) {
-    *answer = ReadBack(out);
-    close(out);
-  }
-  return error;
+  if (out >= 0) ::close(out);
+  // Cut short by this program: what came is no whole answer. A client that ended by
+  // itself keeps its words whatever its exit code (they tell a missing queue).
+  const bool cutShort = result == EINTR || result == ETIMEDOUT || result == EMSGSIZE;
+  if (cutShort && answer) answer->clear();
+  return result;
 }
 
 }  // namespace paycalc
