@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,8 @@ void ReportLine(const std::string& line) {
 }
 
 void IoStop(int errorNumber, const std::string& what) {
+  // A wait cut short by an end signal ends the program as the signal asks, quietly.
+  if (errorNumber == EINTR && ProgramEndRequested()) throw ProgramEnd{0};
   const std::string lead = ReportProgram.empty() ? "" : ReportProgram + ": ";
   std::fprintf(stderr, "%s%s: %s (error %d)\n", lead.c_str(), what.c_str(), std::strerror(errorNumber), errorNumber);
   throw ProgramEnd{errorNumber};

@@ -61,6 +61,7 @@ bool ProgramEndRequested();
 [[noreturn]] void EndProgram(int code);
 // An operating-system I/O error that reaches the program: a one-line report on
 // standard error naming what failed, then the end with the error number as code.
+// EINTR while the program is asked to end is that end: code 0, nothing said.
 [[noreturn]] void IoStop(int errorNumber, const std::string& what);
 
 // What reports start with: the program's name, set once by the program's main.

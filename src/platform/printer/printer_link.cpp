@@ -9,6 +9,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/platform.h"
+
 namespace paycalc {
 namespace {
 
@@ -34,6 +36,8 @@ int WriteWithStallLimit(int fd, const std::uint8_t* bytes, std::size_t count, in
       pollSaidRoom = false;
       continue;
     }
+    // An end signal stops the wait at once: the program is to end, not to finish the page.
+    if (ProgramEndRequested()) return EINTR;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
     const std::int64_t waited = ElapsedMs(lastProgress);
@@ -44,6 +48,7 @@ int WriteWithStallLimit(int fd, const std::uint8_t* bytes, std::size_t count, in
     pollfd room{fd, POLLOUT, 0};
     const int slice = static_cast<int>(std::min<std::int64_t>(100, stallLimitMs - waited));
     pollSaidRoom = ::poll(&room, 1, slice) > 0;
+    if (ProgramEndRequested()) return EINTR;
   }
   return 0;
 }

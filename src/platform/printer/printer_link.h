@@ -45,7 +45,9 @@ class PrinterLink {
 };
 
 // Writes all bytes to a non-blocking fd, waiting for room as long as bytes keep
-// being taken: 0, the error number, or ETIMEDOUT after stallLimitMs without one.
+// being taken: 0, the error number, or ETIMEDOUT after stallLimitMs without one;
+// EINTR as soon as the program is asked to end (an end signal), however long the
+// stall limit.
 int WriteWithStallLimit(int fd, const std::uint8_t* bytes, std::size_t count, int stallLimitMs);
 
 }  // namespace paycalc
