@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -49,6 +50,69 @@ FileData ReadFrom(const std::string& path, std::size_t maxBytes, bool wait) {
 
 }  // namespace
 
+CappedText ReadCappedFd(int fd, std::size_t limit) {
+  CappedText read;
+  char chunk[65536];
+  // One byte past the limit tells a file of exactly limit bytes from a longer one.
+  while (read.text.size() <= limit) {
+    const std::size_t want = std::min(sizeof chunk, limit + 1 - read.text.size());
+    const ssize_t n = ::read(fd, chunk, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      read.error = errno;
+      break;
+    }
+    if (n == 0) break;
+    read.text.append(chunk, static_cast<std::size_t>(n));
+  }
+  if (read.text.size() > limit) {
+    read.tooLong = true;
+    read.text.resize(limit);
+  }
+  return read;
+}
+
+CappedText ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly) {
+  CappedText read;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (plainOnly ? O_NONBLOCK : 0));
+  if (fd < 0) {
+    read.error = errno;
+    return read;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    read.error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    read.error = EISDIR;
+  } else if (plainOnly && !S_ISREG(info.st_mode)) {
+    read.notPlainFile = true;
+  } else {
+    read = ReadCappedFd(fd, limit);
+  }
+  ::close(fd);
+  return read;
+}
+
+int WriteFileWhole(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = folder + "." + name + "-XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+  for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temporary.c_str());
+  return error;
+}
+
 FileData ReadFileFromDisk(const std::string& path) {
   return ReadFrom(path, std::numeric_limits<std::size_t>::max(), true);
 }
@@ -60,6 +124,18 @@ FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes) {
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void OpenMissingStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number is this one, the ones below being open.
+    const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
 }
 
 int ProcessorCount() {

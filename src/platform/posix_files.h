@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host.h"
@@ -17,8 +18,34 @@ FileData ReadFileFromDisk(const std::string& path);
 // writer, a device) and reads at most maxBytes, never waiting for more. The length
 // of a plain file comes from the file system, not from reading it.
 FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes);
+// A small file read whole but never more than limit bytes of it.
+struct CappedText {
+  int error = 0;            // 0, or the error number (ENOENT: no such file)
+  bool notPlainFile = false;  // a pipe, a device, a folder: not read at all
+  bool tooLong = false;     // longer than the limit: text holds its first limit bytes
+  std::string text;
+};
+// Reads the file at path into memory, at most limit bytes. plainOnly: opened without
+// waiting and refused unread unless it is a regular file (a pipe, /dev/zero), for
+// files that should never be anything else; else a pipe or device is read until its
+// end or the limit, whichever comes first.
+CappedText ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly);
+// The same from a descriptor already open (standard input).
+CappedText ReadCappedFd(int fd, std::size_t limit);
+
+// Writes bytes as the file at path, whole or not at all: under a hidden temporary
+// name in the same folder, flushed and closed, then renamed over path. 0, or the
+// error number of the step that failed (the temporary is gone then, and a file
+// already at path is as it was).
+int WriteFileWhole(const std::string& path, std::string_view bytes);
+
 // The path names a regular file (not a pipe, terminal or device), following links.
 bool IsRegularFile(const std::string& path);
+
+// Standard input, output and error that were closed when the program was started
+// are opened on /dev/null, so that no file the program opens later takes their
+// numbers (reports would otherwise be written into it).
+void OpenMissingStandardDescriptors();
 
 // The processors this program may run on (at least 1).
 int ProcessorCount();

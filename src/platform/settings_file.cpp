@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "platform/posix_files.h"
 
 namespace paycalc {
 
@@ -88,18 +88,21 @@ std::string SettingsPath() {
 
 Settings ReadSettings(const std::string& path, std::vector<SettingsProblem>& problems) {
   if (path.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno != ENOENT) problems.push_back({0, std::string("cannot read it: ") + std::strerror(errno)});
+  const CappedText read = ReadCappedText(path, SettingsFileLimit, true);
+  if (read.error == ENOENT) return {};
+  if (read.error != 0) {
+    problems.push_back({0, std::string("cannot read it: ") + std::strerror(read.error)});
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    problems.push_back({0, "cannot read it"});
+  if (read.notPlainFile) {
+    problems.push_back({0, "not a plain file (a pipe or a device): not read"});
     return {};
   }
-  return ParseSettings(text.str(), problems);
+  if (read.tooLong) {
+    problems.push_back({0, "longer than " + std::to_string(SettingsFileLimit / 1024) + " KiB: not read"});
+    return {};
+  }
+  return ParseSettings(read.text, problems);
 }
 
 }  // namespace paycalc

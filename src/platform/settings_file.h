@@ -15,6 +15,7 @@
 // skipped: the file never stops the program from starting.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,12 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& prob
 // neither can be named.
 std::string SettingsPath();
 
+// The most of a settings file that is read: a longer one is not a settings file.
+inline constexpr std::size_t SettingsFileLimit = 64 * 1024;
+
 // The settings in the file at path; none when there is no such file. A file that
-// is there but cannot be read is a problem of line 0.
+// is there but cannot be read, is no plain file (a pipe is never waited for) or is
+// longer than SettingsFileLimit is a problem of line 0, and gives no settings.
 Settings ReadSettings(const std::string& path, std::vector<SettingsProblem>& problems);
 
 }  // namespace paycalc

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "platform/printer/printer_cups.h"
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_file.h"
@@ -26,8 +27,11 @@ bool After(const std::string& destination, const std::string& prefix, std::strin
 // The page printer writing into folder ("" the current directory), the folder
 // made absolute so that each page is reported with its full path.
 std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationError& error, const PageKept& pageKept) {
+  const bool named = !folder.empty();
   if (folder == "@documents") {
-    folder = DocumentsFolder();
+    std::string problem;
+    folder = DocumentsFolder(&problem);
+    if (!problem.empty()) ReportLine(problem);
     if (folder.empty()) {
       error = {ENOENT, "there is no documents folder (HOME is not set)"};
       return nullptr;
@@ -49,6 +53,12 @@ std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationE
   }
   if (!S_ISDIR(info.st_mode)) {
     error = {ENOTDIR, "the pages folder " + folder + " is not a folder"};
+    return nullptr;
+  }
+  // A folder named on purpose must take pages now, not fail at the first Ctrl-P;
+  // the current directory is only where pages go by default and stays allowed.
+  if (named && ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = {errno, "the pages folder " + folder + ": " + std::strerror(errno)};
     return nullptr;
   }
   auto printer = std::make_unique<PdfPagePrinter>(folder + "/paycalc-page");
@@ -76,7 +86,7 @@ std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destinati
   if (After(destination, "device:", rest) && !rest.empty())
     return DevicePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
   if (After(destination, "cups:", rest)) {
-    return CupsPrinter::Open(rest, FindSpoolerClients(), error.message, error.errorNumber);
+    return CupsPrinter::Open(rest, FindSpoolerClients(), error.message, error.errorNumber, stallLimitMs);
   }
   error.message = "unknown printer \"" + destination + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";
   return nullptr;

@@ -1,8 +1,11 @@
 #include "platform/printer/user_folders.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <sstream>
+
+#include "platform/posix_files.h"
 
 namespace paycalc {
 
@@ -29,19 +32,27 @@ std::string DocumentsFolderFrom(const std::string& userDirs, const std::string& 
   return found;
 }
 
-std::string DocumentsFolder() {
+std::string DocumentsFolder(std::string* problem) {
   const char* homeVariable = std::getenv("HOME");
   const std::string home = homeVariable ? homeVariable : "";
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::string configDir = config && *config == '/' ? config : home.empty() ? "" : home + "/.config";
+  const std::string fallback = home.empty() ? home : home + "/paycalc";
   if (!configDir.empty()) {
-    std::ifstream in(configDir + "/user-dirs.dirs");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string documents = DocumentsFolderFrom(text.str(), home);
+    const std::string path = configDir + "/user-dirs.dirs";
+    const CappedText read = ReadCappedText(path, UserDirsLimit, true);
+    std::string why;
+    if (read.error != 0 && read.error != ENOENT) why = std::strerror(read.error);
+    if (read.notPlainFile) why = "not a plain file (a pipe or a device)";
+    if (read.tooLong) why = "longer than " + std::to_string(UserDirsLimit / 1024) + " KiB";
+    if (!why.empty()) {
+      if (problem) *problem = path + ": " + why + ": not read, pages go to " + fallback;
+      return fallback;
+    }
+    const std::string documents = DocumentsFolderFrom(read.text, home);
     if (!documents.empty()) return documents;
   }
-  return home.empty() ? home : home + "/paycalc";
+  return fallback;
 }
 
 }  // namespace paycalc
