@@ -30,7 +30,9 @@
 #include "batch/batch.h"
 #include "batch_files.h"
 #include "build_info.h"
+#include "platform/civil_time.h"
 #include "platform/headless/headless_host.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/posix_files.h"
@@ -169,25 +171,6 @@ struct Options {
   bool haveFirstArgument = false;
 };
 
-bool ParseAt(const std::string& text, CalendarDate& date, TimeOfDay& time) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) {
-    return false;
-  }
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || y < 1) return false;
-  std::tm probe{};
-  probe.tm_year = y - 1900;
-  probe.tm_mon = mo - 1;
-  probe.tm_mday = d;
-  probe.tm_hour = 12;
-  std::tm normal = probe;
-  if (timegm(&normal) == -1 || normal.tm_mday != d) return false;
-  date = CalendarDate{y, mo, d, normal.tm_wday};
-  time = TimeOfDay{h, mi, s, 0};
-  return true;
-}
-
 void Now(CalendarDate& date, TimeOfDay& time) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -261,36 +244,35 @@ int Usage(const char* program, const std::string& message) {
   return EX_USAGE;
 }
 
-std::optional<std::string> ReadScript(const std::string& path) {
-  if (path == "-") {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-int WriteRecords(const char* program, const Options& options, HeadlessHost& host) {
-  if (options.record) {
-    const std::string path = *options.record + "/tones.csv";
-    std::ofstream csv(path);
-    csv << "start_ms,hz,ms\n";
-    for (const ToneRecord& tone : host.Tones()) csv << tone.startMs << ',' << tone.hz << ',' << tone.ms << '\n';
-    if (!csv) {
-      std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
-      return 1;
+// What a headless run leaves when it ends: the tones (and the printer stream) in
+// the --record folder, the screenshot. Each file is whole or not there; the first
+// that cannot be written gives the exit code, its error number, said in one line.
+int WriteRecords(const char* program, const Options& options, HeadlessHost& host,
+                 const std::vector<std::uint8_t>& printed) {
+  int code = 0;
+  const auto keep = [&](const std::string& path, std::string_view bytes) {
+    if (const int error = WriteFileWhole(path, bytes)) {
+      std::fprintf(stderr, "%s: cannot write %s: %s (error %d)\n", program, path.c_str(), std::strerror(error), error);
+      if (code == 0) code = error;
     }
+  };
+  if (options.record) {
+    std::string csv = "start_ms,hz,ms\n";
+    for (const ToneRecord& tone : host.Tones()) {
+      csv += std::to_string(tone.startMs) + ',' + std::to_string(tone.hz) + ',' + std::to_string(tone.ms) + '\n';
+    }
+    keep(*options.record + "/tones.csv", csv);
+    keep(*options.record + "/printer.prn",
+         std::string_view(reinterpret_cast<const char*>(printed.data()), printed.size()));
   }
   if (options.screenshot) {
     if (const int error = WriteScreenshot(*options.screenshot, host.Screen(), host.MonochromeAdapter())) {
       std::fprintf(stderr, "%s: cannot write the screenshot %s: %s\n", program, options.screenshot->c_str(),
                    std::strerror(error));
-      return 1;
+      if (code == 0) code = error;
     }
   }
-  return 0;
+  return code;
 }
 
 // Keeps a copy of everything the printer receives, for --record.
@@ -344,11 +326,23 @@ std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& opt
   return printer;
 }
 
+// Memory ran out where nothing gave it back: said in one line, and the error number
+// is the exit code.
+// The line is made while there is memory, so that saying it takes none.
+std::string OutOfMemoryLine = "out of memory: Cannot allocate memory (error 12)\n";
+
+int ReportOutOfMemory() {
+  std::fputs(OutOfMemoryLine.c_str(), stderr);
+  return ENOMEM;
+}
+
 int RunGuarded(const std::string& firstArgument) {
   try {
     return RunProgram(firstArgument);
   } catch (const ProgramEnd& end) {
     return end.code;
+  } catch (const std::bad_alloc&) {
+    return ReportOutOfMemory();
   }
 }
 
@@ -398,8 +392,9 @@ int RunHeadless(const char* program, const Options& options) {
   hostOptions.mono = options.mono;
   hostOptions.dataFolders = DataFolders();
   if (options.at) {
-    if (!ParseAt(*options.at, hostOptions.startDate, hostOptions.startTime)) {
-      return Usage(program, "--at wants \"YYYY-MM-DD HH:MM:SS\", got \"" + *options.at + "\"");
+    const std::string wrong = ReadCivilMoment(*options.at, hostOptions.startDate, hostOptions.startTime);
+    if (!wrong.empty()) {
+      return Usage(program, "--at wants \"YYYY-MM-DD HH:MM:SS\", got \"" + *options.at + "\": " + wrong);
     }
   } else {
     Now(hostOptions.startDate, hostOptions.startTime);
@@ -421,14 +416,20 @@ int RunHeadless(const char* program, const Options& options) {
   RecordingPrinter recording(*printer);
   host.SetPrinter(&recording);
   if (options.keys) {
-    const auto script = ReadScript(*options.keys);
-    if (!script) {
-      const int error = errno != 0 ? errno : EIO;
-      std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(), std::strerror(error));
-      return error;
+    const KeyScriptText script = ReadKeyScriptText(*options.keys);
+    if (script.error != 0) {
+      std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(),
+                   std::strerror(script.error));
+      return script.error;
+    }
+    if (!script.refusal.empty()) {
+      std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), script.refusal.c_str());
+      return EX_USAGE;
     }
     try {
-      host.QueueScript(*script);
+      // Waits past the virtual clock's end would leave the rest of the script untyped.
+      CheckKeyScript(script.text, hostOptions.virtualTimeLimitMs);
+      host.QueueScript(script.text);
     } catch (const KeyScriptError& error) {
       std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), error.what());
       return EX_USAGE;
@@ -449,17 +450,7 @@ int RunHeadless(const char* program, const Options& options) {
   });
   InstallHost(&host);
   const int code = RunGuarded(options.firstArgument);
-  int recordCode = WriteRecords(program, options, host);
-  if (options.record) {
-    const std::string path = *options.record + "/printer.prn";
-    std::ofstream prn(path, std::ios::binary);
-    prn.write(reinterpret_cast<const char*>(recording.received.data()),
-              static_cast<std::streamsize>(recording.received.size()));
-    if (!prn) {
-      std::fprintf(stderr, "%s: cannot write %s\n", program, path.c_str());
-      recordCode = 1;
-    }
-  }
+  const int recordCode = WriteRecords(program, options, host, recording.received);
   InstallHost(nullptr);
   return code != 0 ? code : recordCode;
 }
@@ -510,14 +501,13 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
 #endif
 }
 
-}  // namespace
-
-int Launch(Edition edition, int argc, char** argv) {
+int LaunchProgram(Edition edition, int argc, char** argv) {
   SetEdition(edition);
   FailWritesInsteadOfSignals();
   // Every message starts with the program's own name, not the path it was started by.
   const std::string programName = ProgramName(argc > 0 ? argv[0] : "paycalc");
   const char* program = programName.c_str();
+  OutOfMemoryLine = programName + ": " + OutOfMemoryLine;
   Options options;
   std::optional<std::string> printer, scale, printerStall, jobs;
   const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
@@ -616,6 +606,16 @@ int Launch(Edition edition, int argc, char** argv) {
     return Usage(program, "--keys, --screenshot, --at and --record go with --headless");
   }
   return options.headless ? RunHeadless(program, options) : RunWindow(program, edition, options);
+}
+
+}  // namespace
+
+int Launch(Edition edition, int argc, char** argv) try {
+  // Before anything is opened: no file of ours may become standard error.
+  OpenMissingStandardDescriptors();
+  return LaunchProgram(edition, argc, argv);
+} catch (const std::bad_alloc&) {
+  return ReportOutOfMemory();
 }
 
 }  // namespace paycalc

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/host.h"
 
@@ -14,5 +16,10 @@ CalendarDate CivilFromDays(std::int64_t days);
 // The moment elapsedMs after (date, time), split into date and time of day.
 void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64_t elapsedMs, CalendarDate& outDate,
                      TimeOfDay& outTime);
+
+// Reads "YYYY-MM-DD HH:MM:SS" (every part its full count of digits, nothing else):
+// "" when it is a moment of the calendar, with date (weekday included) and time set,
+// else what is wrong with it in a few words.
+std::string ReadCivilMoment(std::string_view text, CalendarDate& date, TimeOfDay& time);
 
 }  // namespace paycalc

@@ -1,6 +1,8 @@
 #include "platform/headless/headless_host.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "platform/civil_time.h"
 #include "platform/platform.h"
@@ -18,17 +20,43 @@ HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options
 
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::QueueScript(const std::string& script) { QueueItems(ParseKeyScript(script)); }
-
-void HeadlessHost::QueueItems(const std::vector<ScriptItem>& items) {
-  script_.insert(script_.end(), items.begin(), items.end());
+void HeadlessHost::QueueScript(const std::string& script) {
+  CheckKeyScript(script, std::numeric_limits<std::int64_t>::max());
+  script_.emplace_back(std::in_place_type<KeyScriptReader>, script);
 }
 
-void HeadlessHost::QueueKey(KeyStroke key) { script_.push_back(KeyItem(key)); }
+void HeadlessHost::QueueItems(const std::vector<ScriptItem>& items) {
+  for (const ScriptItem& item : items) script_.emplace_back(item);
+}
+
+void HeadlessHost::QueueKey(KeyStroke key) { script_.emplace_back(KeyItem(key)); }
 
 void HeadlessHost::PressNow(KeyStroke key) { keys_.Push(key); }
 
-bool HeadlessHost::ScriptDone() const { return next_ >= script_.size(); }
+ScriptItem* HeadlessHost::Peek() const {
+  while (!script_.empty()) {
+    if (auto* item = std::get_if<ScriptItem>(&script_.front())) return item;
+    if (ahead_) return &*ahead_;
+    ScriptItem next;
+    if (std::get<KeyScriptReader>(script_.front()).Next(next)) {
+      ahead_ = std::move(next);
+      return &*ahead_;
+    }
+    script_.pop_front();
+  }
+  return nullptr;
+}
+
+void HeadlessHost::Take() {
+  if (script_.empty()) return;
+  if (std::holds_alternative<ScriptItem>(script_.front())) {
+    script_.pop_front();
+  } else {
+    ahead_.reset();
+  }
+}
+
+bool HeadlessHost::ScriptDone() const { return Peek() == nullptr; }
 
 void HeadlessHost::AddFile(const std::string& name, std::vector<std::uint8_t> bytes) {
   files_.emplace_back(name, std::move(bytes));
@@ -37,34 +65,33 @@ void HeadlessHost::AddFile(const std::string& name, std::vector<std::uint8_t> by
 // Hands the script's next keys to the keyboard buffer: snaps and waits as they come,
 // then one key (or one burst) when the buffer is empty and the wait is over.
 void HeadlessHost::Deliver() {
-  while (next_ < script_.size()) {
-    ScriptItem& item = script_[next_];
-    switch (item.kind) {
+  while (ScriptItem* item = Peek()) {
+    switch (item->kind) {
       case ScriptItem::Kind::Snap:
         if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
-        if (onSnap_) onSnap_(item.name);
-        ++next_;
+        if (onSnap_) onSnap_(item->name);
+        Take();
         continue;
       case ScriptItem::Kind::Wait:
-        readyAtMs_ = std::max(readyAtMs_, nowMs_ + item.waitMs);
-        ++next_;
+        readyAtMs_ = std::max(readyAtMs_, nowMs_ + item->waitMs);
+        Take();
         continue;
-      case ScriptItem::Kind::BurstEnd: ++next_; continue;
+      case ScriptItem::Kind::BurstEnd: Take(); continue;
       case ScriptItem::Kind::Close:
         if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
-        ++next_;
+        Take();
         throw ProgramEnd{0};
       case ScriptItem::Kind::Key:
       case ScriptItem::Kind::BurstBegin: break;
     }
     if (!keys_.Empty() || nowMs_ < readyAtMs_) return;
-    if (item.kind == ScriptItem::Kind::Key) {
-      keys_.Push(item.key);
-      ++next_;
+    if (item->kind == ScriptItem::Kind::Key) {
+      keys_.Push(item->key);
+      Take();
       return;
     }
-    for (++next_; next_ < script_.size() && script_[next_].kind != ScriptItem::Kind::BurstEnd; ++next_) {
-      if (script_[next_].kind == ScriptItem::Kind::Key) keys_.Push(script_[next_].key);
+    for (Take(); (item = Peek()) != nullptr && item->kind != ScriptItem::Kind::BurstEnd; Take()) {
+      if (item->kind == ScriptItem::Kind::Key) keys_.Push(item->key);
     }
     return;
   }

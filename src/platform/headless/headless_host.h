@@ -8,9 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/headless/key_script.h"
@@ -42,8 +45,8 @@ class HeadlessHost final : public Host {
   explicit HeadlessHost(HeadlessOptions options = {});
   ~HeadlessHost() override;
 
-  // Script input. QueueScript parses the key script syntax (throws
-  // KeyScriptError on a malformed script).
+  // Script input. QueueScript checks the whole script first (throws KeyScriptError
+  // on a malformed one) and then reads it as it is typed.
   void QueueScript(const std::string& script);
   void QueueItems(const std::vector<ScriptItem>& items);
   void QueueKey(KeyStroke key);
@@ -79,8 +82,14 @@ class HeadlessHost final : public Host {
   void Deliver();
 
   HeadlessOptions options_;
-  std::vector<ScriptItem> script_;
-  std::size_t next_ = 0;
+  // The next item still to be typed (nullptr: none), and taking it. A script is
+  // read item by item as it is typed, never held as items.
+  ScriptItem* Peek() const;
+  void Take();
+  // What is still to come, in order: single items and scripts being read.
+  using Source = std::variant<ScriptItem, KeyScriptReader>;
+  mutable std::deque<Source> script_;
+  mutable std::optional<ScriptItem> ahead_;  // read from the front script, not yet taken
   std::int64_t nowMs_ = 0;
   long fruitlessLooks_ = 0;
   std::int64_t readyAtMs_ = 0;  // a {wait N} holds the next key until then

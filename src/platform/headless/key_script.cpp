@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace paycalc {
 
@@ -71,42 +72,43 @@ ScriptItem KeyItem(KeyStroke key) {
   return item;
 }
 
-std::vector<ScriptItem> ParseKeyScript(const std::string& text) {
-  std::vector<ScriptItem> items;
-  int line = 1;
-  int column = 1;
-  bool inBurst = false;
-  int burstLine = 0, burstColumn = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const char c = text[i];
+KeyScriptReader::KeyScriptReader(std::string text) : text_(std::move(text)) {}
+
+bool KeyScriptReader::Next(ScriptItem& item) {
+  const std::string& text = text_;
+  while (i_ < text.size()) {
+    const char c = text[i_];
     if (c == '\n') {
-      ++line;
-      column = 1;
-      ++i;
+      ++line_;
+      column_ = 1;
+      ++i_;
       continue;
     }
     if (c == '\r') {
-      ++i;
+      ++i_;
       continue;
     }
-    if ((c == '{' || c == '}') && i + 1 < text.size() && text[i + 1] == c) {
-      items.push_back(KeyItem(*Stroke(c == '{' ? PhysKey::LBracket : PhysKey::RBracket, Modifiers{.shift = true})));
-      i += 2;
-      column += 2;
-      continue;
+    itemLine_ = line_;
+    itemColumn_ = column_;
+    if ((c == '{' || c == '}') && i_ + 1 < text.size() && text[i_ + 1] == c) {
+      item = KeyItem(*Stroke(c == '{' ? PhysKey::LBracket : PhysKey::RBracket, Modifiers{.shift = true}));
+      i_ += 2;
+      column_ += 2;
+      return true;
     }
-    if (c == '}') throw KeyScriptError(line, column, "'}' without '{' (write }} to type a brace)");
+    if (c == '}') throw KeyScriptError(line_, column_, "'}' without '{' (write }} to type a brace)");
     if (c == '{') {
-      const std::size_t close = text.find('}', i);
-      const std::size_t newline = text.find('\n', i);
-      if (close == std::string::npos || (newline != std::string::npos && newline < close)) {
-        throw KeyScriptError(line, column, "'{' is not closed on this line");
+      // Only this line is looked at, so that a script of one long line is read in
+      // one pass.
+      const std::size_t close = text.find_first_of("}\n", i_);
+      if (close == std::string::npos || text[close] != '}') {
+        throw KeyScriptError(line_, column_, "'{' is not closed on this line");
       }
-      const std::string_view body(text.data() + i + 1, close - i - 1);
-      ScriptItem item;
+      const std::string_view body(text.data() + i_ + 1, close - i_ - 1);
+      item = ScriptItem{};
       if (body.substr(0, 5) == "wait ") {
         const auto ms = Number(body.substr(5));
-        if (!ms) throw KeyScriptError(line, column, "{wait N} needs a whole number of milliseconds");
+        if (!ms) throw KeyScriptError(line_, column_, "{wait N} needs a whole number of milliseconds");
         item.kind = ScriptItem::Kind::Wait;
         item.waitMs = *ms;
       } else if (body.substr(0, 5) == "snap ") {
@@ -114,36 +116,60 @@ std::vector<ScriptItem> ParseKeyScript(const std::string& text) {
         item.name = std::string(body.substr(5));
         const bool plainName =
             !item.name.empty() && item.name.find_first_of("/\\") == std::string::npos && item.name[0] != '.';
-        if (!plainName) throw KeyScriptError(line, column, "{snap NAME} needs a plain file name");
+        if (!plainName) throw KeyScriptError(line_, column_, "{snap NAME} needs a plain file name");
       } else if (body == "burst") {
-        if (inBurst) throw KeyScriptError(line, column, "{burst} inside a burst");
-        inBurst = true;
-        burstLine = line;
-        burstColumn = column;
+        if (inBurst_) throw KeyScriptError(line_, column_, "{burst} inside a burst");
+        inBurst_ = true;
+        burstLine_ = line_;
+        burstColumn_ = column_;
         item.kind = ScriptItem::Kind::BurstBegin;
       } else if (body == "close") {
         item.kind = ScriptItem::Kind::Close;
       } else if (body == "end") {
-        if (!inBurst) throw KeyScriptError(line, column, "{end} without {burst}");
-        inBurst = false;
+        if (!inBurst_) throw KeyScriptError(line_, column_, "{end} without {burst}");
+        inBurst_ = false;
         item.kind = ScriptItem::Kind::BurstEnd;
       } else if (auto key = NamedKey(body)) {
         item.key = *key;
       } else {
-        throw KeyScriptError(line, column, "unknown key {" + std::string(body) + "}");
+        throw KeyScriptError(line_, column_, "unknown key {" + std::string(body) + "}");
       }
-      items.push_back(item);
-      column += static_cast<int>(close - i + 1);
-      i = close + 1;
-      continue;
+      column_ += static_cast<int>(close - i_ + 1);
+      i_ = close + 1;
+      return true;
     }
     const auto typed = KeyForChar(c);
-    if (!typed) throw KeyScriptError(line, column, "character cannot be typed; use a {named} key");
-    items.push_back(KeyItem(*Stroke(typed->key, Modifiers{.shift = typed->shift})));
-    ++i;
-    ++column;
+    if (!typed) throw KeyScriptError(line_, column_, "character cannot be typed; use a {named} key");
+    item = KeyItem(*Stroke(typed->key, Modifiers{.shift = typed->shift}));
+    ++i_;
+    ++column_;
+    return true;
   }
-  if (inBurst) throw KeyScriptError(burstLine, burstColumn, "{burst} is not ended with {end}");
+  if (inBurst_) throw KeyScriptError(burstLine_, burstColumn_, "{burst} is not ended with {end}");
+  return false;
+}
+
+void CheckKeyScript(const std::string& text, std::int64_t waitLimitMs) {
+  KeyScriptReader reader(text);
+  ScriptItem item;
+  std::int64_t waited = 0;
+  while (reader.Next(item)) {
+    if (item.kind != ScriptItem::Kind::Wait) continue;
+    waited += item.waitMs;
+    if (waited > waitLimitMs) {
+      const auto [line, column] = reader.ItemStart();
+      throw KeyScriptError(line, column,
+                           "the waits add up to more than the virtual clock runs (" + std::to_string(waitLimitMs) +
+                               " ms)");
+    }
+  }
+}
+
+std::vector<ScriptItem> ParseKeyScript(const std::string& text) {
+  std::vector<ScriptItem> items;
+  KeyScriptReader reader(text);
+  ScriptItem item;
+  while (reader.Next(item)) items.push_back(std::move(item));
   return items;
 }
 

@@ -12,9 +12,11 @@
 //   line breaks are ignored ({Enter} types Enter), so a script can span lines
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keys.h"
@@ -38,6 +40,32 @@ class KeyScriptError : public std::runtime_error {
 
 // A script item that types one key.
 ScriptItem KeyItem(KeyStroke key);
+
+// The most of a key script file that is read; a longer one is refused.
+inline constexpr std::size_t KeyScriptLimit = 8 << 20;
+
+// Reads a script item by item, in one pass over its text, so that a long script is
+// never held as items: each Next gives the following item, or false at the end.
+// Throws KeyScriptError naming the line and column of a fault.
+class KeyScriptReader {
+ public:
+  explicit KeyScriptReader(std::string text);
+  bool Next(ScriptItem& item);
+  // Line and column where the item Next gave last began.
+  std::pair<int, int> ItemStart() const { return {itemLine_, itemColumn_}; }
+
+ private:
+  std::string text_;
+  std::size_t i_ = 0;
+  int line_ = 1, column_ = 1;
+  int itemLine_ = 1, itemColumn_ = 1;
+  bool inBurst_ = false;
+  int burstLine_ = 0, burstColumn_ = 0;
+};
+
+// Reads the whole script and throws KeyScriptError at its first fault, or at the
+// {wait N} that makes the waits add up to more than waitLimitMs.
+void CheckKeyScript(const std::string& text, std::int64_t waitLimitMs);
 
 // Parses a script; throws KeyScriptError naming the line and column of a fault.
 std::vector<ScriptItem> ParseKeyScript(const std::string& text);

@@ -39,13 +39,17 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return 0;
 }
 
+std::string FolderOf(const std::string& prefix) {
+  const std::size_t slash = prefix.rfind('/');
+  return slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1);
+}
+
 // A hidden file beside prefix holding bytes, written in full: its path in `path`,
 // or the error number (and nothing left behind).
 int WriteTemporary(const std::string& prefix, const char* extension, std::span<const std::uint8_t> bytes,
                    std::string& path) {
-  const std::size_t slash = prefix.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : prefix.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+  const std::string folder = FolderOf(prefix);
+  const std::string name = prefix.substr(folder.size());
   std::string pattern = folder + "." + name + extension + "-XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
@@ -58,6 +62,22 @@ int WriteTemporary(const std::string& prefix, const char* extension, std::span<c
   }
   path = pattern;
   return 0;
+}
+
+// A file without a name in prefix's folder holding bytes: its descriptor in fd, 0;
+// the error number of a failed write; or -1 where the file system makes no such
+// files. Nothing of it is left anywhere when the program dies before it is named.
+int WriteUnnamed(const std::string& prefix, std::span<const std::uint8_t> bytes, int& fd) {
+  const std::string folder = FolderOf(prefix);
+  fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  int error = fchmod(fd, 0644) == 0 ? 0 : errno;
+  if (error == 0) error = WriteAll(fd, bytes);
+  if (error != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return error;
 }
 
 // Gives the complete file at `from` the name `to`, never replacing a file of that
@@ -74,10 +94,17 @@ int PutInPlace(const std::string& from, const std::string& to, bool& moved) {
   return 0;
 }
 
+// Gives the unnamed file fd the name `to`, never replacing one (EEXIST then).
+int NameUnnamed(int fd, const std::string& to) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 struct PageFile {
   const char* extension;
   std::span<const std::uint8_t> bytes;
-  std::string temporary;
+  std::string temporary{};  // a named temporary, where unnamed files cannot be made
+  int fd = -1;            // the unnamed file, else -1
   bool placed = false;
   bool moved = false;
 };
@@ -97,14 +124,20 @@ PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page, 
   }
   // Each file is written whole under a temporary name first, so that a full disk
   // or a stop half-way leaves no broken page under a page's name.
-  std::vector<PageFile> files{{".pdf", pdf, {}}, {".png", png, {}}};
-  if (keepStream) files.push_back({".prn", prn, {}});
+  std::vector<PageFile> files{{".pdf", pdf}, {".png", png}};
+  if (keepStream) files.push_back({".prn", prn});
   const auto removeTemporaries = [&] {
-    for (const PageFile& file : files)
+    for (PageFile& file : files) {
       if (!file.temporary.empty()) unlink(file.temporary.c_str());
+      if (file.fd >= 0) close(file.fd);
+      file.fd = -1;
+    }
   };
   for (PageFile& file : files) {
-    result.error = WriteTemporary(prefix, file.extension, file.bytes, file.temporary);
+    // Unnamed where the file system allows: a run killed any way at all, SIGKILL
+    // included, then leaves nothing behind.
+    result.error = WriteUnnamed(prefix, file.bytes, file.fd);
+    if (result.error < 0) result.error = WriteTemporary(prefix, file.extension, file.bytes, file.temporary);
     if (result.error != 0) {
       removeTemporaries();
       return result;
@@ -117,9 +150,16 @@ PageFilesResult WritePageFiles(const std::string& prefix, const EscpPage& page, 
     if (Exists(base + ".pdf") || Exists(base + ".png") || Exists(base + ".prn")) continue;
     int error = 0;
     for (PageFile& file : files) {
-      error = PutInPlace(file.temporary, base + file.extension, file.moved);
+      const std::string name = base + file.extension;
+      error = file.fd >= 0 ? NameUnnamed(file.fd, name) : PutInPlace(file.temporary, name, file.moved);
       if (error != 0) break;
       file.placed = true;
+    }
+    // A file system that reports a failed write only at the close: the page is not kept.
+    for (PageFile& file : files) {
+      if (error != 0 || file.fd < 0) continue;
+      if (close(file.fd) != 0) error = errno;
+      file.fd = -1;
     }
     if (error != 0) {
       // Not half a page: what was put in place under this number goes again.

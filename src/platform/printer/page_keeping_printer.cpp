@@ -1,8 +1,17 @@
 #include "platform/printer/page_keeping_printer.h"
 
+#include <cerrno>
+#include <new>
+
+#include "platform/platform.h"
+
 namespace paycalc {
 
-int PageKeepingPrinter::Take(const std::uint8_t* bytes, std::size_t count) {
+void PageKeepingPrinter::PrintBytes(const std::uint8_t* bytes, std::size_t count) {
+  if (Take(bytes, count) == ENOMEM) IoStop(ENOMEM, "keep the printed page at " + Name());
+}
+
+int PageKeepingPrinter::Take(const std::uint8_t* bytes, std::size_t count) try {
   stream_.insert(stream_.end(), bytes, bytes + count);
   paper_.Feed(bytes, count);
   int error = 0;
@@ -14,6 +23,9 @@ int PageKeepingPrinter::Take(const std::uint8_t* bytes, std::size_t count) {
     streamStart_ = page.streamEnd;
   }
   return error;
+} catch (const std::bad_alloc&) {
+  // A page that needs more memory than there is fails as a write, with its number.
+  return ENOMEM;
 }
 
 }  // namespace paycalc

@@ -17,8 +17,9 @@ class PageKeepingPrinter : public PrinterPort {
   std::uint8_t Status() override { return PrinterStatus::Ready; }
   std::uint8_t Initialise() override { return PrinterStatus::Ready; }
   // The service path never fails: a page that cannot be kept is lost, as bytes to a
-  // printer that does not take them are.
-  void PrintBytes(const std::uint8_t* bytes, std::size_t count) override { Take(bytes, count); }
+  // printer that does not take them are. Memory running out is no printer's state
+  // but the program's: it stops the program (ENOMEM) rather than lose the page unsaid.
+  void PrintBytes(const std::uint8_t* bytes, std::size_t count) override;
   int Write(const std::uint8_t* bytes, std::size_t count) override { return Take(bytes, count); }
 
  protected:
@@ -26,7 +27,8 @@ class PageKeepingPrinter : public PrinterPort {
   virtual int KeepPage(const EscpPage& page, std::span<const std::uint8_t> stream) = 0;
 
  private:
-  // Feeds bytes to the paper; 0, or the error number of the first page not kept.
+  // Feeds bytes to the paper; 0, or the error number of the first page not kept
+  // (ENOMEM when memory runs out).
   int Take(const std::uint8_t* bytes, std::size_t count);
 
   EscpInterpreter paper_;
