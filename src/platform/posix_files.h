@@ -20,9 +20,9 @@ FileData ReadFileFromDisk(const std::string& path);
 FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes);
 // A small file read whole but never more than limit bytes of it.
 struct CappedText {
-  int error = 0;            // 0, or the error number (ENOENT: no such file)
+  int error = 0;              // 0, or the error number (ENOENT: no such file)
   bool notPlainFile = false;  // a pipe, a device, a folder: not read at all
-  bool tooLong = false;     // longer than the limit: text holds its first limit bytes
+  bool tooLong = false;       // longer than the limit: text holds its first limit bytes
   std::string text;
 };
 // Reads the file at path into memory, at most limit bytes. plainOnly: opened without

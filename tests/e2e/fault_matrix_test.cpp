@@ -4,19 +4,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "e2e/program_run.h"
+#include "support/stand_in_spooler.h"
 
 namespace paycalc::e2e {
 namespace {
@@ -114,7 +120,26 @@ struct FaultCase {
   unsigned long fileSizeLimit = 0;
   int reportLines = 1;                // lines on standard error when it says something
   bool withoutPictureBeside = false;  // the program run from a folder without LOGO.PIC
+  // NAME=VALUE in place of the test's own variables; {dir} is the case's folder and
+  // {PATH} the test's search path.
+  std::vector<std::string> env = {};
+  // A signal sent while the program runs (RunLimits), and how soon after it the
+  // program must have ended.
+  int signal = 0;
+  std::string signalWhen = {};
+  int signalAfterMs = 0;
+  int endsWithinMsOfSignal = TimeLimitMs;
+  std::vector<int> closedDescriptors = {};
+  bool unprivileged = false;
+  unsigned long addressSpace = 0;  // in place of the usual cap, for a case about running out
+  bool exactFolder = true;         // false: check looks at the folder itself
 };
+
+// The case c with more set by change: for the fields the table's columns leave out.
+FaultCase With(FaultCase c, const std::function<void(FaultCase&)>& change) {
+  change(c);
+  return c;
+}
 
 void ExpectLogoUnchanged(const std::string& dir) {
   EXPECT_TRUE(ReadText(dir + "/LOGO.PIC") == ReadText(std::string(PAYCALC_APP_DIR) + "/LOGO.PIC"));
@@ -137,6 +162,82 @@ FaultCase DamagedLogo(const char* name, std::function<void(const std::string&)> 
 }
 
 void Link(const std::string& path, const char* target) { fs::create_symlink(target, path); }
+
+// A run ended while it printed: no hidden file left beside the page, each of its
+// files whole (a file is named only once it is complete). An end the program sees
+// (SIGTERM) leaves all three files or none; SIGKILL between the three names can
+// leave the first ones only.
+void ExpectPageWholeOrAbsent(const std::string& dir, bool killed) {
+  const std::vector<std::string> page = {"paycalc-page-001.pdf", "paycalc-page-001.png", "paycalc-page-001.prn"};
+  std::vector<std::string> pages;
+  for (const std::string& name : Names(dir)) {
+    EXPECT_NE(name[0], '.') << "left behind: " << name;
+    if (name.rfind("paycalc-page-", 0) == 0) pages.push_back(name);
+  }
+  if (pages.empty()) return;
+  if (!killed) {
+    EXPECT_EQ(pages, page);
+  }
+  ASSERT_LE(pages.size(), page.size());
+  EXPECT_TRUE(std::equal(pages.begin(), pages.end(), page.begin())) << pages.size();
+  const std::string pdf = ReadText(dir + "/" + page[0]);
+  EXPECT_EQ(pdf.substr(pdf.size() < 6 ? 0 : pdf.size() - 6), "%%EOF\n");
+}
+
+// A reader that holds the pipe and never reads, and makes the file `stalled` once
+// the pipe has held the same bytes for 100 ms: the program is then waiting for
+// room (the pipe is full as far as its next write goes).
+Helper StalledReaderThatTells(const std::string& dir) {
+  const int fd = OpenSmallPipe(dir, "printer");
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  auto watcher = std::make_shared<std::thread>([fd, dir, done] {
+    int held = 0, before = 0, still = 0;
+    while (!*done && still < 20) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (ioctl(fd, FIONREAD, &held) != 0) held = 0;
+      still = held > 0 && held == before ? still + 1 : 0;
+      before = held;
+    }
+    if (!*done) WriteText(dir + "/stalled", "");
+  });
+  return Helper(nullptr, [fd, done, watcher](void*) {
+    *done = true;
+    watcher->join();
+    close(fd);
+  });
+}
+
+// Stand-ins for the spooler's clients in dir/bin, which the case's search path
+// puts first.
+Helper Spooler(const std::string& dir, const std::string& lpBody, const std::string& lpstatBody) {
+  CopyLogo(dir);
+  fs::create_directory(dir + "/bin");
+  testing::StandInSpooler(dir + "/bin", lpBody, lpstatBody);
+  return Helper();
+}
+const std::vector<std::string> SpoolerFirst = {"PATH={dir}/bin:{PATH}"};
+
+// The client whose numbers pidFile holds has ended, or does within a moment (a
+// client ended by the system after this program's death ends a little after it).
+void ExpectClientEnded(const std::string& pidFile) {
+  EXPECT_TRUE(testing::ProcessesEndSoon(pidFile)) << ReadText(pidFile);
+}
+
+// A settings folder {dir}/config whose file name (paycalc/paycalc.conf or
+// user-dirs.dirs) is made by make.
+std::function<Helper(const std::string&)> ConfigFile(const std::string& name,
+                                                     std::function<void(const std::string&)> make) {
+  return [name, make](const std::string& dir) {
+    CopyLogo(dir);
+    fs::create_directories(dir + "/config/paycalc");
+    fs::create_directories(dir + "/home");
+    make(dir + "/config/" + name);
+    return Helper();
+  };
+}
+void MakePipe(const std::string& path) { mkfifo(path.c_str(), 0600); }
+void MakeDevZero(const std::string& path) { Link(path, "/dev/zero"); }
+void MakeLong(const std::string& path) { WriteText(path, std::string(65 * 1024, '#')); }
 
 std::vector<FaultCase> Cases() {
   const std::vector<std::string> printWith = {"--headless", "--keys", "k", "--record", "rec", "--printer"};
@@ -161,7 +262,7 @@ std::vector<FaultCase> Cases() {
     EXPECT_TRUE(ReadText(dir + "/rec/printer.prn").empty());
     ExpectLogoUnchanged(dir);
   };
-  return {
+  std::vector<FaultCase> cases = {
       {"LogoMissing", none, {"--headless"}, "", 2, "LOGO.PIC (looked in ", {}, [](const std::string&) {}, 0, 1, true},
       {"LogoIsAFolder",
        [](const std::string& dir) {
@@ -303,6 +404,217 @@ std::vector<FaultCase> Cases() {
        0,
        4},
   };
+  const std::string readyQueue = testing::ReadyQueueWords("office");
+  const std::vector<std::string> spoolerArgs = {"--headless", "--keys", "k", "--printer", "cups:office"};
+  // A question to the spooler that never comes back: the queue does not answer
+  // (not selected), start-up goes on after the time limit and the client is ended.
+  cases.push_back(With({"SpoolerQuestionHangs",
+                        [](const std::string& dir) {
+                          return Spooler(dir, "cat > /dev/null\n", testing::HangingClient(dir + "/lpstat.pid", true));
+                        },
+                        spoolerArgs,
+                        "{Space}",
+                        0,
+                        nullptr,
+                        {"LOGO.PIC", "bin", "k", "lpstat.pid"},
+                        [](const std::string& dir) { ExpectClientEnded(dir + "/lpstat.pid"); }},
+                       [&](FaultCase& c) { c.env = SpoolerFirst; }));
+  cases.push_back(
+      With({"SpoolerQuestionNeverEnds",
+            [](const std::string& dir) { return Spooler(dir, "cat > /dev/null\n", testing::EndlessClient()); },
+            printing("cups:office"),
+            ToTaxSheet + "{Ctrl-P}{Esc}",
+            0,
+            nullptr,
+            {"LOGO.PIC", "bin", "k", "rec"},
+            notReady},
+           [&](FaultCase& c) { c.env = SpoolerFirst; }));
+  // An end signal while a client runs ends the program at once, and the client and
+  // what it started with it; SIGKILL cannot be caught, but the client still ends.
+  for (const auto& [name, signal] :
+       {std::pair{"SigtermDuringSpoolerQuestion", SIGTERM}, std::pair{"SigintDuringSpoolerQuestion", SIGINT},
+        std::pair{"SighupDuringSpoolerQuestion", SIGHUP}, std::pair{"SigkillDuringSpoolerQuestion", SIGKILL}}) {
+    const bool killed = signal == SIGKILL;
+    cases.push_back(With({name,
+                          [killed](const std::string& dir) {
+                            return Spooler(dir, "cat > /dev/null\n",
+                                           testing::HangingClient(dir + "/lpstat.pid", !killed));
+                          },
+                          spoolerArgs,
+                          "{Space}",
+                          killed ? -1 : 0,
+                          nullptr,
+                          {"LOGO.PIC", "bin", "k", "lpstat.pid"},
+                          [](const std::string& dir) { ExpectClientEnded(dir + "/lpstat.pid"); }},
+                         [&, signal](FaultCase& c) {
+                           c.env = SpoolerFirst;
+                           c.signal = signal;
+                           c.signalWhen = "lpstat.pid";
+                           c.endsWithinMsOfSignal = 2000;
+                         }));
+  }
+  cases.push_back(With({"SpoolerJobHangs",
+                        [readyQueue](const std::string& dir) {
+                          return Spooler(dir, testing::HangingClient(dir + "/lp.pid", true), readyQueue);
+                        },
+                        printing("cups:office", {"--printer-timeout", "300"}),
+                        ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+                        110,
+                        "write to the printer LPT1 at cups:office: Connection timed out (error 110)",
+                        {"LOGO.PIC", "bin", "k", "lp.pid", "rec"},
+                        [](const std::string& dir) { ExpectClientEnded(dir + "/lp.pid"); }},
+                       [&](FaultCase& c) { c.env = SpoolerFirst; }));
+  // Settings and folder-list files that are no small plain file: one line, and the
+  // program starts as if they were not there.
+  const std::vector<std::string> configHere = {"XDG_CONFIG_HOME={dir}/config", "HOME={dir}/home"};
+  for (const auto& [name, make, says] :
+       {std::tuple{"SettingsIsAPipe", &MakePipe, "paycalc.conf: not a plain file (a pipe or a device): not read"},
+        std::tuple{"SettingsIsDevZero", &MakeDevZero, "paycalc.conf: not a plain file (a pipe or a device): not read"},
+        std::tuple{"SettingsLongerThan64KiB", &MakeLong, "paycalc.conf: longer than 64 KiB: not read (skipped)"}}) {
+    cases.push_back(With(
+        {name, ConfigFile("paycalc/paycalc.conf", make), {"--headless"}, "", 0, says, {"LOGO.PIC", "config", "home"}},
+        [&](FaultCase& c) { c.env = configHere; }));
+  }
+  for (const auto& [name, make, says] :
+       {std::tuple{"UserDirsIsAPipe", &MakePipe, "user-dirs.dirs: not a plain file (a pipe or a device): not read"},
+        std::tuple{"UserDirsIsDevZero", &MakeDevZero, "user-dirs.dirs: not a plain file (a pipe or a device)"},
+        std::tuple{"UserDirsLongerThan64KiB", &MakeLong, "user-dirs.dirs: longer than 64 KiB: not read"}}) {
+    cases.push_back(With({name,
+                          ConfigFile("user-dirs.dirs", make),
+                          {"--headless", "--printer", "pdf:@documents"},
+                          "",
+                          0,
+                          says,
+                          {"LOGO.PIC", "config", "home"}},
+                         [&](FaultCase& c) { c.env = configHere; }));
+  }
+  // A printer that stops taking bytes, with a stall limit of ten minutes: SIGTERM
+  // still ends the program at once.
+  cases.push_back(With({"SigtermWhilePrinterTakesNothing",
+                        withLogo(StalledReaderThatTells),
+                        printing("device:printer", {"--printer-timeout", "600000"}),
+                        ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+                        0,
+                        nullptr,
+                        {"LOGO.PIC", "k", "printer", "rec", "stalled"}},
+                       [](FaultCase& c) {
+                         c.signal = SIGTERM;
+                         c.signalWhen = "stalled";
+                         c.endsWithinMsOfSignal = 2000;
+                       }));
+  // Key scripts: no larger than 8 MiB however they are made, read in one pass, and
+  // usage errors for what cannot be a script.
+  const std::vector<std::string> keysFromK = {"--headless", "--keys", "k"};
+  cases.push_back({"KeysFromDevZero",
+                   withLogo([](const std::string& dir) {
+                     Link(dir + "/k", "/dev/zero");
+                     return Helper();
+                   }),
+                   keysFromK,
+                   "",
+                   64,
+                   "key script k: longer than 8 MiB",
+                   {"LOGO.PIC", "k"}});
+  cases.push_back({"KeysAFolder",
+                   withLogo([](const std::string& dir) {
+                     fs::create_directory(dir + "/k");
+                     return Helper();
+                   }),
+                   keysFromK,
+                   "",
+                   64,
+                   "key script k: is a folder, not a file",
+                   {"LOGO.PIC", "k"}});
+  std::string longLine;
+  for (int i = 0; i < 800'000; ++i) longLine += "{Space}";
+  cases.push_back({"KeysOneLineOf800000",
+                   withLogo(none),
+                   keysFromK,
+                   longLine + "{Entr}",
+                   64,
+                   "key script k: line 1, column 5600001: unknown key {Entr}",
+                   {"LOGO.PIC", "k"}});
+  cases.push_back({"KeysWaitPastTheClock",
+                   withLogo(none),
+                   keysFromK,
+                   "{Space}\n{wait 50000000}{wait 40000000}x",
+                   64,
+                   "key script k: line 2, column 16: the waits add up to more than",
+                   {"LOGO.PIC", "k"}});
+  for (const auto& [name, at] :
+       {std::pair{"AtNegativeHour", "2001-11-19 -1:00:00"}, std::pair{"AtNegativeSecond", "2001-11-19 10:00:-1"}}) {
+    cases.push_back({name, withLogo(none), {"--headless", "--at", at}, "", 64, "--at wants", {"LOGO.PIC"}});
+  }
+  // A pages folder the program may not write into (as an unprivileged user).
+  cases.push_back(With({"PagesFolderUnwritable",
+                        withLogo([](const std::string& dir) {
+                          fs::create_directory(dir + "/ro");
+                          chmod((dir + "/ro").c_str(), 0555);
+                          return Helper();
+                        }),
+                        {"--headless", "--printer", "pdf:ro"},
+                        "",
+                        13,
+                        "/ro: Permission denied",
+                        {"LOGO.PIC", "ro"},
+                        [](const std::string& dir) { EXPECT_TRUE(fs::is_empty(dir + "/ro")); }},
+                       [](FaultCase& c) { c.unprivileged = true; }));
+  // The record on a full disk (the start-up tune's tones are more than the limit):
+  // the error number, one line, the old tones.csv as it was and no temporary.
+  cases.push_back({"RecordOnAFullDisk",
+                   withLogo([](const std::string& dir) {
+                     fs::create_directory(dir + "/rec");
+                     WriteText(dir + "/rec/tones.csv", "old tones");
+                     return Helper();
+                   }),
+                   {"--headless", "--keys", "k", "--record", "rec"},
+                   "{wait 75000}{Space}",
+                   27,
+                   "cannot write rec/tones.csv: File too large (error 27)",
+                   {"LOGO.PIC", "k", "rec"},
+                   [](const std::string& dir) {
+                     EXPECT_EQ(ReadText(dir + "/rec/tones.csv"), "old tones");
+                     EXPECT_EQ(Names(dir + "/rec"), (std::vector<std::string>{"printer.prn", "tones.csv"}));
+                   },
+                   256});
+  // Standard error closed: the printer's file must not become it, or the report of
+  // the bad script would be written into the printer stream.
+  cases.push_back(With({"StandardErrorClosed",
+                        withLogo(none),
+                        {"--headless", "--keys", "k", "--printer", "file:out.prn"},
+                        "{Space}\n12{Entr}",
+                        64,
+                        nullptr,
+                        {"LOGO.PIC", "k", "out.prn"},
+                        [](const std::string& dir) { EXPECT_EQ(ReadText(dir + "/out.prn"), ""); }},
+                       [](FaultCase& c) { c.closedDescriptors = {2}; }));
+  // Killed while the page is written: the page is there whole or not at all, and no
+  // hidden file is left (more kills in KilledWhilePrinting below).
+  cases.push_back(With({"SigkillWhilePrinting",
+                        withLogo(none),
+                        {"--headless", "--keys", "k"},
+                        ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+                        -1,
+                        nullptr,
+                        {},
+                        [](const std::string& dir) { ExpectPageWholeOrAbsent(dir, true); }},
+                       [](FaultCase& c) {
+                         c.signal = SIGKILL;
+                         c.signalAfterMs = 15;
+                         c.exactFolder = false;
+                       }));
+  if (MemoryLimited) {
+    // Too little memory for the page: ENOMEM, one line, no page file.
+    cases.push_back(With({"OutOfMemoryWhilePrinting",
+                          withLogo(none),
+                          {"--headless", "--keys", "k"},
+                          ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+                          12,
+                          "Cannot allocate memory (error 12)",
+                          {"LOGO.PIC", "k"}},
+                         [](FaultCase& c) { c.addressSpace = 26UL << 20; }));
+  }
+  return cases;
 }
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -311,6 +623,21 @@ using Param = std::tuple<FaultCase, char>;
 
 class FaultMatrix : public ::testing::TestWithParam<Param> {};
 
+// {dir} and {PATH} in a case's variables.
+std::vector<std::string> Variables(const std::vector<std::string>& env, const std::string& dir) {
+  std::vector<std::string> filled;
+  const char* path = std::getenv("PATH");
+  for (std::string entry : env) {
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"{dir}", dir}, {"{PATH}", path ? path : ""}}) {
+      for (std::size_t at = entry.find(mark); at != std::string::npos; at = entry.find(mark))
+        entry.replace(at, mark.size(), value);
+    }
+    filled.push_back(entry);
+  }
+  return filled;
+}
+
 TEST_P(FaultMatrix, EndsInTimeInLittleMemoryAsStated) {
   const auto& [c, edition] = GetParam();
   const std::string dir = FreshFolder(std::string("matrix-") + c.name + "-" + edition);
@@ -318,13 +645,25 @@ TEST_P(FaultMatrix, EndsInTimeInLittleMemoryAsStated) {
   if (!c.keys.empty()) WriteText(dir + "/k", c.keys);
   RunLimits limits;
   limits.timeoutMs = TimeLimitMs;
-  limits.addressSpaceBytes = MemoryLimited ? AddressSpaceCapBytes : 0;
+  limits.addressSpaceBytes = c.addressSpace != 0 ? c.addressSpace : MemoryLimited ? AddressSpaceCapBytes : 0;
   limits.fileSizeBytes = c.fileSizeLimit;
+  limits.signal = c.signal;
+  limits.signalWhen = c.signalWhen;
+  limits.signalAfterMs = c.signalAfterMs;
+  limits.closedDescriptors = c.closedDescriptors;
+  limits.unprivileged = c.unprivileged;
   const std::string program = std::string("paycalc_") + edition;
-  const ProgramResult r =
-      RunProgramLimited(c.withoutPictureBeside ? ProgramWithoutPictureBeside(program) : program, c.args, dir, limits);
+  const ProgramResult r = RunProgramLimited(c.withoutPictureBeside ? ProgramWithoutPictureBeside(program) : program,
+                                            c.args, dir, limits, Variables(c.env, dir));
   EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
   EXPECT_LT(r.elapsedMs, TimeLimitMs);
+  RecordProperty("elapsed_ms", static_cast<int>(r.elapsedMs));
+  RecordProperty("peak_kb", static_cast<int>(r.peakMemoryKb));
+  if (c.signal != 0) {
+    ASSERT_GE(r.signalledAtMs, 0) << "the run ended before it was signalled";
+    EXPECT_LT(r.elapsedMs - r.signalledAtMs, c.endsWithinMsOfSignal);
+    EXPECT_EQ(r.endSignal, c.signal == SIGKILL ? SIGKILL : 0);
+  }
   if (MemoryLimited) {
     EXPECT_LT(r.peakMemoryKb * 1024L, MemoryLimitBytes);
   }
@@ -335,8 +674,26 @@ TEST_P(FaultMatrix, EndsInTimeInLittleMemoryAsStated) {
   } else {
     EXPECT_EQ(r.err, "");
   }
-  EXPECT_EQ(Names(dir), c.folder);
+  if (c.exactFolder) {
+    EXPECT_EQ(Names(dir), c.folder);
+  }
   c.check(dir);
+}
+
+// Killed at moments spread over the page's writing, twenty times: never a hidden
+// file left, never part of a page.
+TEST(FaultMatrixKills, KilledWhilePrintingLeavesPagesWholeOrAbsent) {
+  for (int kill = 0; kill < 20; ++kill) {
+    const std::string dir = FreshFolder("matrix-kills-" + std::to_string(kill));
+    CopyLogo(dir);
+    WriteText(dir + "/k", ToTaxSheet + "{Ctrl-P}{Esc}{Esc}");
+    RunLimits limits;
+    limits.timeoutMs = TimeLimitMs;
+    limits.signal = kill % 2 == 0 ? SIGKILL : SIGTERM;
+    limits.signalAfterMs = 5 + kill * 3;
+    RunProgramLimited("paycalc_a", {"--headless", "--keys", "k"}, dir, limits);
+    ExpectPageWholeOrAbsent(dir, limits.signal == SIGKILL);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCaseInEveryEdition, FaultMatrix,

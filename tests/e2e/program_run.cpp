@@ -1,6 +1,7 @@
 #include "e2e/program_run.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +79,8 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
   for (std::string& a : argv) pointers.push_back(a.data());
   pointers.push_back(nullptr);
   ProgramResult result;
+  const std::string signalWhen = limits.signalWhen.empty() ? "" : dir + "/" + limits.signalWhen;
+  const bool root = geteuid() == 0;
   const auto start = std::chrono::steady_clock::now();
   // Everything the child needs is made before the fork: after it, only calls that
   // are safe in a child of a threaded process.
@@ -97,6 +100,11 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
         chdir(dir.c_str()) != 0) {
       _exit(127);
     }
+    for (const int fd : {in, out, err}) close(fd);
+    for (const int fd : limits.closedDescriptors) close(fd);
+    if (limits.unprivileged && root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(127);
+    }
     execve(pointers[0], pointers.data(), variables.data());
     _exit(127);
   }
@@ -104,10 +112,19 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
     int status = 0;
     rusage usage{};
     bool ended = false;
-    for (int waited = 0; waited <= limits.timeoutMs; waited += 5) {
+    const auto elapsedMs = [&] {
+      return static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (long waited = 0; waited <= limits.timeoutMs; waited = elapsedMs()) {
       if (wait4(pid, &status, WNOHANG, &usage) == pid) {
         ended = true;
         break;
+      }
+      const bool due = signalWhen.empty() ? waited >= limits.signalAfterMs : access(signalWhen.c_str(), F_OK) == 0;
+      if (limits.signal != 0 && result.signalledAtMs < 0 && due) {
+        kill(pid, limits.signal);
+        result.signalledAtMs = waited;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -116,6 +133,8 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
       wait4(pid, &status, 0, &usage);
     } else if (WIFEXITED(status)) {
       result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+      result.endSignal = WTERMSIG(status);
     }
     result.peakMemoryKb = usage.ru_maxrss;
   }
@@ -145,10 +164,10 @@ std::vector<std::string> Environment(std::vector<std::string> extra) {
 }  // namespace
 
 ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& dir, const RunLimits& limits) {
+                                const std::string& dir, const RunLimits& limits, const std::vector<std::string>& env) {
   std::vector<std::string> argv = {std::string(PAYCALC_APP_DIR) + "/" + program};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunCommandLimited(argv, dir, Environment({}), limits);
+  return RunCommandLimited(argv, dir, Environment(env), limits);
 }
 
 ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,

@@ -13,6 +13,8 @@ struct ProgramResult {
   std::string err;
   long peakMemoryKb = 0;  // the most memory it held at once (resident)
   long elapsedMs = 0;
+  int endSignal = 0;        // the signal that ended it, when one did
+  long signalledAtMs = -1;  // when RunLimits::signal was sent, from the start
 };
 
 // What a run may take; 0 for no limit of the system's own.
@@ -20,6 +22,17 @@ struct RunLimits {
   int timeoutMs = 60000;                // killed after this
   unsigned long addressSpaceBytes = 0;  // RLIMIT_AS
   unsigned long fileSizeBytes = 0;      // RLIMIT_FSIZE: a larger write fails as on a full disk
+  // Sent to the program once the file signalWhen (in the run's folder) exists, or
+  // signalAfterMs after the start when signalWhen is "".
+  int signal = 0;
+  std::string signalWhen;
+  int signalAfterMs = 0;
+  // Standard descriptors closed at the start, as a shell's `<&- 2>&-` leaves them
+  // (with 2 closed nothing said is kept).
+  std::vector<int> closedDescriptors;
+  // Run as the unprivileged user nobody when the tests run as root, so that file
+  // modes count for it.
+  bool unprivileged = false;
 };
 
 // XDG_CONFIG_HOME=<a folder with no settings file>, the programs' default here.
@@ -29,8 +42,10 @@ std::string FreshFolder(const std::string& name);
 // Runs build/apps/<program> with args in dir (stdin empty), at most timeoutMs.
 ProgramResult RunProgramFile(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
                              int timeoutMs = 60000);
+// env: NAME=VALUE entries in place of this process's variables of the same names.
 ProgramResult RunProgramLimited(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& dir, const RunLimits& limits);
+                                const std::string& dir, const RunLimits& limits,
+                                const std::vector<std::string>& env = {});
 // Runs argv (argv[0] a path) in dir the same way, with env's NAME=VALUE entries in
 // place of this process's variables of the same names.
 ProgramResult RunInFolder(const std::vector<std::string>& argv, const std::string& dir,

@@ -26,6 +26,19 @@ TEST_F(HeadlessTest, KeysArriveOneAtATimeAsTheProgramLooks) {
   EXPECT_EQ(WaitKey().ch, 'b');
 }
 
+// Scripts are read as they are typed: what is queued after one comes after it.
+TEST_F(HeadlessTest, ScriptsAndKeysQueuedAfterThemComeInOrder) {
+  Host().QueueScript("a{burst}bc{end}");
+  Host().QueueScript("d");
+  Host().QueueKey(KeyStroke{'e', 18});
+  EXPECT_EQ(WaitKey().ch, 'a');
+  EXPECT_TRUE(KeyWaiting());
+  EXPECT_EQ(Host().Keys().Size(), 2u);
+  std::string typed;
+  while (!Host().ScriptDone() || !Host().Keys().Empty()) typed += static_cast<char>(WaitKey().ch);
+  EXPECT_EQ(typed, "bcde");
+}
+
 TEST_F(HeadlessTest, ABurstIsWaitingAllAtOnce) {
   Host().QueueScript("{burst}ab{end}c");
   EXPECT_TRUE(KeyWaiting());

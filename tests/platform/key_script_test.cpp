@@ -34,6 +34,53 @@ TEST(KeyScript, WaitsSnapsAndBursts) {
   EXPECT_EQ(items[5].kind, ScriptItem::Kind::BurstEnd);
 }
 
+// Read item by item, a script gives what it gives parsed whole; a script of one
+// long line is read in one pass (the fault at its end is found and placed).
+TEST(KeyScript, ReadItemByItemAsParsedWhole) {
+  const std::string script = "ab{wait 10}\n{burst}{Enter}x{end}{snap s}{close}{{";
+  KeyScriptReader reader(script);
+  std::vector<ScriptItem> read;
+  for (ScriptItem item; reader.Next(item);) read.push_back(item);
+  EXPECT_EQ(read, ParseKeyScript(script));
+  EXPECT_EQ(read.size(), 10u);
+
+  std::string line;
+  for (int i = 0; i < 500'000; ++i) line += "{Space}";
+  EXPECT_EQ(ParseKeyScript(line).size(), 500'000u);
+  try {
+    ParseKeyScript(line + "{Entr}");
+    FAIL() << "accepted {Entr}";
+  } catch (const KeyScriptError& error) {
+    EXPECT_EQ(error.line, 1);
+    EXPECT_EQ(error.column, 3'500'001);
+  }
+}
+
+// The waits of a script may not outrun the virtual clock: refused at the {wait N}
+// that makes them add up to more than the limit.
+TEST(KeyScript, WaitsPastTheLimitAreRefusedAtTheWaitThatCrossesIt) {
+  const struct {
+    const char* script;
+    int line, column;  // 0: accepted
+  } cases[] = {
+      {"{wait 1000}a{wait 1000}", 0, 0},
+      {"{wait 2000}", 0, 0},
+      {"{wait 2001}", 1, 1},
+      {"a\n{wait 1500}b{wait 501}", 2, 13},
+      {"{wait 2147483647}{wait 2147483647}", 1, 1},
+  };
+  for (const auto& c : cases) {
+    try {
+      CheckKeyScript(c.script, 2000);
+      EXPECT_EQ(c.line, 0) << c.script;
+    } catch (const KeyScriptError& error) {
+      EXPECT_EQ(error.line, c.line) << c.script;
+      EXPECT_EQ(error.column, c.column) << c.script;
+      EXPECT_NE(std::string(error.what()).find("the waits add up to more than"), std::string::npos);
+    }
+  }
+}
+
 struct BadScript {
   const char* script;
   int line;

@@ -158,9 +158,9 @@ void CheckKeyScript(const std::string& text, std::int64_t waitLimitMs) {
     waited += item.waitMs;
     if (waited > waitLimitMs) {
       const auto [line, column] = reader.ItemStart();
-      throw KeyScriptError(line, column,
-                           "the waits add up to more than the virtual clock runs (" + std::to_string(waitLimitMs) +
-                               " ms)");
+      throw KeyScriptError(
+          line, column,
+          "the waits add up to more than the virtual clock runs (" + std::to_string(waitLimitMs) + " ms)");
     }
   }
 }

@@ -12,8 +12,8 @@ namespace paycalc {
 KeyScriptText ReadKeyScriptText(const std::string& path) {
   // A pipe or a device is read as it comes (a script can be made on the fly), up to
   // the limit like a file.
-  const CappedText read = path == "-" ? ReadCappedFd(STDIN_FILENO, KeyScriptLimit)
-                                      : ReadCappedText(path, KeyScriptLimit, false);
+  const CappedText read =
+      path == "-" ? ReadCappedFd(STDIN_FILENO, KeyScriptLimit) : ReadCappedText(path, KeyScriptLimit, false);
   KeyScriptText script;
   if (read.error == EISDIR) {
     script.refusal = "is a folder, not a file";

@@ -104,7 +104,7 @@ struct PageFile {
   const char* extension;
   std::span<const std::uint8_t> bytes;
   std::string temporary{};  // a named temporary, where unnamed files cannot be made
-  int fd = -1;            // the unnamed file, else -1
+  int fd = -1;              // the unnamed file, else -1
   bool placed = false;
   bool moved = false;
 };

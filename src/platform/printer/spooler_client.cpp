@@ -1,8 +1,8 @@
 #include "platform/printer/spooler_client.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,8 +68,7 @@ struct Words {
 // Only calls that are safe between fork and exec in a threaded process. The client
 // gets a group of its own, so that it and whatever it starts end together, and is
 // ended by the system when this program dies, however it dies.
-[[noreturn]] void BecomeClient(pid_t parent, const char* path, char** args, char** environment, int input,
-                               int output) {
+[[noreturn]] void BecomeClient(pid_t parent, const char* path, char** args, char** environment, int input, int output) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
   ::setpgid(0, 0);
