@@ -327,8 +327,8 @@ std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& opt
 }
 
 // Memory ran out where nothing gave it back: said in one line, and the error number
-// is the exit code.
-// The line is made while there is memory, so that saying it takes none.
+// is the exit code. The line is made while there is memory, so that saying it takes
+// none.
 std::string OutOfMemoryLine = "out of memory: Cannot allocate memory (error 12)\n";
 
 int ReportOutOfMemory() {

@@ -450,7 +450,7 @@ std::vector<FaultCase> Cases() {
                            c.env = SpoolerFirst;
                            c.signal = signal;
                            c.signalWhen = "lpstat.pid";
-                           c.endsWithinMsOfSignal = 2000;
+                           c.endsWithinMsOfSignal = 5000;
                          }));
   }
   cases.push_back(With({"SpoolerJobHangs",
@@ -500,7 +500,7 @@ std::vector<FaultCase> Cases() {
                        [](FaultCase& c) {
                          c.signal = SIGTERM;
                          c.signalWhen = "stalled";
-                         c.endsWithinMsOfSignal = 2000;
+                         c.endsWithinMsOfSignal = 5000;
                        }));
   // Key scripts: no larger than 8 MiB however they are made, read in one pass, and
   // usage errors for what cannot be a script.

@@ -1,9 +1,11 @@
 // Two runs keeping pages in one folder can find the same number free at the same
-// moment. This test program's own link() stands in for the C library's (the pdf
-// printer claims a page's name with link()): armed, it lets another run take the name
+// moment. This test program's own linkat() and link() stand in for the C library's
+// (the pdf printer claims a page's name with one of them: linkat for a file that has
+// no name yet, link for a named temporary): armed, they let another run take the name
 // first, just after the check that found it free, which no timing can do reliably.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,7 +22,7 @@ std::string takenIn;  // only names in this folder
 
 }  // namespace
 
-extern "C" int link(const char* from, const char* to) noexcept {
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept {
   const std::string name = to;
   if (name.starts_with(takenIn) && name.ends_with(".pdf") && namesTakenFirst > 0) {
     --namesTakenFirst;
@@ -30,8 +32,10 @@ extern "C" int link(const char* from, const char* to) noexcept {
       ::close(other);
     }
   }
-  return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+  return static_cast<int>(::syscall(SYS_linkat, fromFolder, from, toFolder, to, flags));
 }
+
+extern "C" int link(const char* from, const char* to) noexcept { return linkat(AT_FDCWD, from, AT_FDCWD, to, 0); }
 
 namespace paycalc {
 namespace {
