@@ -525,12 +525,17 @@ std::vector<FaultCase> Cases() {
                    64,
                    "key script k: is a folder, not a file",
                    {"LOGO.PIC", "k"}});
-  std::string longLine;
-  for (int i = 0; i < 800'000; ++i) longLine += "{Space}";
+  // Made by the case, not kept in the table: every copy of the table would hold it,
+  // and the test process's size is where a run's peak memory is counted from.
   cases.push_back({"KeysOneLineOf800000",
-                   withLogo(none),
+                   withLogo([](const std::string& dir) {
+                     std::string line;
+                     for (int i = 0; i < 800'000; ++i) line += "{Space}";
+                     WriteText(dir + "/k", line + "{Entr}");
+                     return Helper();
+                   }),
                    keysFromK,
-                   longLine + "{Entr}",
+                   "",
                    64,
                    "key script k: line 1, column 5600001: unknown key {Entr}",
                    {"LOGO.PIC", "k"}});
