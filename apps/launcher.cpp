@@ -365,6 +365,29 @@ void OnHangUpInWindow(int) {
   std::raise(SIGTERM);
 }
 
+// SDL's own handlers of SIGINT and SIGTERM only queue a quit event, which a wait
+// outside the event loop (a spooler client, a printer that takes nothing) does not
+// see: the end is also asked for, and SDL's handler then runs as before.
+struct sigaction SdlInterrupt {
+}, SdlTerminate{};
+
+void OnEndSignalInWindow(int signal) {
+  RequestProgramEnd();
+  const struct sigaction& sdl = signal == SIGINT ? SdlInterrupt : SdlTerminate;
+  const bool plain = (sdl.sa_flags & SA_SIGINFO) == 0;
+  if (plain && sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN) sdl.sa_handler(signal);
+}
+
+void AlsoRequestEndOnSdlSignals() {
+  for (const auto& [signal, sdl] : {std::pair{SIGINT, &SdlInterrupt}, std::pair{SIGTERM, &SdlTerminate}}) {
+    sigaction(signal, nullptr, sdl);
+    if (sdl->sa_handler == SIG_DFL || sdl->sa_handler == SIG_IGN || (sdl->sa_flags & SA_SIGINFO) != 0) continue;
+    struct sigaction action = *sdl;
+    action.sa_handler = OnEndSignalInWindow;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
 void EndWindowOnHangUp() {
   struct sigaction term {};
   sigaction(SIGTERM, nullptr, &term);
@@ -480,6 +503,7 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return 2;
   }
+  AlsoRequestEndOnSdlSignals();
   EndWindowOnHangUp();
   // Long enough to read a path in the title, short enough not to be in the way.
   constexpr int NoticeSeconds = 8;
