@@ -407,25 +407,27 @@ std::vector<FaultCase> Cases() {
   const std::string readyQueue = testing::ReadyQueueWords("office");
   const std::vector<std::string> spoolerArgs = {"--headless", "--keys", "k", "--printer", "cups:office"};
   // A question to the spooler that never comes back: the queue does not answer
-  // (not selected), start-up goes on after the time limit and the client is ended.
-  cases.push_back(With({"SpoolerQuestionHangs",
-                        [](const std::string& dir) {
-                          return Spooler(dir, "cat > /dev/null\n", testing::HangingClient(dir + "/lpstat.pid", true));
-                        },
-                        spoolerArgs,
-                        "{Space}",
-                        0,
-                        nullptr,
-                        {"LOGO.PIC", "bin", "k", "lpstat.pid"},
-                        [](const std::string& dir) { ExpectClientEnded(dir + "/lpstat.pid"); }},
-                       [&](FaultCase& c) { c.env = SpoolerFirst; }));
+  // (not selected, said once), start-up goes on after the time limit and the client
+  // is ended.
+  cases.push_back(
+      With({"SpoolerQuestionHangs",
+            [](const std::string& dir) {
+              return Spooler(dir, "cat > /dev/null\n", testing::HangingClient(dir + "/lpstat.pid", true));
+            },
+            spoolerArgs,
+            "{Space}",
+            0,
+            "the print spooler does not answer for cups:office; the printer counts as not ready until it does",
+            {"LOGO.PIC", "bin", "k", "lpstat.pid"},
+            [](const std::string& dir) { ExpectClientEnded(dir + "/lpstat.pid"); }},
+           [&](FaultCase& c) { c.env = SpoolerFirst; }));
   cases.push_back(
       With({"SpoolerQuestionNeverEnds",
             [](const std::string& dir) { return Spooler(dir, "cat > /dev/null\n", testing::EndlessClient()); },
             printing("cups:office"),
             ToTaxSheet + "{Ctrl-P}{Esc}",
             0,
-            nullptr,
+            "the print spooler does not answer for cups:office; the printer counts as not ready until it does",
             {"LOGO.PIC", "bin", "k", "rec"},
             notReady},
            [&](FaultCase& c) { c.env = SpoolerFirst; }));
