@@ -37,14 +37,17 @@ const browser = await launchBrowser();
 const idleMs = 20000;
 try {
   const session = await browser.target().createCDPSession();
+  // CPU seconds of each renderer process by its id: a process that ends in a
+  // window (the service worker's, stopped when idle) is left out of it.
   const rendererSeconds = async () => {
     const { processInfo } = await session.send('SystemInfo.getProcessInfo');
-    return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime, 0);
+    return new Map(processInfo.filter((p) => p.type === 'renderer').map((p) => [p.id, p.cpuTime]));
   };
   const idleShare = async (what) => {
     const before = await rendererSeconds();
     await sleep(idleMs);
-    const used = (await rendererSeconds()) - before;
+    let used = 0;
+    for (const [id, seconds] of await rendererSeconds()) used += seconds - (before.get(id) || 0);
     console.log(`${what}: renderer ${(used * 1000).toFixed(1)} ms CPU in ${idleMs / 1000} s ` +
                 `= ${(used * 100000 / idleMs).toFixed(3)}% of a core`);
   };
