@@ -309,7 +309,7 @@ std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& opt
   const auto pageKept = [name, shown](const std::string& base) {
     std::fprintf(stderr, "%s: printed page kept as %s.pdf (with .png and .prn beside it)\n", name.c_str(),
                  base.c_str());
-    if (shown) shown("page kept as " + base + ".pdf");
+    if (shown) shown(base + ".pdf");
   };
   auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error, pageKept);
   if (!printer && !options.printerSource.empty()) {
@@ -509,8 +509,10 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
   constexpr int NoticeSeconds = 8;
   SdlHost* shown = host.get();
   int printerCode = 0;
-  const auto printer = OpenPrinter(program, options, printerCode,
-                                   [shown](const std::string& text) { shown->ShowNotice(text, NoticeSeconds); });
+  const auto printer = OpenPrinter(program, options, printerCode, [shown](const std::string& pdf) {
+    shown->ShowNotice("page kept as " + pdf, NoticeSeconds);
+    shown->AnnouncePage(pdf);
+  });
   if (!printer) return printerCode;
   host->SetPauses(PausePolicy{options.responsive});
   host->SetPrinter(printer.get());

@@ -41,6 +41,12 @@ paycalc_subsystem(batch DEPS paycalc_pay paycalc_tax)
 # The window host: the only code that includes SDL headers.
 if(PAYCALC_SDL)
   paycalc_subsystem(platform/sdl DEPS paycalc_platform PkgConfig::SDL2)
+  # The desktop's notification service on the session bus (see sdl/desktop_notices.h).
+  pkg_check_modules(DBUS IMPORTED_TARGET dbus-1)
+  if(DBUS_FOUND)
+    target_link_libraries(paycalc_platform_sdl PRIVATE PkgConfig::DBUS)
+    target_compile_definitions(paycalc_platform_sdl PRIVATE PAYCALC_HAVE_DBUS=1)
+  endif()
   # The sound library is only looked up at run time (see sdl/quiet_sound_library.h).
   target_link_libraries(paycalc_platform_sdl PRIVATE ${CMAKE_DL_LIBS})
   # Xlib only to ask whether a window manager runs (see sdl/sdl_window_manager.h).

@@ -28,11 +28,12 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 }
 
 std::set<std::string> ExpectedFiles() {
-  std::set<std::string> files = {"share/paycalc/LOGO.PIC", "share/man/man1/paycalc.1"};
+  std::set<std::string> files = {"share/paycalc/LOGO.PIC", "share/man/man1/paycalc.1.gz", "share/doc/paycalc/copyright",
+                                 "share/doc/paycalc/changelog.gz"};
   for (const char* e : {"a", "b", "c"}) {
     files.insert(std::string("bin/paycalc_") + e);
     files.insert(std::string("share/applications/paycalc-") + e + ".desktop");
-    files.insert(std::string("share/man/man1/paycalc_") + e + ".1");
+    files.insert(std::string("share/man/man1/paycalc_") + e + ".1.gz");
   }
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const std::string side = std::to_string(size);
@@ -98,6 +99,14 @@ TEST_F(Installed, MenuEntriesAreValidAndNameTheirEdition) {
     const std::string entry = ReadText(path);
     const char letter = static_cast<char>(e[0] - 'a' + 'A');
     EXPECT_EQ(EntryValue(entry, "Name"), std::string("Pay and tax calculator (edition ") + letter + ")");
+    // In Thai too, saying what the edition is for.
+    EXPECT_EQ(EntryValue(entry, "Name[th]"), std::string("โปรแกรมคำนวณเงินเดือนและภาษี (รุ่น ") + letter + ")");
+    const std::string forWhom = EntryValue(entry, "Comment[th]");
+    EXPECT_NE(forWhom.find(e[0] == 'b'   ? "เหมือนรุ่น A"
+                           : e[0] == 'c' ? "ไม่ได้ส่งเงินสะสม"
+                                         : "ที่ส่งเงินสะสม"),
+              std::string::npos)
+        << forWhom;
     EXPECT_EQ(Words(EntryValue(entry, "Exec")).front(), std::string("paycalc_") + e);
     EXPECT_EQ(EntryValue(entry, "Icon"), "paycalc");
   }
@@ -126,6 +135,35 @@ TEST_F(Installed, AnEntrysCommandFindsItsPictureAndKeepsThePageInTheDocumentsFol
   for (const char* ext : {".pdf", ".png", ".prn"}) EXPECT_TRUE(fs::exists(page + ext)) << ext;
   EXPECT_EQ(r.err, "paycalc_a: printed page kept as " + page + ".pdf (with .png and .prn beside it)\n");
   EXPECT_FALSE(fs::exists(home / "paycalc-page-001.pdf"));
+}
+
+// The .deb made from the build, in a fresh folder named after name; "" on failure.
+std::string MakeDeb(const std::string& name) {
+  const std::string out = FreshFolder(name);
+  const ProgramResult made = RunInFolder(
+      {PAYCALC_CPACK, "-G", "DEB", "-B", out, "--config", std::string(PAYCALC_BINARY_DIR) + "/CPackConfig.cmake"},
+      PAYCALC_BINARY_DIR, {});
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    if (entry.path().extension() == ".deb") return entry.path().string();
+  }
+  return "";
+}
+
+// What a distribution's archive checks first: no error from lintian, a maintainer
+// that can be written to, a description beyond its summary line.
+TEST(DebianPackage, PassesLintianWithoutErrors) {
+  if (!CommandExists("cpack") || !CommandExists("lintian")) GTEST_SKIP() << "cpack and lintian are needed";
+  const std::string deb = MakeDeb("install-deb-lintian");
+  ASSERT_FALSE(deb.empty());
+  std::string said;
+  RunCommand({"lintian", "--tag-display-limit", "0", deb}, "", &said);
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+  std::string control;
+  RunCommand({"dpkg-deb", "-f", deb, "Maintainer", "Description"}, "", &control);
+  EXPECT_EQ(control.find("localhost"), std::string::npos) << control;
+  EXPECT_NE(control.find("\n Edition A is for staff"), std::string::npos) << control;
 }
 
 TEST(DebianPackage, HoldsTheSameFiles) {

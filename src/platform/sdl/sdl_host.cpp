@@ -13,6 +13,7 @@
 #include "platform/local_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
+#include "platform/sdl/desktop_notices.h"
 #include "platform/sdl/quiet_sound_library.h"
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_speaker.h"
@@ -24,6 +25,7 @@ namespace paycalc {
 
 struct SdlHost::Impl {
   SDL_Window* window = nullptr;
+  DesktopNotices notices;
   WindowPicture picture;
   bool redraw = true;           // draw the whole window at the next chance
   bool audioAvailable = false;  // the audio system started and a device opened
@@ -253,6 +255,7 @@ void SdlHost::HandleEvents(int waitMs) {
     impl_->notice.clear();
     UpdateTitle();
   }
+  impl_->notices.Poll();
   SDL_Event event;
   bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
   // An end asked for by a signal that SDL does not turn into a quit event (SIGHUP).
@@ -317,6 +320,8 @@ void SdlHost::ShowTypingLayout(TypingLayout layout) {
   Host::ShowTypingLayout(layout);
   UpdateTitle();
 }
+
+void SdlHost::AnnouncePage(const std::string& file) { impl_->notices.PageKept(file); }
 
 void SdlHost::UpdateTitle() {
   Impl& impl = *impl_;

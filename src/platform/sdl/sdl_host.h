@@ -34,6 +34,8 @@ class SdlHost final : public Host {
 
   // Shows text after the window's title for seconds, then the title alone again.
   void ShowNotice(const std::string& text, int seconds);
+  // Tells the desktop that a printed page was kept as file (desktop_notices.h).
+  void AnnouncePage(const std::string& file);
 
   bool MonochromeAdapter() const override { return options_.mono; }
   void EnterGraphics(int width, int height) override;
