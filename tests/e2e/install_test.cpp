@@ -137,36 +137,7 @@ TEST_F(Installed, AnEntrysCommandFindsItsPictureAndKeepsThePageInTheDocumentsFol
   EXPECT_FALSE(fs::exists(home / "paycalc-page-001.pdf"));
 }
 
-// The .deb made from the build, in a fresh folder named after name; "" on failure.
-std::string MakeDeb(const std::string& name) {
-  const std::string out = FreshFolder(name);
-  const ProgramResult made = RunInFolder(
-      {PAYCALC_CPACK, "-G", "DEB", "-B", out, "--config", std::string(PAYCALC_BINARY_DIR) + "/CPackConfig.cmake"},
-      PAYCALC_BINARY_DIR, {});
-  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
-  for (const auto& entry : fs::directory_iterator(out)) {
-    if (entry.path().extension() == ".deb") return entry.path().string();
-  }
-  return "";
-}
-
-// What a distribution's archive checks first: no error from lintian, a maintainer
-// that can be written to, a description beyond its summary line.
-TEST(DebianPackage, PassesLintianWithoutErrors) {
-  if (!CommandExists("cpack") || !CommandExists("lintian")) GTEST_SKIP() << "cpack and lintian are needed";
-  const std::string deb = MakeDeb("install-deb-lintian");
-  ASSERT_FALSE(deb.empty());
-  std::string said;
-  RunCommand({"lintian", "--tag-display-limit", "0", deb}, "", &said);
-  std::istringstream lines(said);
-  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
-  std::string control;
-  RunCommand({"dpkg-deb", "-f", deb, "Maintainer", "Description"}, "", &control);
-  EXPECT_EQ(control.find("localhost"), std::string::npos) << control;
-  EXPECT_NE(control.find("\n Edition A is for staff"), std::string::npos) << control;
-}
-
-TEST(DebianPackage, HoldsTheSameFiles) {
+TEST(DebianPackage, HoldsTheSameFilesAndPassesLintian) {
   if (!CommandExists("cpack") || !CommandExists("dpkg-deb")) GTEST_SKIP() << "cpack and dpkg-deb are needed";
   const std::string out = FreshFolder("install-deb");
   const ProgramResult made = RunInFolder(
@@ -185,6 +156,19 @@ TEST(DebianPackage, HoldsTheSameFiles) {
   RunCommand({"dpkg-deb", "-f", deb, "Package", "Depends"}, "", &control);
   EXPECT_NE(control.find("Package: paycalc"), std::string::npos) << control;
   EXPECT_NE(control.find("libsdl2"), std::string::npos) << control;
+  // What a distribution's archive checks first: no error from lintian, a maintainer
+  // that can be written to, a description beyond its summary line. (One package
+  // made for both: packages made side by side from one build tree get in each
+  // other's way.)
+  control.clear();
+  RunCommand({"dpkg-deb", "-f", deb, "Maintainer", "Description"}, "", &control);
+  EXPECT_EQ(control.find("localhost"), std::string::npos) << control;
+  EXPECT_NE(control.find("\n Edition A is for staff"), std::string::npos) << control;
+  if (!CommandExists("lintian")) GTEST_SKIP() << "lintian is needed for the rest";
+  std::string said;
+  RunCommand({"lintian", "--tag-display-limit", "0", deb}, "", &said);
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
 }
 
 }  // namespace
