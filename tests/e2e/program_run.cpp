@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +68,18 @@ ProgramResult RunProgramFile(const std::string& program, const std::vector<std::
 
 namespace {
 
+// A process's "VmHWM" from /proc (its peak resident size, kB), and its name; 0 and
+// "" when it cannot be read.
+long PeakResidentKb(const std::string& pid, std::string* name = nullptr) {
+  std::ifstream status("/proc/" + pid + "/status");
+  long kb = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (name && line.rfind("Name:", 0) == 0) *name = line.substr(line.find_first_not_of(" \t", 5));
+    if (line.rfind("VmHWM:", 0) == 0) kb = std::atol(line.c_str() + 6);
+  }
+  return kb;
+}
+
 // argv run in dir with the environment env (NAME=VALUE entries) and the limits.
 ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string& dir, std::vector<std::string> env,
                                 const RunLimits& limits) {
@@ -81,6 +94,12 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
   ProgramResult result;
   const std::string signalWhen = limits.signalWhen.empty() ? "" : dir + "/" + limits.signalWhen;
   const bool root = geteuid() == 0;
+  // The system counts the peak of this process, copied by the fork, as the run's own
+  // (it carries the peak over the exec): a run that stays below it is measured from
+  // /proc while it runs instead.
+  std::string ourName;
+  const long forkedPeakKb = PeakResidentKb("self", &ourName);
+  long seenPeakKb = 0;
   const auto start = std::chrono::steady_clock::now();
   // Everything the child needs is made before the fork: after it, only calls that
   // are safe in a child of a threaded process.
@@ -126,7 +145,11 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
         kill(pid, limits.signal);
         result.signalledAtMs = waited;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::string name;
+      const long peakKb = PeakResidentKb(std::to_string(pid), &name);
+      if (!name.empty() && name != ourName) seenPeakKb = std::max(seenPeakKb, peakKb);  // after the exec
+      // Most runs are short: looked at often at first, so that one is seen at all.
+      std::this_thread::sleep_for(std::chrono::milliseconds(waited < 200 ? 1 : 5));
     }
     if (!ended) {
       kill(pid, SIGKILL);
@@ -136,7 +159,10 @@ ProgramResult RunCommandLimited(std::vector<std::string> argv, const std::string
     } else if (WIFSIGNALED(status)) {
       result.endSignal = WTERMSIG(status);
     }
-    result.peakMemoryKb = usage.ru_maxrss;
+    // Above the copied peak (with room for what the child touched before its exec),
+    // the system's figure is the run's own.
+    const bool ownPeak = usage.ru_maxrss > forkedPeakKb + 2048;
+    result.peakMemoryKb = ownPeak || seenPeakKb == 0 ? usage.ru_maxrss : seenPeakKb;
   }
   result.elapsedMs = static_cast<long>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
