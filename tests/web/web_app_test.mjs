@@ -70,8 +70,10 @@ async function openEdition(letter, { query = '', viewport, agent, touch = false 
   return opened;
 }
 
+// The program drew the text and the page has it as text too.
 function shows(page, text, timeout = 20000) {
-  return page.waitForFunction((t) => Module.paycalc.texts.some((r) => r.text.includes(t)), { timeout }, text);
+  return page.waitForFunction((t) => Module.paycalc.texts.some((r) => r.text.includes(t)) &&
+                                     document.getElementById('lines').textContent.includes(t), { timeout }, text);
 }
 
 // Past the tune to the main menu.
