@@ -94,7 +94,7 @@ constexpr const char* HelpText =
     "(see paycalc(1)).\n"
     "\n"
     "Keyboard: keys count by their place on a US keyboard. The name field opens in the\n"
-    "program's Thai layout (digits on Shift+2..Shift+=, 0 on Shift+Q); the grave key `\n"
+    "program's Thai layout (digits on the shifted number row, 0 on Shift+Q); the grave key `\n"
     "(left of 1) switches to plain typing and back, and the window title says which is\n"
     "on. To cancel at the name, type 0 as Shift+Q, or ` then 0, and Enter. F11 toggles\n"
     "full screen.\n"
