@@ -22,15 +22,23 @@ loops=${PAYCALC_LOAD:-$((2 * cpus))}
 jobs=${PAYCALC_JOBS:-$cpus}
 
 busy=()
+tests=""
 stop_loops() {
   for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${busy[@]}"; do wait "$pid" 2>/dev/null; done
   busy=()
 }
+# On a signal ctest is stopped too, without waiting for it to end by itself (a test
+# it had started still ends within its own time limit).
+stop_all() {
+  [ -n "$tests" ] && kill -TERM "$tests" 2>/dev/null
+  stop_loops
+  exit "$1"
+}
 trap stop_loops EXIT
-trap 'stop_loops; exit 130' INT
-trap 'stop_loops; exit 143' TERM
-trap 'stop_loops; exit 129' HUP
+trap 'stop_all 130' INT
+trap 'stop_all 143' TERM
+trap 'stop_all 129' HUP
 
 for ((i = 0; i < loops; i++)); do
   bash -c 'while :; do :; done' &
@@ -38,16 +46,26 @@ for ((i = 0; i < loops; i++)); do
 done
 
 log=$(mktemp)
+trap 'stop_loops; rm -f "$log"' EXIT
 echo "under load: $loops busy loops on $cpus processors; ctest -j $jobs in $dir"
 start=$(date +%s)
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
-status=${PIPESTATUS[0]}
+# ctest runs in the background so that a signal is acted on at once (a script
+# waiting for a command in the foreground takes its signals only after it).
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" >"$log" 2>&1 &
+tests=$!
+tail -n +1 -f --pid="$tests" "$log" &
+shown=$!
+wait "$tests"
+status=$?
+tests=""
+wait "$shown"
 stop_loops
 
-# ctest lists what failed after "The following tests FAILED:", one "  N - name (why)" a line.
-failed=$(sed -n '/^The following tests FAILED:/,$p' "$log" | sed -n 's/^[[:space:]]*[0-9]* - \(.*\)$/\1/p')
+# ctest lists what failed after "The following tests FAILED:", one "  N - name ... (why)"
+# a line; the name is kept with the why.
+failed=$(sed -n '/^The following tests FAILED:/,$p' "$log" |
+  sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).*\((.*)\)$/\1 \2/p')
 summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
-rm -f "$log"
 echo "under load ($loops busy loops, $(($(date +%s) - start)) s): ${summary:-no ctest summary}"
 if [ -n "$failed" ]; then
   echo "failed under load:"

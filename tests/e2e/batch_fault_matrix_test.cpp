@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int TimeLimitMs = 5000;
+// A case or a signalled run that hangs is stopped here; how fast a sheet is computed
+// is measured in bench/, and a busy machine takes what it takes.
+constexpr int TimeLimitMs = 60000;
 constexpr long MemoryLimitBytes = 64L << 20;
 // As in the fault matrix of the interactive program: address space capped wider
 // than the memory limit, so that a runaway case fails fast.

@@ -104,30 +104,31 @@ function assertSameTones(web, headless, what) {
   }
 }
 
-// Each change went to the audio clock at the program's moment: while the audio
-// clock stays tied to the page's clock, the time between two changes is what the
-// program asked for. The tie moves only when the audio clock has already passed
-// the moment the old tie gives (the page woke too late to keep it) or that moment
-// is too far ahead of it (the clock was suspended): a change on a new tie is checked
-// for that instead. 0.1 s is the play delay, 0.25 s the lead allowed beyond it.
+// Each change went to the audio clock at the program's moment: on the tie of the
+// audio clock to the page's clock it was scheduled with, at the page's moment the
+// program stamped it with, so the time between changes is what the program asked
+// for. The tie moves only when the audio clock has already passed the moment the
+// old tie gives (the page woke too late to keep it) or that moment is too far
+// ahead of it (the clock was suspended); the change that moved it may then start
+// as soon as the audio clock allows (5 ms on) instead. 0.1 s is the play delay,
+// 0.25 s the lead allowed beyond it.
 function assertScheduledAsAsked(changes, scheduled) {
   const asked = changes.slice(changes.length - scheduled.length);
-  for (let i = 1; i < scheduled.length; ++i) {
+  for (let i = 0; i < scheduled.length; ++i) {
     const [t, hz, tie, audioNow] = scheduled[i];
-    const [before, hzBefore, tieBefore] = scheduled[i - 1];
-    const what = `tone change ${i} (${hzBefore} Hz to ${hz} Hz)`;
-    if (tie === tieBefore) {
-      const want = asked[i][0] - asked[i - 1][0];
-      const got = (t - before) * 1000;
-      assert.ok(Math.abs(got - want) <= 0.05,
-                `${what}: the audio clock has it ${got.toFixed(2)} ms after the change before, ` +
-                `the program asked for ${want.toFixed(2)} ms (one tie of the audio clock to the page's)`);
-    } else {
-      const onOldTie = asked[i][0] / 1000 + tieBefore;
+    const at = asked[i][0] / 1000;
+    const what = `tone change ${i} (to ${hz} Hz, asked for at ${asked[i][0].toFixed(2)} ms on the page's clock)`;
+    const newTie = i === 0 || tie !== scheduled[i - 1][2];
+    if (newTie && i > 0) {
+      const onOldTie = at + scheduled[i - 1][2];
       assert.ok(onOldTie < audioNow + 0.005 || onOldTie > audioNow + 0.1 + 0.25,
                 `${what}: the audio clock was tied again although the old tie put the change at ` +
-                `${onOldTie.toFixed(3)} s with the audio clock at ${audioNow.toFixed(3)} s`);
+                `${onOldTie.toFixed(4)} s with the audio clock at ${audioNow.toFixed(4)} s`);
     }
+    if (newTie && Math.abs(t - (audioNow + 0.005)) < 1e-6 && at + tie < t) continue;  // as soon as it could
+    assert.ok(Math.abs(t - (at + tie)) <= 0.00005,
+              `${what}: scheduled at ${t.toFixed(5)} s of the audio clock, its tie gives ` +
+              `${(at + tie).toFixed(5)} s: ${((t - at - tie) * 1000).toFixed(2)} ms off what the program asked for`);
   }
 }
 
