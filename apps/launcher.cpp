@@ -440,6 +440,8 @@ int RunHeadless(const char* program, const Options& options) {
   host.SetPrinter(&recording);
   if (options.keys) {
     const KeyScriptText script = ReadKeyScriptText(*options.keys);
+    // Asked to end while the script was still coming (a pipe): ended, as asked.
+    if (script.error == EINTR && ProgramEndRequested()) return 0;
     if (script.error != 0) {
       std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(),
                    std::strerror(script.error));

@@ -12,6 +12,8 @@
 #include <limits>
 #include <thread>
 
+#include "platform/platform.h"
+
 namespace paycalc {
 namespace {
 
@@ -57,7 +59,8 @@ CappedText ReadCappedFd(int fd, std::size_t limit) {
   while (read.text.size() <= limit) {
     const std::size_t want = std::min(sizeof chunk, limit + 1 - read.text.size());
     const ssize_t n = ::read(fd, chunk, want);
-    if (n < 0 && errno == EINTR) continue;
+    // A pipe that is never closed is waited for only until an end signal.
+    if (n < 0 && errno == EINTR && !ProgramEndRequested()) continue;
     if (n < 0) {
       read.error = errno;
       break;

@@ -30,7 +30,8 @@ struct CappedText {
 // files that should never be anything else; else a pipe or device is read until its
 // end or the limit, whichever comes first.
 CappedText ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly);
-// The same from a descriptor already open (standard input).
+// The same from a descriptor already open (standard input). A read that waits is
+// given up for an end signal (error EINTR).
 CappedText ReadCappedFd(int fd, std::size_t limit);
 
 // Writes bytes as the file at path, whole or not at all: under a hidden temporary

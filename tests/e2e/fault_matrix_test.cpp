@@ -552,6 +552,24 @@ std::vector<FaultCase> Cases() {
        {std::pair{"AtNegativeHour", "2001-11-19 -1:00:00"}, std::pair{"AtNegativeSecond", "2001-11-19 10:00:-1"}}) {
     cases.push_back({name, withLogo(none), {"--headless", "--at", at}, "", 64, "--at wants", {"LOGO.PIC"}});
   }
+  // A key script from a pipe whose writer never writes nor closes: an end signal
+  // ends the wait, and the program, as asked.
+  cases.push_back(With({"SigtermWhileKeysPipeWaits",
+                        withLogo([](const std::string& dir) {
+                          mkfifo((dir + "/k").c_str(), 0600);
+                          const int writer = open((dir + "/k").c_str(), O_RDWR | O_CLOEXEC);
+                          return Helper(nullptr, [writer](void*) { close(writer); });
+                        }),
+                        keysFromK,
+                        "",
+                        0,
+                        nullptr,
+                        {"LOGO.PIC", "k"}},
+                       [](FaultCase& c) {
+                         c.signal = SIGTERM;
+                         c.signalAfterMs = 300;
+                         c.endsWithinMsOfSignal = 5000;
+                       }));
   // A pages folder the program may not write into (as an unprivileged user).
   cases.push_back(With({"PagesFolderUnwritable",
                         withLogo([](const std::string& dir) {
