@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/printer/pages_pdf.h"
+#include "platform/printer/pages_file.h"
 #include "platform/printer/print_job.h"
 
 namespace paycalc {

@@ -34,7 +34,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "platform/screenshot.h"
 #include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/settings_file.h"

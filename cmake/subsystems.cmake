@@ -2,6 +2,7 @@
 # new file joins its subsystem without touching the build. Dependencies point
 # downwards only, with no loop between folders:
 #   shell, batch -> tax -> pay -> editor, widgets, sound -> display, font -> platform
+#   -> print
 # and common (Amount, Edition, ShortText) under all of them. The allowed includes
 # between folders are listed in cmake/layering.cmake and checked by a test.
 
@@ -23,9 +24,12 @@ function(paycalc_subsystem name)
 endfunction()
 
 paycalc_subsystem(common)
+# The page printer: ESC/P interpreter, page raster, PDF and PNG encoders. Pure code
+# on the standard library and zlib, under the platform.
+paycalc_subsystem(print DEPS ZLIB::ZLIB)
 # The platform interface (host, framebuffer, keys, civil time, files) and its hosts
 # and printers, one library per service.
-paycalc_subsystem(platform DEPS paycalc_common ZLIB::ZLIB)
+paycalc_subsystem(platform DEPS paycalc_common paycalc_print)
 paycalc_subsystem(platform/headless DEPS paycalc_platform)
 paycalc_subsystem(platform/printer DEPS paycalc_platform PkgConfig::CAIRO)
 paycalc_subsystem(font DEPS paycalc_platform paycalc_common)

@@ -21,16 +21,16 @@ foreach(needed IN ITEMS ${glyph_steps} ${logo} ${native_icons})
 endforeach()
 
 set(web_sources "")
-foreach(area common font display sound widgets editor pay tax shell)
+foreach(area common print font display sound widgets editor pay tax shell)
   file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${area}/*.cpp)
   list(APPEND web_sources ${area_sources})
 endforeach()
 file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/printer/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
-# The parts that reach cairo, zlib, devices or the print spooler.
-list(FILTER platform_sources EXCLUDE REGEX
-     "/(escp_render|escp_files|pages_pdf|png_writer|print_job|printer_pdf|printer_cups|printer_device|printer_file|printer_destination|printer_link|printer_scripted|spooler_client|spooler_queue_state)\\.cpp$")
 list(APPEND web_sources ${platform_sources})
+# The parts that reach cairo, zlib, devices or the print spooler.
+list(FILTER web_sources EXCLUDE REGEX
+     "/(escp_render|page_files|pages_pdf|pages_file|png_encode|screenshot|print_job|printer_pages|printer_cups|printer_device|printer_file|printer_destination|printer_link|spooler_client|spooler_queue_state)\\.cpp$")
 
 set(web_flags -fexceptions)
 add_library(paycalc_web STATIC ${web_sources})

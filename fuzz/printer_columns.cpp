@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/printer/escp_page.h"
-#include "platform/printer/pages_pdf.h"
+#include "print/escp_page.h"
+#include "print/pages_pdf.h"
 
 namespace {
 

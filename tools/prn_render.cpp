@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/posix_files.h"
-#include "platform/printer/escp_files.h"
-#include "platform/printer/escp_page.h"
-#include "platform/printer/escp_render.h"
+#include "platform/printer/page_files.h"
+#include "print/escp_page.h"
+#include "print/escp_render.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/printer/printer_scripted.h"
+#include "platform/screenshot.h"
+#include "support/printer_scripted.h"
 #include "platform/smooth_scale.h"
 #include "platform/window_fit.h"
 #include "shell/program.h"

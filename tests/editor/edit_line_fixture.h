@@ -15,7 +15,7 @@
 #include "editor/edit_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
+#include "platform/screenshot.h"
 #include "support/codes.h"
 
 namespace paycalc {

@@ -1,5 +1,5 @@
 // The page interpreter: where each command leaves the head and the dots.
-#include "platform/printer/escp_page.h"
+#include "print/escp_page.h"
 
 #include <gtest/gtest.h>
 

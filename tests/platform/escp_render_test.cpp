@@ -1,6 +1,6 @@
 // The pictures of a page: round dots of ink where the stream put them, white paper
 // elsewhere, on an A4 page.
-#include "platform/printer/escp_render.h"
+#include "print/escp_render.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

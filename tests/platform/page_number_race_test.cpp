@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/printer_pdf.h"
+#include "platform/printer/printer_pages.h"
 #include "support/scratch_folder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The many-page PDF: each page read back (its text decoded through the fonts'
 // glyph strokes) gives the very dots the interpreter prints, the document holds its
 // pages in order, and a document that fails leaves nothing behind.
-#include "platform/printer/pages_pdf.h"
+#include "platform/printer/pages_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/printer/escp_page.h"
-#include "platform/printer/escp_render.h"
+#include "print/escp_page.h"
+#include "print/escp_render.h"
 #include "support/scratch_folder.h"
 
 namespace paycalc {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/printer/printer_link.h"
-#include "platform/printer/printer_scripted.h"
+#include "support/printer_scripted.h"
 #include "support/scratch_folder.h"
 #include "support/scratch_spooler.h"
 #include "support/stand_in_spooler.h"

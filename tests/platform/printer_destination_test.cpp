@@ -24,7 +24,7 @@
 
 #include "platform/printer/printer_cups.h"
 #include "platform/printer/printer_device.h"
-#include "platform/printer/printer_pdf.h"
+#include "platform/printer/printer_pages.h"
 #include "platform/printer/spooler_queue_state.h"
 #include "support/scratch_folder.h"
 #include "support/stand_in_spooler.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "common/edition.h"
-#include "platform/printer/printer_pdf.h"
+#include "platform/printer/printer_pages.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"
 

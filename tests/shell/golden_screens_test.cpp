@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/edition.h"
-#include "platform/printer/escp_page.h"
-#include "platform/printer/printer_scripted.h"
+#include "print/escp_page.h"
+#include "support/printer_scripted.h"
 #include "shell/program.h"
 #include "support/golden.h"
 #include "support/headless_fixture.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "platform/framebuffer.h"
-#include "platform/png_writer.h"
-#include "platform/printer/escp_page.h"
+#include "platform/screenshot.h"
+#include "print/escp_page.h"
 
 namespace paycalc::testing {
 

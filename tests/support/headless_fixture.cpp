@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "display/display.h"
-#include "platform/png_writer.h"
+#include "platform/screenshot.h"
 
 namespace paycalc::testing {
 

@@ -5,7 +5,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
-#include "platform/printer/printer_scripted.h"
+#include "support/printer_scripted.h"
 #include "tax/hardcopy.h"
 #include "tax/printer_channel.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/printer/printer_scripted.h"
+#include "support/printer_scripted.h"
 #include "support/headless_fixture.h"
 #include "tax/printer_channel.h"
 

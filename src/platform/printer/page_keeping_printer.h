@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/printer/escp_page.h"
+#include "print/escp_page.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {

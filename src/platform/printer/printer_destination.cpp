@@ -11,7 +11,7 @@
 #include "platform/printer/printer_cups.h"
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_file.h"
-#include "platform/printer/printer_pdf.h"
+#include "platform/printer/printer_pages.h"
 #include "platform/printer/user_folders.h"
 
 namespace paycalc {

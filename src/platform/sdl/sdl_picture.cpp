@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/png_writer.h"
+#include "platform/screenshot.h"
 
 namespace paycalc {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/printer/escp_render.h"
-#include "platform/printer/escp_strokes.h"
-#include "platform/printer/stroke_pdf.h"
+#include "print/escp_render.h"
+#include "print/escp_strokes.h"
+#include "print/stroke_pdf.h"
 #include "platform/web/web_page.h"
 
 namespace paycalc {

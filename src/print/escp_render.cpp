@@ -1,4 +1,4 @@
-#include "platform/printer/escp_render.h"
+#include "print/escp_render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/png_writer.h"
+#include "print/png_encode.h"
 
 namespace paycalc {
 namespace {

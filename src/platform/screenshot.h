@@ -1,8 +1,7 @@
-// Indexed-colour PNG files: pixel values are palette indices.
+// Pictures of the screen and other indexed pictures kept as PNG files.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -10,22 +9,6 @@
 #include "platform/shown_colour.h"
 
 namespace paycalc {
-
-// A palette PNG whose rows are already filtered (a filter byte before each row) and
-// deflated with zlib, so that a PDF can carry the same compressed rows.
-struct PngPicture {
-  int width = 0;
-  int height = 0;
-  int bitDepth = 8;                    // 1, 2, 4 or 8 bits per pixel
-  std::vector<std::uint32_t> palette;  // 0xRRGGBB
-  std::span<const std::uint8_t> deflatedRows;
-  std::uint32_t pixelsPerMetre = 0;  // 0: no pHYs chunk
-};
-std::vector<std::uint8_t> EncodePng(const PngPicture& picture);
-
-// The rows (each with its filter byte) deflated as a PNG's image data at zlib's
-// `level`; empty when zlib fails.
-std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows, int level = 6);
 
 // Writes an 8-bit palette PNG. Returns 0 or the error number of the failed write.
 int WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
@@ -44,7 +27,7 @@ struct IndexedPicture {
 // colour's RGB; monochrome screens as 0 black, 1 white.
 IndexedPicture ScreenPicture(const Framebuffer& screen, bool mono);
 
-// The same written as a PNG file.
+// The screen written as a PNG file.
 int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono);
 
 }  // namespace paycalc

@@ -1,10 +1,10 @@
-#include "platform/printer/stroke_pdf.h"
+#include "print/stroke_pdf.h"
 
 #include <cstdio>
 #include <string>
 
-#include "platform/printer/escp_render.h"
-#include "platform/printer/escp_strokes.h"
+#include "print/escp_render.h"
+#include "print/escp_strokes.h"
 
 namespace paycalc {
 namespace {

@@ -1,9 +1,6 @@
-#include "platform/png_writer.h"
+#include "print/png_encode.h"
 
 #include <zlib.h>
-
-#include <cerrno>
-#include <cstdio>
 
 namespace paycalc {
 
@@ -63,8 +60,8 @@ std::vector<std::uint8_t> DeflateRows(std::span<const std::uint8_t> filteredRows
   return packed;
 }
 
-int WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
-                    const std::vector<std::uint32_t>& palette) {
+std::vector<std::uint8_t> EncodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& pixels,
+                                           const std::vector<std::uint32_t>& palette) {
   std::vector<std::uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(height) * (width + 1));
   for (int y = 0; y < height; ++y) {
@@ -73,32 +70,8 @@ int WriteIndexedPng(const std::string& path, int width, int height, const std::v
     raw.insert(raw.end(), row, row + width);
   }
   const std::vector<std::uint8_t> packed = DeflateRows(raw);
-  if (packed.empty()) return ENOMEM;
-  const std::vector<std::uint8_t> png = EncodePng({width, height, 8, palette, packed, 0});
-
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return errno;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const int error = written ? 0 : errno;
-  if (std::fclose(file) != 0 && written) return errno;
-  return error;
-}
-
-IndexedPicture ScreenPicture(const Framebuffer& screen, bool mono) {
-  IndexedPicture picture{screen.Width(), screen.Height(), screen.Pixels(), {}};
-  if (mono) {
-    for (std::uint8_t& pixel : picture.pixels) pixel = pixel ? 1 : 0;
-    picture.palette = {0x000000, 0xFFFFFF};
-  } else {
-    picture.palette.assign(VgaPalette.begin(), VgaPalette.end());
-    picture.palette[0] = VgaPalette[screen.Background() & 15];
-  }
-  return picture;
-}
-
-int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono) {
-  const IndexedPicture picture = ScreenPicture(screen, mono);
-  return WriteIndexedPng(path, picture.width, picture.height, picture.pixels, picture.palette);
+  if (packed.empty()) return {};
+  return EncodePng({width, height, 8, palette, packed, 0});
 }
 
 }  // namespace paycalc

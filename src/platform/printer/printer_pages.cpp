@@ -1,8 +1,8 @@
-#include "platform/printer/printer_pdf.h"
+#include "platform/printer/printer_pages.h"
 
 #include <utility>
 
-#include "platform/printer/escp_files.h"
+#include "platform/printer/page_files.h"
 
 namespace paycalc {
 

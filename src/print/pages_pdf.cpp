@@ -1,4 +1,4 @@
-#include "platform/printer/pages_pdf.h"
+#include "print/pages_pdf.h"
 
 #include <zlib.h>
 
@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/printer/escp_page.h"
-#include "platform/printer/escp_render.h"
-#include "platform/printer/escp_strokes.h"
+#include "print/escp_page.h"
+#include "print/escp_render.h"
+#include "print/escp_strokes.h"
 
 namespace paycalc {
 namespace {
@@ -36,7 +36,6 @@ constexpr long PageObject(long page) { return FirstPageObject + 2 * page; }
 
 // A cross-reference entry has ten digits for the offset.
 constexpr std::uint64_t LargestOffset = 9'999'999'999ULL;
-constexpr std::size_t BufferBytes = 256 * 1024;
 constexpr int DeflateLevel = 1;
 // Empty columns in a string that make a new string start after them instead.
 constexpr long SplitGapColumns = 32;
@@ -228,25 +227,43 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
   if (!compressor.Deflate(text, out.deflated)) out.deflated.clear();
 }
 
-PdfPagesFile::PdfPagesFile(std::unique_ptr<WholeFile> file) : file_(std::move(file)) { buffer_.reserve(BufferBytes); }
+PdfPagesWriter::PdfPagesWriter(ByteSink put) : put_(std::move(put)) {}
 
-PdfPagesFile::~PdfPagesFile() = default;
+int PdfPagesWriter::Fail(int error) {
+  if (error_ == 0) error_ = error;
+  return error_;
+}
 
-std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int& errorNumber) {
-  auto whole = WholeFile::Create(path, errorNumber);
-  if (!whole) return nullptr;
-  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(std::move(whole)));
+int PdfPagesWriter::Put(std::span<const std::uint8_t> bytes) {
+  if (error_ != 0) return error_;
+  offset_ += bytes.size();
+  if (const int error = put_(bytes); error != 0) return Fail(error);
+  return 0;
+}
 
-  int error = file->Put(std::string("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
-  file->StartObject(CatalogObject);
-  std::string text = "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
-  if (error == 0) error = file->Put(text);
-  file->StartObject(ResourcesObject);
-  text = "<< /Font << /P24 4 0 R /P8 5 0 R >> >>\nendobj\n";
-  if (error == 0) error = file->Put(text);
+int PdfPagesWriter::Put(const std::string& text) {
+  return Put({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void PdfPagesWriter::StartObject(long number) {
+  const auto index = static_cast<std::size_t>(number - 1);
+  if (objectAt_.size() <= index) objectAt_.resize(index + 1);
+  objectAt_[index] = offset_;
+  std::string text;
+  AppendNumber(text, number);
+  text += " 0 obj\n";
+  Put(text);
+}
+
+int PdfPagesWriter::Start() {
+  Put(std::string("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+  StartObject(CatalogObject);
+  Put(std::string("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"));
+  StartObject(ResourcesObject);
+  Put(std::string("<< /Font << /P24 4 0 R /P8 5 0 R >> >>\nendobj\n"));
   for (const PinFont& font : Fonts) {
-    file->StartObject(font.fontObject);
-    text = "<< /Type /Font /Subtype /Type3 /FontBBox [-3 -3 3 ";
+    StartObject(font.fontObject);
+    std::string text = "<< /Type /Font /Subtype /Type3 /FontBBox [-3 -3 3 ";
     AppendNumber(text, 7 * font.pinPitch + 3);
     text += "] /FontMatrix [1 0 0 1 0 0] /FirstChar 0 /LastChar 255 /Widths [";
     for (int glyph = 0; glyph < GlyphCount; ++glyph) text += glyph == 0 ? "0" : " 0";
@@ -264,69 +281,22 @@ std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int&
       text += " 0 R";
     }
     text += " >> >>\nendobj\n";
-    if (error == 0) error = file->Put(text);
+    Put(text);
   }
   for (const PinFont& font : Fonts) {
     for (int glyph = 0; glyph < GlyphCount; ++glyph) {
-      file->StartObject(font.firstGlyphObject + glyph);
+      StartObject(font.firstGlyphObject + glyph);
       const std::string procedure = GlyphProcedure(glyph, font.pinPitch);
-      text = "<< /Length ";
+      std::string text = "<< /Length ";
       AppendNumber(text, static_cast<long long>(procedure.size()));
       text += " >>\nstream\n" + procedure + "\nendstream\nendobj\n";
-      if (error == 0) error = file->Put(text);
+      Put(text);
     }
   }
-  if (error != 0) {
-    errorNumber = error;
-    return nullptr;
-  }
-  errorNumber = 0;
-  return file;
-}
-
-void PdfPagesFile::StartObject(long number) {
-  const auto index = static_cast<std::size_t>(number - 1);
-  if (objectAt_.size() <= index) objectAt_.resize(index + 1);
-  objectAt_[index] = offset_;
-  std::string text;
-  AppendNumber(text, number);
-  text += " 0 obj\n";
-  Put(text);
-}
-
-int PdfPagesFile::Put(const std::string& text) {
-  return Put({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-}
-
-int PdfPagesFile::Put(std::span<const std::uint8_t> bytes) {
-  if (error_ != 0) return error_;
-  offset_ += bytes.size();
-  if (buffer_.size() + bytes.size() > BufferBytes) {
-    if (const int error = Flush(); error != 0) return error;
-  }
-  if (bytes.size() >= BufferBytes) {
-    if (const int error = file_->Write(bytes.data(), bytes.size()); error != 0) return Fail(error);
-    return 0;
-  }
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-  return 0;
-}
-
-int PdfPagesFile::Flush() {
-  if (error_ != 0) return error_;
-  const int error = file_->Write(buffer_.data(), buffer_.size());
-  buffer_.clear();
-  return error == 0 ? 0 : Fail(error);
-}
-
-int PdfPagesFile::Fail(int error) {
-  if (error_ == 0) error_ = error;
-  file_->Discard();
   return error_;
 }
 
-int PdfPagesFile::Add(const PdfPageContent& page) {
-  if (committed_) return EINVAL;
+int PdfPagesWriter::Add(const PdfPageContent& page) {
   if (error_ != 0) return error_;
   if (page.deflated.empty()) return Fail(ENOMEM);  // the page's compressor could not be started
   const long number = PageObject(pages_);
@@ -352,8 +322,7 @@ int PdfPagesFile::Add(const PdfPageContent& page) {
   return 0;
 }
 
-int PdfPagesFile::Commit() {
-  if (committed_) return EINVAL;
+int PdfPagesWriter::Finish() {
   if (error_ != 0) return error_;
   StartObject(PageTreeObject);
   std::string text = "<< /Type /Pages /Count ";
@@ -390,11 +359,7 @@ int PdfPagesFile::Commit() {
   text += " /Root 1 0 R >>\nstartxref\n";
   AppendNumber(text, static_cast<long long>(xref));
   text += "\n%%EOF\n";
-  Put(text);
-  if (const int error = Flush(); error != 0) return error;
-  if (const int error = file_->Commit(); error != 0) return Fail(error);
-  committed_ = true;
-  return 0;
+  return Put(text);
 }
 
 }  // namespace paycalc

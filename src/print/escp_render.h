@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/printer/escp_page.h"
+#include "print/escp_page.h"
 
 namespace paycalc {
 

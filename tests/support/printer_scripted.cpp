@@ -1,4 +1,4 @@
-#include "platform/printer/printer_scripted.h"
+#include "support/printer_scripted.h"
 
 #include <utility>
 

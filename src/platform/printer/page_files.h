@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "platform/printer/escp_page.h"
-#include "platform/printer/escp_render.h"
+#include "print/escp_page.h"
+#include "print/escp_render.h"
 
 namespace paycalc {
 

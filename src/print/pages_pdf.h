@@ -2,17 +2,15 @@
 // bit-image columns become text in two document-wide fonts whose 256 glyphs draw
 // the dots of one column byte (round-capped strokes in the ink colour), so a page
 // is a few kilobytes of deflated text instead of a raster. Pages are encoded on
-// any thread and written one after another through a buffer; the file gets its
-// name only when it is complete.
+// any thread and written one after another; the file that keeps them is
+// platform/printer/pages_file.h.
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "platform/whole_file.h"
 
 namespace paycalc {
 
@@ -29,38 +27,30 @@ struct PdfPageContent {
 // is reused from call to call without freeing its storage.
 void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out);
 
-// A PDF of many pages written as they come to a file without a name in the folder
-// of `path` (a hidden one beside it where the file system has none), and given the
-// name `path` (replacing a file of that name) only by Commit. Dropped without Commit
-// (destroyed, after any error, or the process killed) it leaves nothing behind, and a
-// file that was at `path` stays as it was. Errors are the system's error numbers.
-// Memory: 16 bytes a page for the cross-reference table. One thread writes it.
-class PdfPagesFile {
+// The document's bytes as they are made, handed to `put` in order (which gives 0 or
+// an error number): the header and the fonts by Start, each page by Add, the page
+// tree and the cross-reference table by Finish (the page count may be 0). Memory: 8
+// bytes an object for the cross-reference table. The first error, the sink's or
+// EFBIG for a document too long for its table, is given again by every later call.
+class PdfPagesWriter {
  public:
-  static std::unique_ptr<PdfPagesFile> Create(const std::string& path, int& errorNumber);
-  PdfPagesFile(const PdfPagesFile&) = delete;
-  PdfPagesFile& operator=(const PdfPagesFile&) = delete;
-  ~PdfPagesFile();
+  using ByteSink = std::function<int(std::span<const std::uint8_t>)>;
+  explicit PdfPagesWriter(ByteSink put);
 
-  // 0 or the error number; after an error every call gives that error again.
+  int Start();
   int Add(const PdfPageContent& page);
-  // Writes the page tree and the cross-reference table; the page count may be 0.
-  int Commit();
+  int Finish();
   long Pages() const { return pages_; }
 
  private:
-  explicit PdfPagesFile(std::unique_ptr<WholeFile> file);
   int Put(std::span<const std::uint8_t> bytes);
   int Put(const std::string& text);
-  int Flush();
   void StartObject(long number);
   int Fail(int error);
 
-  std::unique_ptr<WholeFile> file_;
+  ByteSink put_;
   int error_ = 0;
-  bool committed_ = false;
-  std::vector<std::uint8_t> buffer_;
-  std::uint64_t offset_ = 0;             // of the next byte in the file
+  std::uint64_t offset_ = 0;             // of the next byte
   std::vector<std::uint64_t> objectAt_;  // offset of object n at index n - 1
   long pages_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "platform/printer/escp_page.h"
+#include "print/escp_page.h"
 
 #include <algorithm>
 #include <utility>

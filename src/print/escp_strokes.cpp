@@ -1,4 +1,4 @@
-#include "platform/printer/escp_strokes.h"
+#include "print/escp_strokes.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "platform/printer/escp_page.h"
+#include "print/escp_page.h"
 
 namespace paycalc {
 

@@ -1,4 +1,4 @@
-#include "platform/printer/escp_files.h"
+#include "platform/printer/page_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/escp_render.h"
+#include "print/escp_render.h"
 
 namespace paycalc {
 namespace {
