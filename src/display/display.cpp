@@ -5,8 +5,6 @@
 namespace paycalc {
 
 bool MonoMode = false;
-std::uint8_t LastKeyChar = 0;
-std::uint8_t LastKeyScan = 0;
 
 namespace {
 
@@ -45,12 +43,6 @@ void SetWhite() { SetColor(15); }
 void ClearScreen() { Screen().ClearViewport(); }
 void SetBackgroundColour(std::uint8_t colour) { Screen().SetBackground(colour); }
 void SetFullViewport() { Screen().SetViewport(0, 0, Screen().MaxX(), Screen().MaxY()); }
-
-void ReadKeyCodes() {
-  const KeyStroke key = WaitKey();
-  LastKeyChar = key.ch;
-  LastKeyScan = key.scan;
-}
 
 void DrawHLine(int x1, int x2, int y) { Screen().Line(x1, y, x2, y); }
 

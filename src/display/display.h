@@ -1,6 +1,5 @@
 // The display toolkit: display set-up, colour selection with the monochrome
-// mapping, lines, frames, panels and windows, and the key read that returns scan
-// codes. Several operations leave the drawing colour or fill style changed; what
+// mapping, lines, frames, panels and windows. Several operations leave the drawing colour or fill style changed; what
 // each leaves is part of its contract, because callers draw on without setting the
 // colour again.
 #pragma once
@@ -11,9 +10,6 @@ namespace paycalc {
 
 // True when the display is the 720x348 monochrome adapter; fixed by InitDisplay.
 extern bool MonoMode;
-// Character code and scan code of the key last read by ReadKeyCodes.
-extern std::uint8_t LastKeyChar;
-extern std::uint8_t LastKeyScan;
 
 // Detects the adapter, enters 640x480 16 colours (or 720x348 monochrome), fill
 // style solid in the current colour (white).
@@ -29,8 +25,6 @@ void ClearScreen();
 void SetBackgroundColour(std::uint8_t colour);
 // Sets the viewport to the whole screen with clipping.
 void SetFullViewport();
-// Waits for a key and stores it in LastKeyChar and LastKeyScan.
-void ReadKeyCodes();
 
 // Drawing, all in the current colour unless said otherwise.
 void DrawHLine(int x1, int x2, int y);

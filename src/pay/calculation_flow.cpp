@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
+#include "keyboard/key_read.h"
 #include "pay/answer_rules.h"
 #include "pay/entry.h"
 #include "pay/entry_texts.h"

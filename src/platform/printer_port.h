@@ -35,6 +35,22 @@ inline constexpr std::uint8_t NoAnswer = TimeOut;
 // count; busy, acknowledge and time-out say nothing about whether a page may start.
 constexpr bool NotReady(std::uint8_t status) { return (status & Selected) == 0 || (status & IoError) != 0; }
 constexpr bool PaperOut(std::uint8_t status) { return (status & OutOfPaper) != 0; }
+
+// The printer check before a page, the one the dialogue and a batch print job both
+// make: the status; when it is not ready, wait 1000 ms, initialise, wait 2000 ms and
+// the status once more. Gives the status the check ends with. `printer` has
+// Status() and Initialise(); wait(ms) lets the time pass.
+template <class Printer, class Wait>
+std::uint8_t CheckedStatus(Printer& printer, Wait&& wait) {
+  std::uint8_t status = printer.Status();
+  if (NotReady(status)) {
+    wait(1000);
+    printer.Initialise();
+    wait(2000);
+    status = printer.Status();
+  }
+  return status;
+}
 }  // namespace PrinterStatus
 
 class PrinterPort {

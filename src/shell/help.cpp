@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "display/text.h"
+#include "keyboard/key_read.h"
 #include "platform/keys.h"
 #include "shell/help_texts.h"
 

@@ -5,6 +5,7 @@
 #include "common/edition.h"
 #include "display/display.h"
 #include "display/text.h"
+#include "keyboard/key_read.h"
 #include "platform/platform.h"
 #include "shell/main_texts.h"
 #include "widgets/clock.h"

@@ -4,6 +4,7 @@
 #include "display/text.h"
 #include "editor/edit_cursor.h"
 #include "editor/edit_line.h"
+#include "keyboard/key_read.h"
 #include "pay/answer_rules.h"
 #include "platform/keys.h"
 #include "shell/name_texts.h"

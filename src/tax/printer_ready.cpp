@@ -11,6 +11,23 @@
 namespace paycalc {
 namespace {
 
+// LPT1 as the printer service reaches it: the bytes sent through the service go out
+// before each look at the printer.
+struct Lpt1Service {
+  std::uint8_t Status() { return PrinterPortCall(StatusFunction, 1); }
+  void Initialise() {
+    FlushPrinterBytes();
+    TheHost().Printer().Initialise();
+  }
+};
+
+// The status the check ends with; a port with nothing attached answers at once.
+std::uint8_t CheckedStatus(int printer) {
+  if (printer != 1) return PrinterPortCall(StatusFunction, printer);
+  Lpt1Service lpt1;
+  return PrinterStatus::CheckedStatus(lpt1, [](int ms) { WaitMs(ms); });
+}
+
 void ShowPrinterPrompt(int cells, const ShortText& prompt) {
   for (int beep = 0; beep < 3; ++beep) AlertBeep();
   DrawFrameOnBlack(6, 449, 633, 475);
@@ -31,11 +48,7 @@ bool UserGivesUp() {
 
 bool PrinterReady(int printer) {
   for (;;) {
-    std::uint8_t status = PrinterPortCall(StatusFunction, printer);
-    if (PrinterStatus::NotReady(status)) {
-      PrinterPortCall(InitialiseFunction, printer);
-      status = PrinterPortCall(StatusFunction, printer);
-    }
+    const std::uint8_t status = CheckedStatus(printer);
     const bool notReady = PrinterStatus::NotReady(status);
     const bool paperOut = PrinterStatus::PaperOut(status);
     if (notReady) ShowPrinterPrompt(66, texts::PrinterNotReadyPrompt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "keyboard/key_read.h"
 #include "support/headless_fixture.h"
 
 namespace paycalc {

@@ -48,6 +48,36 @@ class TempDir : public ::testing::Test {
   std::string dir_ = folder_.Folder();
 };
 
+// Each destination's text is taken apart in one place, into its kind and the rest.
+TEST(PrinterDestination, TextIsTakenApartIntoKindAndWhere) {
+  using Kind = PrinterDestination::Kind;
+  struct Case {
+    std::string text;
+    Kind kind;
+    std::string where;
+    bool prefixed;
+  } const cases[] = {
+      {"pdf", Kind::Pages, "", false},
+      {"pdf:", Kind::Pages, "", true},
+      {"pdf:@documents", Kind::Pages, "@documents", true},
+      {"pdf:a:b", Kind::Pages, "a:b", true},
+      {"file:/tmp/x.prn", Kind::File, "/tmp/x.prn", true},
+      {"device:/dev/lp0", Kind::Device, "/dev/lp0", true},
+      {"cups:office", Kind::Spooler, "office", true},
+      {"cups:", Kind::Spooler, "", true},
+      {"", Kind::Unknown, "", false},
+      {"pdfx", Kind::Unknown, "", false},
+      {"PDF", Kind::Unknown, "", false},
+      {"lp:office", Kind::Unknown, "", false},
+  };
+  for (const Case& c : cases) {
+    const PrinterDestination parsed = ParsePrinterDestination(c.text);
+    EXPECT_EQ(parsed.kind, c.kind) << c.text;
+    EXPECT_EQ(parsed.where, c.where) << c.text;
+    EXPECT_EQ(parsed.prefixed, c.prefixed) << c.text;
+  }
+}
+
 // Error number 0: the destination given is itself wrong; otherwise the system's reason why the
 // destination cannot be opened.
 TEST(PrinterDestination, DestinationsThatAreRefusedSayWhy) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer/printer_file.h"
 #include "print/escp_render.h"
 
 namespace paycalc {
@@ -24,19 +25,6 @@ std::string Numbered(const std::string& prefix, int number) {
 bool Exists(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0;
-}
-
-int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
 }
 
 std::string FolderOf(const std::string& prefix) {
@@ -54,7 +42,7 @@ int WriteTemporary(const std::string& prefix, const char* extension, std::span<c
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return errno;
   int error = fchmod(fd, 0644) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0) error = WriteAllBytes(fd, bytes.data(), bytes.size());
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     unlink(pattern.c_str());
@@ -72,7 +60,7 @@ int WriteUnnamed(const std::string& prefix, std::span<const std::uint8_t> bytes,
   fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
   int error = fchmod(fd, 0644) == 0 ? 0 : errno;
-  if (error == 0) error = WriteAll(fd, bytes);
+  if (error == 0) error = WriteAllBytes(fd, bytes.data(), bytes.size());
   if (error != 0) {
     close(fd);
     fd = -1;

@@ -89,10 +89,6 @@ int UnnamedFile(const std::string& folder) {
   return named;
 }
 
-bool IsPagePrinter(const std::string& destination) {
-  return destination == "pdf" || destination.compare(0, 4, "pdf:") == 0;
-}
-
 }  // namespace
 
 std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port) {
@@ -119,14 +115,15 @@ std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const Spooler
 std::unique_ptr<PrintJob> OpenPrintJob(const std::string& destination, int stallLimitMs,
                                        PrinterDestinationError& error) {
   error = {};
-  if (IsPagePrinter(destination)) {
+  const PrinterDestination parsed = ParsePrinterDestination(destination);
+  if (parsed.kind == PrinterDestination::Kind::Pages) {
     error.message = "the printer " + destination +
                     " keeps each page as its own files and takes no print job: use file:PATH, device:PATH or "
                     "cups:QUEUE, or --pages FILE.pdf for a PDF";
     return nullptr;
   }
-  if (destination.compare(0, 5, "cups:") == 0)
-    return OpenSpoolerJob(destination.substr(5), FindSpoolerClients(), error, stallLimitMs);
+  if (parsed.kind == PrinterDestination::Kind::Spooler)
+    return OpenSpoolerJob(parsed.where, FindSpoolerClients(), error, stallLimitMs);
   std::unique_ptr<PrinterPort> port = MakePrinterDestination(destination, stallLimitMs, error);
   if (!port) return nullptr;
   return PrintJobOnPort(std::move(port));
@@ -134,13 +131,7 @@ std::unique_ptr<PrintJob> OpenPrintJob(const std::string& destination, int stall
 
 int CheckPrinterBeforeJob(PrintJob& job, std::string& reason, const std::function<void(int ms)>& wait) {
   reason.clear();
-  std::uint8_t status = job.Status();
-  if (PrinterStatus::NotReady(status)) {
-    wait(1000);
-    job.Initialise();
-    wait(2000);
-    status = job.Status();
-  }
+  const std::uint8_t status = PrinterStatus::CheckedStatus(job, wait);
   const std::string printer = job.Name().empty() ? "the printer" : "the printer " + job.Name();
   // Out of paper first, as the dialogue's last prompt and the kernel's driver both put it.
   if (PrinterStatus::PaperOut(status)) {

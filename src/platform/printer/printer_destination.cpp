@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/printer/printer_cups.h"
@@ -16,13 +18,6 @@
 
 namespace paycalc {
 namespace {
-
-// The rest of destination after prefix, or false when destination does not start with it.
-bool After(const std::string& destination, const std::string& prefix, std::string& rest) {
-  if (destination.compare(0, prefix.size(), prefix) != 0) return false;
-  rest = destination.substr(prefix.size());
-  return true;
-}
 
 // The page printer writing into folder ("" the current directory), the folder
 // made absolute so that each page is reported with its full path.
@@ -68,25 +63,36 @@ std::unique_ptr<PrinterPort> PagePrinter(std::string folder, PrinterDestinationE
 
 }  // namespace
 
+PrinterDestination ParsePrinterDestination(const std::string& text) {
+  using Kind = PrinterDestination::Kind;
+  if (text == "pdf") return {Kind::Pages, "", false};
+  constexpr std::pair<const char*, Kind> prefixes[] = {
+      {"pdf:", Kind::Pages}, {"file:", Kind::File}, {"device:", Kind::Device}, {"cups:", Kind::Spooler}};
+  for (const auto& [prefix, kind] : prefixes) {
+    const std::string_view start(prefix);
+    if (text.compare(0, start.size(), start) == 0) return {kind, text.substr(start.size()), true};
+  }
+  return {};
+}
+
 std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destination, int stallLimitMs,
                                                     PrinterDestinationError& error, const PageKept& pageKept) {
-  std::string rest;
+  using Kind = PrinterDestination::Kind;
+  const PrinterDestination parsed = ParsePrinterDestination(destination);
   error = {};
-  if (destination == "pdf") return PagePrinter("", error, pageKept);
-  if (After(destination, "pdf:", rest) && !rest.empty()) return PagePrinter(rest, error, pageKept);
-  for (const char* kind : {"file:", "device:", "pdf:"}) {
-    if (destination == kind) {
-      error.message =
-          std::string("a path is wanted after ") + kind + ", as in " + kind + (destination == "pdf:" ? "DIR" : "PATH");
-      return nullptr;
-    }
+  if (parsed.kind == Kind::Pages && !parsed.prefixed) return PagePrinter("", error, pageKept);
+  if (parsed.where.empty() && parsed.kind != Kind::Spooler && parsed.kind != Kind::Unknown) {
+    error.message = "a path is wanted after " + destination + ", as in " + destination +
+                    (parsed.kind == Kind::Pages ? "DIR" : "PATH");
+    return nullptr;
   }
-  if (After(destination, "file:", rest) && !rest.empty())
-    return FilePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
-  if (After(destination, "device:", rest) && !rest.empty())
-    return DevicePrinter::Open(rest, stallLimitMs, error.message, error.errorNumber);
-  if (After(destination, "cups:", rest)) {
-    return CupsPrinter::Open(rest, FindSpoolerClients(), error.message, error.errorNumber, stallLimitMs);
+  switch (parsed.kind) {
+    case Kind::Pages: return PagePrinter(parsed.where, error, pageKept);
+    case Kind::File: return FilePrinter::Open(parsed.where, stallLimitMs, error.message, error.errorNumber);
+    case Kind::Device: return DevicePrinter::Open(parsed.where, stallLimitMs, error.message, error.errorNumber);
+    case Kind::Spooler:
+      return CupsPrinter::Open(parsed.where, FindSpoolerClients(), error.message, error.errorNumber, stallLimitMs);
+    case Kind::Unknown: break;
   }
   error.message = "unknown printer \"" + destination + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";
   return nullptr;

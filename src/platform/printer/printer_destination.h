@@ -19,6 +19,16 @@ namespace paycalc {
 
 inline constexpr const char* DefaultPrinterDestination = "pdf";
 
+// A destination's text taken apart once: its kind and what follows the kind's
+// prefix. `where` is empty for "pdf" and for a prefix with nothing after it.
+struct PrinterDestination {
+  enum class Kind { Unknown, Pages, File, Device, Spooler };
+  Kind kind = Kind::Unknown;
+  std::string where;
+  bool prefixed = false;  // written with its "kind:" prefix ("pdf:", "file:", ...)
+};
+PrinterDestination ParsePrinterDestination(const std::string& text);
+
 // Why a destination was not made: errorNumber is the system's error number of a
 // destination that cannot be opened (ENOENT 2, EACCES 13, ...), or 0 when the destination text
 // itself is wrong; message is one line that names the destination.
