@@ -44,7 +44,7 @@ set(web_link_options
   -fexceptions -sASYNCIFY "-sASYNCIFY_IMPORTS=['paycalc_web_wait']"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=['callMain']
   --js-library ${web_library} --embed-file ${logo}@/LOGO.PIC)
-foreach(edition a b c)
+foreach(edition IN LISTS PAYCALC_EDITIONS)
   string(TOUPPER ${edition} letter)
   add_executable(paycalc_${edition} ${PROJECT_SOURCE_DIR}/apps/web_main.cpp)
   target_compile_definitions(paycalc_${edition} PRIVATE PAYCALC_EDITION=paycalc::Edition::${letter})

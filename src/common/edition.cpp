@@ -1,5 +1,7 @@
 #include "common/edition.h"
 
+#include "common/edition_traits.h"
+
 namespace paycalc {
 
 namespace {
@@ -9,6 +11,6 @@ thread_local Edition current = Edition::A;
 
 void SetEdition(Edition edition) { current = edition; }
 Edition CurrentEdition() { return current; }
-char EditionLetter(Edition edition) { return static_cast<char>('A' + EditionIndex(edition)); }
+char EditionLetter(Edition edition) { return TraitsOf(edition).letter; }
 
 }  // namespace paycalc

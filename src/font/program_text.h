@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "common/short_text.h"
 #include "font/charset_table.h"
@@ -389,9 +390,29 @@ consteval ShortText EncodeCaption() {
   return r.text;
 }
 
+template <auto Text, std::size_t Row>
+consteval ShortText EncodeRowCaption() {
+  constexpr CaptionResult r = ConvertCaption(Text(Row));
+  ReportCaptionFault<r.fault, r.character, r.position, r.rule, r.code, r.previous>();
+  return r.text;
+}
+
+template <auto Text, std::size_t... Row>
+consteval std::array<ShortText, sizeof...(Row)> EncodeRowCaptions(std::index_sequence<Row...>) {
+  return {EncodeRowCaption<Text, Row>()...};
+}
+
 }  // namespace detail
 
 template <FixedUtf8 S>
 inline constexpr ShortText Caption = detail::EncodeCaption<S>();
+
+// One caption for each row of a constexpr table: Text(row) gives the row's UTF-8
+// (a table's field), coded and checked as Caption<"..."> codes and checks a literal.
+//   inline constexpr auto Stamps = RowCaptions<EditionCount, [](std::size_t e) { return EditionTable[e].versionStamp;
+//   }>;
+template <std::size_t Rows, auto Text>
+inline constexpr std::array<ShortText, Rows> RowCaptions =
+    detail::EncodeRowCaptions<Text>(std::make_index_sequence<Rows>{});
 
 }  // namespace paycalc

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "common/edition.h"
+#include "common/edition_traits.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "editor/edit_line.h"
@@ -32,9 +33,6 @@ constexpr std::array<const ShortText*, 5> MessageCaptions{
     &texts::GradeRangeMessage,        &texts::PayNotOnLadderMessage,    &texts::NotANumberMessage,
     &texts::TooManyHigherRateMessage, &texts::TooManyDependantsMessage,
 };
-
-// The message waits a little longer in edition C.
-constexpr std::array<int, 3> MessageWaitMs{20000, 20000, 20020};
 
 // The hint window of a choice field and the rectangle it covers.
 struct ChoiceHint {
@@ -134,7 +132,7 @@ void EnterChoice(EntryField field, const ChoiceHint& hint, int choices) {
 
 TimedMessageLayout LayoutOf(TimedMessage message) { return MessageLayouts[static_cast<std::size_t>(message)]; }
 
-int TimedMessageMs() { return MessageWaitMs[static_cast<std::size_t>(EditionIndex())]; }
+int TimedMessageMs() { return TraitsOf(CurrentEdition()).messageWaitMs; }
 
 void ShowTimedMessage(TimedMessage message) {
   const TimedMessageLayout at = LayoutOf(message);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/edition.h"
+#include "common/edition_traits.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "keyboard/key_read.h"
@@ -19,9 +20,6 @@ ShortText StatusText;
 namespace {
 
 constexpr std::size_t StatusTextCapacity = 135;
-
-// StatusWidths[edition][item - 1]: the cells each status text occupies.
-constexpr int StatusWidths[3][3] = {{51, 40, 38}, {59, 40, 38}, {61, 40, 38}};
 
 void DrawMenuCaptions() { DrawText(2, 46, texts::MenuCaptions); }
 
@@ -45,7 +43,7 @@ void MoveHighlight(int& current, int step) {
 
 }  // namespace
 
-int StatusWidth(int item) { return StatusWidths[EditionIndex()][item - 1]; }
+int StatusWidth(int item) { return TraitsOf(CurrentEdition()).statusCells[static_cast<std::size_t>(item - 1)]; }
 
 void FormatDate(int year, int month, int day, int weekday, ShortText& dateText, ShortText& weekdayText) {
   const ShortText& monthName = texts::MonthNames[static_cast<std::size_t>((month - 1) % 12)];
@@ -58,7 +56,7 @@ void DrawStatusLine(int item) {
   SetColor(7);
   DrawFilledFrame(4, 447, 635, 477);
   SetColor(0);
-  StatusText = texts::StatusTexts[static_cast<std::size_t>(EditionIndex())][static_cast<std::size_t>(item - 1)];
+  StatusText = texts::StatusTexts[EditionIndex(CurrentEdition())][static_cast<std::size_t>(item - 1)];
   StatusText.truncate(StatusTextCapacity);
   DrawText(CentredX(StatusWidth(item)), 457, StatusText);
   SetWhite();
@@ -69,7 +67,7 @@ void DrawHeader() {
   DrawDoubleFrame(0, 0, 639, 35);
   DrawFilledFrame(4, 2, 635, 33);
   SetColor(0);
-  DrawText(15, 14, texts::VersionCaption[static_cast<std::size_t>(EditionIndex())]);
+  DrawText(15, 14, texts::VersionCaption[EditionIndex(CurrentEdition())]);
   DrawText(445, 14, texts::Title);
   DrawText(446, 14, texts::Title);
   for (int item = 1; item <= 3; ++item) DrawButton(item, false);

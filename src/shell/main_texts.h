@@ -2,8 +2,10 @@
 // Widths that the screens lay out for are checked here, in 8-pixel cells.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
+#include "common/edition_traits.h"
 #include "font/program_text.h"
 
 namespace paycalc::texts {
@@ -35,15 +37,19 @@ inline constexpr ShortText ExitEnterHint = Caption<"-กลับสู่เม
 inline constexpr ShortText ExitEscHint = Caption<"-ออกจากโปรแกรม">;
 static_assert(263 + 8 * Cells(ExitEnterHint) <= 464 && 263 + 8 * Cells(ExitEscHint) <= 464);
 
-// The header. Indexed by edition: A carries an extra stamp ("edition A.").
+// The header: the short caption and the edition's stamp (A carries an extra one,
+// "edition A.").
 inline constexpr ShortText ShortCaption = Caption<"ระบบเงินเดือน">;
-inline constexpr std::array<ShortText, 3> VersionCaption = {
-    ShortCaption + Caption<" [19/11/2001 ฉ.ก.]">,
-    ShortCaption + Caption<" [19/11/2001]">,
-    ShortCaption + Caption<" [19/11/2001]">,
-};
+inline constexpr std::array<ShortText, EditionCount> VersionStamps =
+    RowCaptions<EditionCount, [](std::size_t e) { return EditionTable[e].versionStamp; }>;
+inline constexpr std::array<ShortText, EditionCount> VersionCaption = [] {
+  std::array<ShortText, EditionCount> captions{};
+  for (std::size_t e = 0; e < EditionCount; ++e) captions[e] = ShortCaption + VersionStamps[e];
+  return captions;
+}();
 // Drawn at x 15, the version caption ends before the clock at x 260.
-static_assert(15 + 8 * Cells(VersionCaption[0]) <= 260);
+static_assert(std::all_of(VersionCaption.begin(), VersionCaption.end(),
+                          [](const ShortText& caption) { return 15 + 8 * Cells(caption) <= 260; }));
 inline constexpr ShortText Title = Caption<"คำนวณเงินเดือนและภาษี">;
 // Drawn at x 445 and again at 446, it ends inside the header bar (x 635).
 static_assert(446 + 8 * Cells(Title) <= 635);
@@ -78,24 +84,21 @@ static_assert(layout::CaptionOnButton(0) && layout::CaptionOnButton(1) && layout
 static_assert(Cells(MenuCaptions) ==
               1 + 19 + 22 + Cells(MenuItemCaptions[0]) + Cells(MenuItemCaptions[1]) + Cells(MenuItemCaptions[2]));
 
-// StatusTexts[edition][item - 1]; the main screen centres them by these widths.
-inline constexpr std::array<std::array<ShortText, 3>, 3> StatusTexts = {{
-    {Caption<"คำนวณเงินเดือนและภาษีเงินได้ของบุคคลใหม่ ตามบัญชีอัตราเงินเดือน">,
-     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">, Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
-    {Caption<"คำนวณเงินเดือนและภาษีเงินได้ประจำปีของบุคคลใหม่ (หักเงินสะสมกองทุน 3%)">,
-     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">, Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
-    {Caption<"คำนวณเงินเดือนและภาษีเงินได้ของบุคคลใหม่ (ดอกเบี้ยเงินกู้ไม่เกิน 50,000 บ.)">,
-     Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">, Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">},
-}};
-inline constexpr std::array<std::array<int, 3>, 3> StatusCells = {{
-    {51, 40, 38},
-    {59, 40, 38},
-    {61, 40, 38},
-}};
+// StatusTexts[edition][item - 1]: item 1's is the edition's, items 2 and 3 are
+// the same in every edition. The main screen centres them by the edition's cells.
+inline constexpr std::array<ShortText, EditionCount> NewPersonStatus =
+    RowCaptions<EditionCount, [](std::size_t e) { return EditionTable[e].newPersonStatus; }>;
+inline constexpr ShortText LastResultStatus = Caption<"แสดงผลการคำนวณภาษีของบุคคลล่าสุด พร้อมสั่งพิมพ์ได้">;
+inline constexpr ShortText EndStatus = Caption<"จบการทำงานและออกจากโปรแกรมคำนวณเงินเดือน">;
+inline constexpr std::array<std::array<ShortText, 3>, EditionCount> StatusTexts = [] {
+  std::array<std::array<ShortText, 3>, EditionCount> texts{};
+  for (std::size_t e = 0; e < EditionCount; ++e) texts[e] = {NewPersonStatus[e], LastResultStatus, EndStatus};
+  return texts;
+}();
 constexpr bool StatusCellsHold() {
-  for (std::size_t e = 0; e < 3; ++e)
+  for (std::size_t e = 0; e < EditionCount; ++e)
     for (std::size_t i = 0; i < 3; ++i)
-      if (Cells(StatusTexts[e][i]) != StatusCells[e][i] || StatusTexts[e][i].size() > 135) return false;
+      if (Cells(StatusTexts[e][i]) != EditionTable[e].statusCells[i] || StatusTexts[e][i].size() > 135) return false;
   return true;
 }
 static_assert(StatusCellsHold());

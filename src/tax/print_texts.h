@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "common/edition_traits.h"
 #include "font/program_text.h"
 
 namespace paycalc::texts {
@@ -13,11 +14,16 @@ static_assert(Cells(Caption<"พิมพ์">) == 3);
 static_assert(Cells(Caption<"กลับไปเมนู">) == 8);
 static_assert(Cells(TaxKeyHint) == 26);
 
-// The fund note of the printout: lead, fund total, unit. Indexed by edition; the
-// third edition has no fund and draws no note.
-inline constexpr std::array<ShortText, 3> FundNoteLead = {Caption<"* เงินสะสมกองทุนรวม ">, Caption<"* เงินสะสม กบข.รวม ">,
-                                                          ShortText{}};
-static_assert(Cells(FundNoteLead[0]) == 18 && Cells(FundNoteLead[1]) == 18);
+// The fund note of the printout: lead, fund total, unit. Indexed by edition; an
+// edition without fund lines draws no note.
+inline constexpr std::array<ShortText, EditionCount> FundNoteLead =
+    RowCaptions<EditionCount, [](std::size_t e) { return EditionTable[e].fundNoteLead; }>;
+constexpr bool FundNoteLeadsFit() {
+  for (std::size_t e = 0; e < EditionCount; ++e)
+    if (EditionTable[e].fundLines && Cells(FundNoteLead[e]) != 18) return false;
+  return true;
+}
+static_assert(FundNoteLeadsFit());
 inline constexpr ShortText FundNoteUnit = Caption<" บาท">;
 static_assert(Cells(FundNoteUnit) == 4);
 

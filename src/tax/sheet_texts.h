@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "common/edition_traits.h"
 #include "font/program_text.h"
 
 namespace paycalc {
@@ -22,11 +23,14 @@ inline constexpr ShortText LineOneEquals = Caption<"=">;
 
 // Line 2, "less the savings fund 3% (=" in edition A, "less the fund 3% (=" in B,
 // then the fund total and ") remaining".
-inline constexpr std::array<ShortText, 2> FundLineCaptions{
-    Caption<"หักเงินสะสมฯ 3% (=">,
-    Caption<"หักเงินกองทุน 3% (=">,
-};
-static_assert(Cells(FundLineCaptions[0]) == 16 && Cells(FundLineCaptions[1]) == 16);
+inline constexpr std::array<ShortText, EditionCount> FundLineCaptions =
+    RowCaptions<EditionCount, [](std::size_t e) { return EditionTable[e].fundLineCaption; }>;
+constexpr bool FundLineCaptionsFit() {
+  for (std::size_t e = 0; e < EditionCount; ++e)
+    if (EditionTable[e].fundLines && Cells(FundLineCaptions[e]) != 16) return false;
+  return true;
+}
+static_assert(FundLineCaptionsFit());
 inline constexpr ShortText FundLineTail = Caption<") คงเหลือ">;
 static_assert(Cells(FundLineTail) == 8);
 

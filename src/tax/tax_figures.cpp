@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/edition_traits.h"
 #include "pay/ladder.h"
 
 namespace paycalc {
@@ -35,12 +36,9 @@ Amount SharedDeductionB(std::int16_t spouseCode, Amount deductionB) {
   return deductionB / 2;
 }
 
-bool HasFundLines(Edition edition) { return edition != Edition::C; }
+bool HasFundLines(Edition edition) { return TraitsOf(edition).fundLines; }
 
-std::size_t FundTextCapacity(Edition edition) {
-  constexpr std::size_t capacity[] = {5, 8, 0};
-  return capacity[EditionIndex(edition)];
-}
+std::size_t FundTextCapacity(Edition edition) { return TraitsOf(edition).fundTextCapacity; }
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "tax/tax_sheet_screen.h"
 
 #include "common/edition.h"
+#include "common/edition_traits.h"
 #include "display/display.h"
 #include "display/text.h"
 #include "pay/person_form.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr int HintX = 340;
 constexpr int HintY = 453;
 constexpr int HintPhaseMs = 5000;
-
-// x of the fund note on the printout, by edition; 0: no note.
-constexpr int FundNoteX[] = {405, 396, 0};
 
 // Blinks the key hint until Enter or Ctrl-P. The keyboard is looked at once per
 // cycle, after both phases; one byte is read, so an extended key is dropped as its
@@ -49,9 +47,10 @@ void DrawPrintLayout() {
   SetWhite();
   DrawDoubleFrame(13, 68, 253, 449);
   DrawText(17, 48, PersonName);
-  const int noteX = FundNoteX[EditionIndex()];
-  if (noteX != 0) {
-    DrawText(noteX, 48, texts::FundNoteLead[EditionIndex()] + Person.fundTotalText + texts::FundNoteUnit);
+  const EditionTraits& edition = TraitsOf(CurrentEdition());
+  if (edition.fundLines) {
+    DrawText(edition.fundNoteX, 48,
+             texts::FundNoteLead[EditionIndex(edition.edition)] + Person.fundTotalText + texts::FundNoteUnit);
   }
   ShowFilledForm(Person);
   DrawPlainLabels();
