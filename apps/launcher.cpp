@@ -34,9 +34,9 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/platform.h"
-#include "platform/screenshot.h"
 #include "platform/posix_files.h"
 #include "platform/printer/printer_destination.h"
+#include "platform/screenshot.h"
 #include "platform/settings_file.h"
 #include "shell/program.h"
 #ifdef PAYCALC_HAVE_SDL

@@ -7,10 +7,10 @@
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
-#include "support/printer_scripted.h"
 #include "platform/smooth_scale.h"
 #include "platform/window_fit.h"
 #include "shell/program.h"
+#include "support/printer_scripted.h"
 
 namespace paycalc::e2e {
 

@@ -1,8 +1,6 @@
 // The many-page PDF: each page read back (its text decoded through the fonts'
 // glyph strokes) gives the very dots the interpreter prints, the document holds its
 // pages in order, and a document that fails leaves nothing behind.
-#include "platform/printer/pages_file.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -22,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/printer/pages_file.h"
 #include "print/escp_page.h"
 #include "print/escp_render.h"
 #include "support/scratch_folder.h"

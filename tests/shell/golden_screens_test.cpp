@@ -10,10 +10,10 @@
 
 #include "common/edition.h"
 #include "print/escp_page.h"
-#include "support/printer_scripted.h"
 #include "shell/program.h"
 #include "support/golden.h"
 #include "support/headless_fixture.h"
+#include "support/printer_scripted.h"
 
 namespace paycalc {
 namespace {

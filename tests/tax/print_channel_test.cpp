@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "support/printer_scripted.h"
 #include "support/headless_fixture.h"
+#include "support/printer_scripted.h"
 #include "tax/printer_channel.h"
 
 namespace paycalc {

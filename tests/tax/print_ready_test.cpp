@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/display.h"
-#include "support/printer_scripted.h"
 #include "support/headless_fixture.h"
+#include "support/printer_scripted.h"
 #include "tax/printer_ready.h"
 
 namespace paycalc {

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "print/escp_page.h"
 #include "platform/printer_port.h"
+#include "print/escp_page.h"
 
 namespace paycalc {
 

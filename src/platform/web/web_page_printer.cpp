@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "platform/web/web_page.h"
 #include "print/escp_render.h"
 #include "print/escp_strokes.h"
 #include "print/stroke_pdf.h"
-#include "platform/web/web_page.h"
 
 namespace paycalc {
 
