@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/edition.h"
-#include "platform/printer/printer_scripted.h"
 #include "shell/program.h"
 #include "support/headless_fixture.h"
+#include "support/printer_scripted.h"
 
 namespace paycalc {
 namespace {
