@@ -25,7 +25,7 @@ struct Lpt1Service {
 std::uint8_t CheckedStatus(int printer) {
   if (printer != 1) return PrinterPortCall(StatusFunction, printer);
   Lpt1Service lpt1;
-  return PrinterStatus::CheckedStatus(lpt1, [](int ms) { WaitMs(ms); });
+  return PrinterStatus::CheckedStatus(lpt1, [](int ms) { PauseMs(ms, PauseKind::PrinterSettle); });
 }
 
 void ShowPrinterPrompt(int cells, const ShortText& prompt) {
