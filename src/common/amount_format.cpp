@@ -85,8 +85,24 @@ int DigitCount(std::uint64_t value) {
   return estimate + (value < detail::PowersOfTen[static_cast<std::size_t>(estimate)] ? 0 : 1);
 }
 
-// A whole number below 2^64, at least one digit, two digits per step.
+// Exactly four digits of a value below 10000: its two pairs split by a 32-bit
+// multiplication (v * 5243 >> 19 is v / 100 for every v below 43699).
+char* WriteFourDigitsBefore(char* end, std::uint32_t value) {
+  const std::uint32_t high = (value * 5243) >> 19;
+  end -= 4;
+  std::memcpy(end, &DigitPairs[2 * high], 2);
+  std::memcpy(end + 2, &DigitPairs[2 * (value - high * 100)], 2);
+  return end;
+}
+
+// A whole number below 2^64, at least one digit: four digits per step while more
+// than four are left, then two.
 char* WriteSmallWholeBefore(char* end, std::uint64_t value) {
+  while (value >= 10000) {
+    const std::uint64_t rest = value / 10000;
+    end = WriteFourDigitsBefore(end, static_cast<std::uint32_t>(value - rest * 10000));
+    value = rest;
+  }
   while (value >= 100) {
     const std::uint64_t rest = value / 100;
     end -= 2;
