@@ -13,7 +13,7 @@ set(edition_comment_a "Yearly pay and income tax on the pay-step ladder, for sta
 set(edition_comment_b "As edition A, with the fund under its other name and a longer fund total")
 set(edition_comment_c "Yearly pay and income tax on the pay-step ladder, for staff who do not pay into the fund")
 set(edition_comment_th_a "คำนวณเงินเดือนทั้งปีและภาษีเงินได้ตามบัญชีขั้นเงินเดือน สำหรับผู้ที่ส่งเงินสะสมเข้ากองทุน")
-set(edition_comment_th_b "เหมือนรุ่น A แต่ใช้ชื่อกองทุนอีกแบบหนึ่ง และแสดงยอดรวมกองทุนได้ยาวกว่า")
+set(edition_comment_th_b "เหมือนรุ่น A แต่ใช้ชื่อกองทุนอีกแบบหนึ่ง และแสดงยอดรวมกองทุนได้หลายหลักกว่า")
 set(edition_comment_th_c "คำนวณเงินเดือนทั้งปีและภาษีเงินได้ตามบัญชีขั้นเงินเดือน สำหรับผู้ที่ไม่ได้ส่งเงินสะสมเข้ากองทุน")
 foreach(EDITION IN LISTS PAYCALC_EDITIONS)
   string(TOUPPER ${EDITION} EDITION_LETTER)
