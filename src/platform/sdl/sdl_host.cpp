@@ -357,18 +357,27 @@ std::uint64_t SdlHost::Moment() {
   return now;
 }
 
+std::uint64_t SdlHost::Mark() {
+  // A wait that follows a tone change closely counts from the change's moment, as one
+  // that follows a wait counts from the wait's end: the note lasts what was asked.
+  const std::uint64_t moment = Moment();
+  impl_->lastDeadline = moment;
+  impl_->wokeAt = SDL_GetPerformanceCounter();
+  return moment;
+}
+
 void SdlHost::Tone(int hz) {
   // The moment is taken after the device is (re)opened, so a tone after a quiet
   // spell starts a little late rather than losing its first milliseconds.
   if (!OpenSpeaker()) return;
   impl_->lastSound = SDL_GetPerformanceCounter();
-  impl_->speaker->Change(Moment(), hz);
+  impl_->speaker->Change(Mark(), hz);
 }
 
 void SdlHost::Silence() {
   if (impl_->audio == 0) return;
   impl_->lastSound = SDL_GetPerformanceCounter();
-  impl_->speaker->Change(Moment(), 0);
+  impl_->speaker->Change(Mark(), 0);
 }
 
 void SdlHost::Delay(int ms) {

@@ -65,6 +65,8 @@ class SdlHost final : public Host {
   void WaitUntil(std::uint64_t deadline, bool untilKey);
   // The host clock's present moment, in performance-counter ticks.
   std::uint64_t Moment();
+  // Moment() for a tone change, which a wait right after it then counts from.
+  std::uint64_t Mark();
 
   SdlOptions options_;
   std::unique_ptr<Impl> impl_;
