@@ -72,18 +72,20 @@ void KeepSheetFigures(PersonRecord& person, const TaxSheetFigures& figures, Edit
   person.monthlyTax = figures.monthlyTax;
 }
 
-void DrawTaxSheet(SheetLook look) {
+void DrawTaxSheet(SheetLook look) { DrawTaxSheet(look, Person); }
+
+void DrawTaxSheet(SheetLook look, PersonRecord& person) {
   const Edition edition = CurrentEdition();
   DrawBorderAndTitle(look);
   SetColor(14);
 
-  const TaxSheetFigures figures = ComputeTaxSheet(Person, edition);
-  KeepSheetFigures(Person, figures, edition);
+  const TaxSheetFigures figures = ComputeTaxSheet(person, edition);
+  KeepSheetFigures(person, figures, edition);
 
   for (int line = 1; line <= SheetLineCount; ++line) {
     if (!SheetShowsLine(edition, line)) continue;
     const int y = SheetLineY(edition, line);
-    DrawText(SheetCaptionX, y, SheetLineCaption(Person, figures, edition, line));
+    DrawText(SheetCaptionX, y, SheetLineCaption(person, figures, edition, line));
     if (line == 1) {
       DrawText(SheetLineOneAmountX, y, LineOneEquals + ShownAmount(figures, line));
     } else {

@@ -19,6 +19,8 @@ inline constexpr SheetLook PrintLook = SheetLook::PrintLook;
 // ScreenLook draws its window; PrintLook draws frames in the colour current at the
 // call, for the printout.
 void DrawTaxSheet(SheetLook look);
+// The same for `person`, which it leaves as the above leaves Person.
+void DrawTaxSheet(SheetLook look, PersonRecord& person);
 
 // What the sheet leaves in the record: deduction B as claimed, the fund total and its
 // text (editions with the fund lines) and the monthly tax.

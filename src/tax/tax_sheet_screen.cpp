@@ -41,21 +41,23 @@ std::uint8_t WaitForSheetKey() {
 
 }  // namespace
 
-void DrawPrintLayout() {
+void DrawPrintLayout() { DrawPrintLayout(Person, PersonName); }
+
+void DrawPrintLayout(PersonRecord& person, const ShortText& name) {
   ClearScreen();
   SetBackgroundColour(0);
   SetWhite();
   DrawDoubleFrame(13, 68, 253, 449);
-  DrawText(17, 48, PersonName);
+  DrawText(17, 48, name);
   const EditionTraits& edition = TraitsOf(CurrentEdition());
   if (edition.fundLines) {
     DrawText(edition.fundNoteX, 48,
-             texts::FundNoteLead[EditionIndex(edition.edition)] + Person.fundTotalText + texts::FundNoteUnit);
+             texts::FundNoteLead[EditionIndex(edition.edition)] + person.fundTotalText + texts::FundNoteUnit);
   }
-  ShowFilledForm(Person);
+  ShowFilledForm(person);
   DrawPlainLabels();
-  Person.deductionB = Person.deductionBEntered;
-  DrawTaxSheet(PrintLook);
+  person.deductionB = person.deductionBEntered;
+  DrawTaxSheet(PrintLook, person);
 }
 
 void SendTaxSheetPage(const Framebuffer& screen, PrintoutSink& printer) {
@@ -68,11 +70,10 @@ void SendTaxSheetPage(const Framebuffer& screen, PrintoutSink& printer) {
 void SendTaxSheetPage() { SendTaxSheetPage(Screen(), Lpt1()); }
 
 void AppendSheetPrintout(const PersonRecord& person, const ShortText& name, std::vector<std::uint8_t>& page) {
-  Person = person;
-  PersonName = name;
+  PersonRecord shown = person;
   const Edition edition = CurrentEdition();
-  KeepSheetFigures(Person, ComputeTaxSheet(Person, edition), edition);
-  DrawPrintLayout();
+  KeepSheetFigures(shown, ComputeTaxSheet(shown, edition), edition);
+  DrawPrintLayout(shown, name);
   PrintoutBytes bytes(page);
   SendTaxSheetPage(Screen(), bytes);
 }

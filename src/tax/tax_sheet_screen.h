@@ -23,6 +23,8 @@ void ShowTaxSheet();
 // fund note (editions A and B), the filled form with plain labels, and the sheet in
 // its print look (deductionB restored first). Everything not colour 0 prints.
 void DrawPrintLayout();
+// The same for `person` named `name`, which it leaves as the above leaves Person.
+void DrawPrintLayout(PersonRecord& person, const ShortText& name);
 
 // The page: ESC J 180 and ESC U 1 on the printer channel, the screen as a dot
 // image, a form feed; each channel write is checked.
@@ -31,8 +33,8 @@ void SendTaxSheetPage(const Framebuffer& screen, PrintoutSink& printer);
 void SendTaxSheetPage();
 
 // The page Ctrl-P on the tax sheet of `person` named `name` prints, made without the
-// dialogue, for a staff list printed in one go: the record is left as showing the
-// sheet leaves it, the print layout is drawn on the current host's screen, and the
+// dialogue, for a staff list printed in one go: drawn from its arguments alone (the
+// dialogue's person and name are not touched) on the current host's screen, and the
 // page's bytes are appended to `page` as the printer would receive them.
 // Precondition: deductionB holds the amount as entered.
 void AppendSheetPrintout(const PersonRecord& person, const ShortText& name, std::vector<std::uint8_t>& page);

@@ -221,6 +221,29 @@ TEST_F(TaxSheetScreen, PrintingTheSamePersonTwiceGivesTheSamePage) {
   EXPECT_EQ(again.Received(), first);
 }
 
+// A staff list's page is the one Ctrl-P prints, drawn from the person and name it
+// is given: the dialogue's own person and name are left as they were.
+TEST_F(TaxSheetScreen, PageFromArgumentsIsTheDialoguesAndLeavesItsPersonAlone) {
+  const PersonRecord given = Person;
+  const ShortText givenName = PersonName;
+  Host().QueueKey(CtrlP);
+  ASSERT_EQ(Show(), -1);
+  const Bytes dialogue = printer_.Received();
+
+  PersonRecord other = testing::MakePerson(testing::GradeElevenPerson);
+  other.monthlyAllowance = 0;
+  Person = other;
+  PersonName = AsciiText("someone else");
+  const PersonRecord before = Person;
+  Bytes page;
+  AppendSheetPrintout(given, givenName, page);
+  EXPECT_EQ(page, dialogue);
+  EXPECT_EQ(PersonName, AsciiText("someone else"));
+  EXPECT_EQ(Person.monthlyAllowance, before.monthlyAllowance);
+  EXPECT_EQ(Person.fundTotalText, before.fundTotalText);
+  EXPECT_EQ(Person.deductionB, before.deductionB);
+}
+
 TEST_F(TaxSheetScreen, FailedWriteEndsTheRunWithItsErrorNumber) {
   struct Case {
     int after;  // channel writes that succeed first
