@@ -22,7 +22,8 @@ packages=("${run_packages[@]}" clang lintian
           python3 python3-pil libraqm0 tesseract-ocr tesseract-ocr-tha xfonts-thai-etl
           fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev
           emscripten node-acorn nodejs chromium
-          cups-daemon cups-client cups clang-format poppler-utils)
+          cups-daemon cups-client cups clang-format poppler-utils
+          libminizip-dev libexpat1-dev libzip-dev libreoffice-calc-nogui)
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()

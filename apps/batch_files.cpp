@@ -21,7 +21,9 @@
 
 #include "batch/batch.h"
 #include "batch/batch_progress.h"
+#include "batch_input.h"
 #include "batch_pages.h"
+#include "batch_workbook_out.h"
 #include "platform/posix_files.h"
 #include "platform/progress_line.h"
 #include "platform/whole_file.h"
@@ -93,10 +95,37 @@ class WholeSheets final : public SheetsOutput {
   std::unique_ptr<WholeFile> file_;
 };
 
+// A workbook (--out FILE.xlsx or FILE.ods): the sheets and the refused rows among the
+// reports, written whole by Finish.
+class WorkbookSheets final : public SheetsOutput {
+ public:
+  WorkbookSheets(std::unique_ptr<BatchWorkbookOut> workbook, std::string where)
+      : SheetsOutput(std::move(where)), workbook_(std::move(workbook)) {}
+  int Write(std::string_view text) override {
+    workbook_->Sheets().write(text.data(), static_cast<std::streamsize>(text.size()));
+    return 0;
+  }
+  int Finish() override {
+    std::string reason;
+    int error = 0;
+    return workbook_->Finish(reason, error) ? 0 : Kept(error);
+  }
+  std::streambuf* Reports(std::streambuf* reports) { return workbook_->Reports(reports); }
+
+ private:
+  std::unique_ptr<BatchWorkbookOut> workbook_;
+};
+
 // Where the sheets go, or nothing (the error number in error) when it cannot be
 // written. A device or a pipe named by --out is opened without waiting for a reader.
 std::unique_ptr<SheetsOutput> OpenSheets(const std::optional<std::string>& out, int& error) {
   if (!out) return std::make_unique<StreamedSheets>(STDOUT_FILENO, false, "standard output");
+  if (const auto kind = WorkbookKindOf(*out)) {
+    std::string reason;
+    auto workbook = BatchWorkbookOut::Create(*out, *kind, reason, error);
+    if (!workbook) return nullptr;
+    return std::make_unique<WorkbookSheets>(std::move(workbook), *out);
+  }
   if (IsSpecialFile(*out)) {
     const int fd = open(out->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -151,7 +180,8 @@ std::string Clash(const BatchRequest& request) {
   return {};
 }
 
-int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& request, std::istream& in) {
+int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& request, BatchInput& input) {
+  std::istream& in = input.Stream();
   std::unique_ptr<PageOutput> pages;
   if (request.pages) {
     int code = 0;
@@ -167,24 +197,33 @@ int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& req
   }
 
   // A pipe is read as it comes: more threads would only wait for it.
-  const bool plainFile = IsRegularFile(request.sheet);
+  const bool plainFile = input.ReadsAhead();
   BatchOptions batch;
   batch.jobs = request.jobs.value_or(plainFile ? std::min(ProcessorCount(), BatchOptions::MaxJobs) : 1);
   batch.pages = pages.get();
   // On a terminal, the progress above the reports, which wipe it as they come.
   ProgressLine progress(STDERR_FILENO);
   ProgressLine::Above reportsBelow(progress, std::cerr.rdbuf());
-  std::ostream reports(&reportsBelow);
-  std::error_code sizeUnknown;
-  const std::uint64_t sheetBytes = plainFile ? std::filesystem::file_size(request.sheet, sizeUnknown) : 0;
+  auto* workbook = dynamic_cast<WorkbookSheets*>(sheets.get());
+  std::ostream reports(workbook != nullptr ? workbook->Reports(&reportsBelow) : &reportsBelow);
+  const std::uint64_t sheetBytes = input.Bytes();
   batch.progress = [&](const BatchProgress& made) {
     progress.Update([&] {
       const double seconds = std::chrono::duration<double>(progress.Elapsed()).count();
       return DescribeProgress(made, pages != nullptr, seconds, sheetBytes);
     });
   };
+  // Excel takes a CSV for UTF-8 only when it begins with the mark.
+  if (request.byteOrderMark && sheets->Write("\xEF\xBB\xBF") != 0) {
+    std::fprintf(stderr, "%s: cannot write the sheets to %s: %s\n", program, sheets->Where().c_str(),
+                 std::strerror(sheets->Error()));
+    return sheets->Error();
+  }
   const int status = RunBatch(in, *sheets, reports, edition, batch);
   progress.Wipe();
+  if (const std::string fault = input.Fault(); !fault.empty()) {
+    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, request.sheet.c_str(), fault.c_str());
+  }
   const auto cannotWriteSheets = [&](int sheetsError) {
     std::fprintf(stderr, "%s: cannot write the sheets to %s: %s\n", program, sheets->Where().c_str(),
                  std::strerror(sheetsError));
@@ -221,13 +260,6 @@ int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& req
 }  // namespace
 
 int RunBatchFiles(const char* program, Edition edition, const BatchRequest& request) {
-  std::ifstream in(request.sheet, std::ios::binary);
-  // A folder opens as a stream and then cannot be read: said here, with its name.
-  const int error = !in ? errno : std::filesystem::is_directory(request.sheet) ? EISDIR : 0;
-  if (error != 0) {
-    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, request.sheet.c_str(), std::strerror(error));
-    return BatchUnreadable;
-  }
   if (const std::string clash = Clash(request); !clash.empty()) {
     std::fprintf(stderr, "%s: %s: nothing was written\n", program, clash.c_str());
     return EX_USAGE;
@@ -240,7 +272,10 @@ int RunBatchFiles(const char* program, Edition edition, const BatchRequest& requ
   // Memory that cannot be had ends the run as any other fault of the system does:
   // with its error number, and nothing half-written under an output's name.
   try {
-    return RunOpenedBatch(program, edition, request, in);
+    int status = 0;
+    const auto input = BatchInput::Open(program, {request.sheet, request.sheetName, request.encoding}, status);
+    if (!input) return status;
+    return RunOpenedBatch(program, edition, request, *input);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: out of memory: the batch of %s stopped: %s\n", program, request.sheet.c_str(),
                  std::strerror(ENOMEM));

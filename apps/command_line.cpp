@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "batch/batch.h"
+#include "platform/spreadsheet/workbook_reader.h"
 
 namespace paycalc {
 
@@ -34,7 +35,7 @@ bool HasEnding(const std::string& path, std::string_view ending) {
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine line;
   Options& options = line.options;
-  std::optional<std::string> printer, scale, printerStall, jobs;
+  std::optional<std::string> printer, scale, printerStall, jobs, encoding;
   const std::pair<std::string_view, std::optional<std::string>*> valueOptions[] = {
       {"--keys", &options.keys},
       {"--screenshot", &options.screenshot},
@@ -44,6 +45,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       {"--scale", &scale},
       {"--batch", &options.batch},
       {"--out", &options.out},
+      {"--sheet", &options.sheet},
+      {"--encoding", &encoding},
+      {"--batch-template", &options.batchTemplate},
       {"--jobs", &jobs},
       {"--pages", &options.pages},
       {"--printer-timeout", &printerStall}};
@@ -55,6 +59,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
                                                       {"--smooth", &options.smooth},
                                                       {"--fullscreen", &options.fullscreen},
                                                       {"--desktop", &options.desktop},
+                                                      {"--bom", &options.byteOrderMark},
                                                       {"--responsive", &options.responsive}};
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view arg = arguments[i];
@@ -102,6 +107,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       return line;
     }
   }
+  if (encoding) {
+    options.encoding = TextEncodingNamed(*encoding);
+    if (!options.encoding) {
+      line.usage = "--encoding takes utf-8 or cp874";
+      return line;
+    }
+  }
   if (printer) {
     options.printer = *printer;
     options.printerGiven = true;
@@ -110,7 +122,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::string CheckCombination(const Options& options) {
-  if ((options.out || options.jobs) && !options.batch) return "--out and --jobs go with --batch";
+  if ((options.out || options.jobs || options.sheet || options.encoding || options.byteOrderMark) && !options.batch) {
+    return "--out, --jobs, --sheet, --encoding and --bom go with --batch";
+  }
+  if (options.batchTemplate && options.batch) return "--batch-template goes without --batch";
+  if (options.byteOrderMark && options.out && WorkbookKindOf(*options.out)) {
+    return "--bom goes with a CSV --out, not a workbook";
+  }
   if (options.screenshot && !HasEnding(*options.screenshot, ".png")) {
     return "--screenshot writes PNG pictures only, and " + *options.screenshot + " does not end in .png";
   }

@@ -11,6 +11,7 @@
 #include "platform/printer/printer_destination.h"
 #include "platform/printer/printer_link.h"
 #include "platform/settings_file.h"
+#include "platform/spreadsheet/text_encoding.h"
 
 namespace paycalc {
 
@@ -30,6 +31,10 @@ struct Options {
   int printerStallMs = DefaultPrinterStallMs;
   std::optional<std::string> batch;
   std::optional<std::string> out;
+  std::optional<std::string> sheet;          // --sheet: a workbook's sheet by name
+  std::optional<TextEncoding> encoding;      // --encoding of a CSV list
+  bool byteOrderMark = false;                // --bom: the CSV sheets begin with the mark
+  std::optional<std::string> batchTemplate;  // --batch-template FILE
   std::optional<int> jobs;
   std::optional<std::string> pages;
   bool desktop = false;     // started from a menu entry

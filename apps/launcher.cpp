@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch_files.h"
+#include "batch_template.h"
 #include "build_info.h"
 #include "command_line.h"
 #include "help_text.h"
@@ -48,6 +49,9 @@ int RunBatch(const char* program, Edition edition, const Options& options) {
   if (options.pages == "printer") request.printer = BatchPrinter(options);
   request.printerStallMs = options.printerStallMs;
   request.jobs = options.jobs;
+  request.sheetName = options.sheet.value_or("");
+  request.encoding = options.encoding;
+  request.byteOrderMark = options.byteOrderMark;
   return RunBatchFiles(program, edition, request);
 }
 
@@ -73,6 +77,7 @@ int LaunchProgram(Edition edition, int argc, char** argv) {
     return 0;
   }
   if (const std::string wrong = CheckCombination(options); !wrong.empty()) return Usage(program, wrong);
+  if (options.batchTemplate) return WriteBatchTemplate(program, *options.batchTemplate);
   if (options.batch) return RunBatch(program, edition, options);
   const std::string settingsPath = SettingsPath();
   MergeSettings(options, ReadReportedSettings(program, settingsPath), settingsPath);

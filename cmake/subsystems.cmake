@@ -32,6 +32,16 @@ paycalc_subsystem(print DEPS ZLIB::ZLIB)
 paycalc_subsystem(platform DEPS paycalc_common paycalc_print)
 paycalc_subsystem(platform/headless DEPS paycalc_platform)
 paycalc_subsystem(platform/printer DEPS paycalc_platform PkgConfig::CAIRO)
+# Workbooks (.xlsx, .ods) in and out: zip archives through minizip (it needs nothing
+# but zlib, so the programs start in as little memory as before), XML read through
+# expat; both kinds are written as their XML parts.
+# (Linked by name and included as <minizip/...>: its own include folder would hide
+# libzip's zip.h from the tests.)
+find_library(MINIZIP_LIBRARY minizip REQUIRED)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
+paycalc_subsystem(platform/spreadsheet DEPS paycalc_common ${MINIZIP_LIBRARY} PkgConfig::EXPAT)
+# The tests and fuzzers make their archives with another library, libzip.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 paycalc_subsystem(font DEPS paycalc_platform paycalc_common)
 paycalc_subsystem(display DEPS paycalc_font paycalc_platform)
 paycalc_subsystem(keyboard DEPS paycalc_platform)
@@ -65,4 +75,4 @@ endif()
 # Everything but the window host, for the tools, benchmarks, fuzzers and tests.
 add_library(paycalc_all INTERFACE)
 target_link_libraries(paycalc_all INTERFACE paycalc_shell paycalc_batch
-  paycalc_platform_headless paycalc_platform_printer)
+  paycalc_platform_headless paycalc_platform_printer paycalc_platform_spreadsheet)

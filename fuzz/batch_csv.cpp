@@ -11,9 +11,10 @@
 
 #include "batch/batch.h"
 
-// The longest report: a field quoted at 40 characters, each at most a control
-// written as two escapes, after the line number and the longest reason.
-constexpr std::size_t MaxReportLine = 512;
+// The longest report: for each of the ten fields (a row names every field that is
+// wrong), a field quoted at 40 characters, each at most a control written as two
+// escapes, after the line number and the longest reason.
+constexpr std::size_t MaxReportLine = 10 * 512;
 
 namespace {
 

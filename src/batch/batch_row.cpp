@@ -43,8 +43,53 @@ void ClearRecord(PersonRecord& person) {
   person.deductionBEntered = Amount{};
 }
 
-// Walks the fields in the dialogue's order; each step either stores its answer or
-// leaves the row's refusal.
+// Blanks around a figure, as a spreadsheet may leave them, are no part of it.
+std::string_view Trimmed(std::string_view field) {
+  const std::size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return field.substr(first, field.find_last_not_of(" \t") + 1 - first);
+}
+
+// A zero as a spreadsheet writes an empty amount (0, 00, 0.00): where the form does
+// not ask, it stands for nothing.
+bool IsZero(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view decimals = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  const auto zeros = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c == '0'; });
+  };
+  return !whole.empty() && zeros(whole) && zeros(decimals);
+}
+
+// An amount with thousands separators (21,550 or 1,234,567.50) written into `plain`
+// without them; false for any other text.
+bool WithoutThousands(std::string_view text, std::string& plain) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  if (whole.find(',') == std::string_view::npos) return false;
+  const std::size_t firstGroup = whole.find(',');
+  if (firstGroup == 0 || firstGroup > 3) return false;
+  plain.assign(whole.substr(0, firstGroup));
+  for (std::size_t at = firstGroup; at < whole.size(); at += 4) {
+    if (whole[at] != ',' || at + 4 > whole.size()) return false;
+    plain.append(whole.substr(at + 1, 3));
+  }
+  if (!std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (point != std::string_view::npos) plain.append(text.substr(point));
+  return true;
+}
+
+bool IsPlainFigure(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+// Walks the fields in the dialogue's order. Each step stores its answer or adds the
+// field's refusal; a refused field does not stop the row, so that every field that
+// is wrong is named, once and in field order. A field whose check needs an earlier
+// answer (the pay the grade, the spouse the family status) is judged only when that
+// answer was taken.
 class RowReader {
  public:
   RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes)
@@ -57,65 +102,72 @@ class RowReader {
     result_.nameAsTyped = false;
     result_.column = {};
     result_.reason.clear();
+    faults_ = 0;
 
-    if (!ReadBatchName(fields_[0], result_.name, result_.reason, result_.nameAsTyped, wantNameCodes_))
-      return Refused(0, {});
+    if (!ReadBatchName(fields_[0], result_.name, nameReason_, result_.nameAsTyped, wantNameCodes_)) {
+      Refused(0, {nameReason_});
+    }
 
-    if (!Typed(1, EntryField::Grade)) return result_;
-    if (IsSingleZero(typed_)) return Refused(1, {RefusalWords(Refusal::Cancelled)});
-    if (!Take(1, EntryField::Grade, CheckGradeAnswer(typed_))) return result_;
+    bool gradeTaken = false;
+    if (Typed(1, EntryField::Grade)) {
+      if (IsSingleZero(typed_)) {
+        Refused(1, {RefusalWords(Refusal::Cancelled)});
+      } else {
+        gradeTaken = Take(1, EntryField::Grade, CheckGradeAnswer(typed_));
+      }
+    }
     const std::int16_t grade = person().grade;
 
-    if (!Typed(2, EntryField::Pay)) return result_;
-    const Answer pay = CheckPayAnswer(grade, typed_);
-    if (pay.refusal == Refusal::PayNotOnLadder) {
-      return Refused(2, {"not a pay on grade ", std::to_string(grade), "'s ladder"}, fields_[2]);
-    }
-    if (!Take(2, EntryField::Pay, pay)) return result_;
-
-    if (AsksAllowance(grade)) {
-      if (!Typed(3, EntryField::Allowance) || !Take(3, EntryField::Allowance, CheckAllowanceAnswer(typed_)))
-        return result_;
-    } else if (!Unasked(3, "the form asks for it only above grade 5")) {
-      return result_;
+    if (Typed(2, EntryField::Pay) && gradeTaken) {
+      const Answer pay = CheckPayAnswer(grade, typed_);
+      if (pay.refusal == Refusal::PayNotOnLadder) {
+        Refused(2, {"not a pay on grade ", std::to_string(grade), "'s ladder"}, fields_[2]);
+      } else {
+        Take(2, EntryField::Pay, pay);
+      }
     }
 
-    if (!Typed(4, EntryField::FamilyStatus)) return result_;
-    if (!Take(4, EntryField::FamilyStatus, CheckChoiceAnswer(typed_, FamilyStatusChoices), "must be 1, 2 or 3"))
-      return result_;
+    if (gradeTaken && AsksAllowance(grade)) {
+      if (Typed(3, EntryField::Allowance)) Take(3, EntryField::Allowance, CheckAllowanceAnswer(typed_));
+    } else if (gradeTaken) {
+      Unasked(3, "the form asks for it only above grade 5");
+    }
+
+    bool statusTaken = false;
+    if (Typed(4, EntryField::FamilyStatus)) {
+      statusTaken =
+          Take(4, EntryField::FamilyStatus, CheckChoiceAnswer(typed_, FamilyStatusChoices), "must be 1, 2 or 3");
+    }
     const std::int16_t status = person().familyStatus;
 
-    if (AsksSpouseCode(status)) {
-      if (!Typed(5, EntryField::SpouseCode) ||
-          !Take(5, EntryField::SpouseCode, CheckChoiceAnswer(typed_, SpouseCodeChoices), "must be 1 or 2"))
-        return result_;
-    } else if (!Unasked(5, "the form asks for it only for family status 2")) {
-      return result_;
+    if (statusTaken && AsksSpouseCode(status)) {
+      if (Typed(5, EntryField::SpouseCode)) {
+        Take(5, EntryField::SpouseCode, CheckChoiceAnswer(typed_, SpouseCodeChoices), "must be 1 or 2");
+      }
+    } else if (statusTaken) {
+      Unasked(5, "the form asks for it only for family status 2");
     }
 
-    if (AsksDependants(status)) {
-      if (!Typed(6, EntryField::Dependants) || !Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_)))
-        return result_;
-    } else if (!Unasked(6, "the form does not ask for it for family status 1")) {
-      return result_;
+    bool dependantsTaken = false;
+    if (statusTaken && AsksDependants(status)) {
+      dependantsTaken =
+          Typed(6, EntryField::Dependants) && Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_));
+    } else if (statusTaken) {
+      Unasked(6, "the form does not ask for it for family status 1");
     }
 
-    if (AsksDependants(status) && AsksHigherRate(person().dependantsText)) {
-      if (!Typed(7, EntryField::HigherRate) ||
-          !Take(7, EntryField::HigherRate, CheckHigherRateAnswer(typed_, person().dependants)))
-        return result_;
-    } else if (!Unasked(7, AsksDependants(status) ? "the form does not ask for it when the dependants are 0"
-                                                  : "the form does not ask for it for family status 1")) {
-      return result_;
+    if (dependantsTaken && AsksHigherRate(person().dependantsText)) {
+      if (Typed(7, EntryField::HigherRate)) {
+        Take(7, EntryField::HigherRate, CheckHigherRateAnswer(typed_, person().dependants));
+      }
+    } else if (statusTaken && (dependantsTaken || !AsksDependants(status))) {
+      Unasked(7, AsksDependants(status) ? "the form does not ask for it when the dependants are 0"
+                                        : "the form does not ask for it for family status 1");
     }
 
-    if (!Typed(8, EntryField::DeductionA) ||
-        !Take(8, EntryField::DeductionA, CheckDeductionAnswer(typed_, DeductionACap)))
-      return result_;
-    if (!Typed(9, EntryField::DeductionB) ||
-        !Take(9, EntryField::DeductionB, CheckDeductionAnswer(typed_, DeductionBCap)))
-      return result_;
-    result_.accepted = true;
+    if (Typed(8, EntryField::DeductionA)) Take(8, EntryField::DeductionA, CheckDeductionAnswer(typed_, DeductionACap));
+    if (Typed(9, EntryField::DeductionB)) Take(9, EntryField::DeductionB, CheckDeductionAnswer(typed_, DeductionBCap));
+    result_.accepted = faults_ == 0;
     return result_;
   }
 
@@ -123,37 +175,72 @@ class RowReader {
   PersonRecord& person() { return result_.person; }
 
   // The reason is built in the result's own string, which keeps its storage from
-  // row to row; the field as typed follows in brackets, when there is one.
-  BatchRowResult& Refused(std::size_t column, std::initializer_list<std::string_view> words,
-                          std::string_view typed = {}) {
-    result_.accepted = false;
-    result_.column = BatchInputColumns[column];
+  // row to row; the field as typed follows in brackets, when there is one. The
+  // first refused field is the result's column; each further one follows its
+  // reason as "; COLUMN: REASON".
+  void Refused(std::size_t column, std::initializer_list<std::string_view> words, std::string_view typed = {}) {
+    if (faults_++ == 0) {
+      result_.column = BatchInputColumns[column];
+    } else {
+      result_.reason += "; ";
+      result_.reason += BatchInputColumns[column];
+      result_.reason += ": ";
+    }
     for (std::string_view w : words) result_.reason += w;
     if (!typed.empty()) {
       result_.reason += " (";
       AppendFieldQuote(result_.reason, typed);
       result_.reason += ')';
     }
-    return result_;
   }
 
-  // The field has the shape of something the entry field lets through.
+  // The field as the form would take it: without blanks around it, and an amount
+  // without its thousands separators.
+  std::string_view Figure(std::size_t column, EntryField field) {
+    const std::string_view text = Trimmed(fields_[column]);
+    const bool amount = field == EntryField::Pay || field == EntryField::Allowance || field == EntryField::DeductionA ||
+                        field == EntryField::DeductionB;
+    if (amount && WithoutThousands(text, plain_)) return plain_;
+    return text;
+  }
+
+  // The field has the shape of something the entry field lets through. A number
+  // longer than the entry field is refused by the rule it breaks.
   bool Typed(std::size_t column, EntryField field) {
     const std::string_view raw = fields_[column];
+    const std::string_view text = Figure(column, field);
     const std::size_t characters = LayoutOf(field).characters;
-    if (raw.size() > characters) {
-      Refused(column,
-              {"longer than the entry field's ", std::to_string(characters),
-               characters == 1 ? " character" : " characters"},
-              raw);
+    if (text.size() > characters) {
+      if (!IsPlainFigure(text)) {
+        Refused(column, {RefusalWords(Refusal::NotNumberKeys)}, raw);
+      } else {
+        Refused(column, {TooLongWords(field, characters)}, raw);
+      }
       return false;
     }
-    AssignCodes(typed_, raw);
+    AssignCodes(typed_, text);
     if (const Refusal shape = CheckTypedShape(field, typed_); shape != Refusal::None) {
       Refused(column, {RefusalWords(shape)}, raw);
       return false;
     }
     return true;
+  }
+
+  // What a number too long for its field breaks: the field's own rule where it has
+  // one, else the most figures the form takes.
+  std::string_view TooLongWords(EntryField field, std::size_t characters) {
+    switch (field) {
+      case EntryField::Grade: return RefusalWords(Refusal::GradeOutOfRange);
+      case EntryField::Pay:
+        words_ = person().grade != 0 ? "not a pay on grade " + std::to_string(person().grade) + "'s ladder"
+                                     : "not a pay on any grade's ladder";
+        return words_;
+      case EntryField::FamilyStatus: return "must be 1, 2 or 3";
+      case EntryField::SpouseCode: return "must be 1 or 2";
+      case EntryField::Dependants:
+      case EntryField::HigherRate: return RefusalWords(Refusal::TooManyDependants);
+      default: words_ = "more than the " + std::to_string(characters) + " figures the form takes"; return words_;
+    }
   }
 
   bool Take(std::size_t column, EntryField field, const Answer& answer, std::string_view words = {}) {
@@ -165,8 +252,10 @@ class RowReader {
     return true;
   }
 
+  // A field the form does not ask: empty, blank or a zero.
   bool Unasked(std::size_t column, std::string_view why) {
-    if (fields_[column].empty()) return true;
+    const std::string_view text = Trimmed(fields_[column]);
+    if (text.empty() || IsZero(text)) return true;
     Refused(column, {"must be empty: ", why}, fields_[column]);
     return false;
   }
@@ -175,6 +264,10 @@ class RowReader {
   BatchRowResult& result_;
   bool wantNameCodes_;
   ShortText typed_;
+  int faults_ = 0;
+  std::string nameReason_;
+  std::string plain_;
+  std::string words_;
 };
 
 std::string TooWideForTheName() { return "longer than the name field's " + std::to_string(NameFieldCells) + " cells"; }

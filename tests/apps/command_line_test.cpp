@@ -40,6 +40,11 @@ TEST(CommandLine, GivesTheOptionsOrSaysWhatIsWrong) {
        "",
        [](const Options& o) { return o.batch == "s.csv" && o.jobs == 4 && o.out == "o.csv"; }},
       {{"--jobs", "0"}, "--jobs takes a whole number from 1 to " + std::to_string(BatchOptions::MaxJobs), {}},
+      {{"--batch", "-", "--encoding", "CP874", "--bom"},
+       "",
+       [](const Options& o) { return o.encoding == TextEncoding::Cp874 && o.byteOrderMark && o.batch == "-"; }},
+      {{"--batch", "s.csv", "--encoding", "latin1"}, "--encoding takes utf-8 or cp874", {}},
+      {{"--batch-template", "t.ods"}, "", [](const Options& o) { return o.batchTemplate == "t.ods"; }},
       // Only the first plain argument is kept; one dash is a plain argument.
       {{"7", "8"}, "", [](const Options& o) { return o.haveFirstArgument && o.firstArgument == "7"; }},
       {{"-x"}, "", [](const Options& o) { return o.firstArgument == "-x"; }},
@@ -66,7 +71,12 @@ TEST(CommandLine, OptionsThatGoTogetherOnlyInSomeRuns) {
     std::string combination, windowOrHeadless;
   } const cases[] = {
       {{"--headless", "--screenshot", "s.png"}, "", ""},
-      {{"--out", "o.csv"}, "--out and --jobs go with --batch", ""},
+      {{"--out", "o.csv"}, "--out, --jobs, --sheet, --encoding and --bom go with --batch", ""},
+      {{"--sheet", "Staff"}, "--out, --jobs, --sheet, --encoding and --bom go with --batch", ""},
+      {{"--batch", "s.xlsx", "--sheet", "Staff", "--out", "o.ods"}, "", ""},
+      {{"--batch", "s.csv", "--bom", "--out", "o.XLSX"}, "--bom goes with a CSV --out, not a workbook", ""},
+      {{"--batch", "s.csv", "--bom", "--out", "o.csv"}, "", ""},
+      {{"--batch", "s.csv", "--batch-template", "t.xlsx"}, "--batch-template goes without --batch", ""},
       {{"--headless", "--screenshot", "s.PNG"}, "", ""},
       {{"--headless", "--screenshot", "s.bmp"},
        "--screenshot writes PNG pictures only, and s.bmp does not end in .png",

@@ -50,7 +50,8 @@ std::uint64_t Fnv1a(const std::string& text) {
 TEST(BatchPerf, TheSampleSheetGivesTheBytesItGaveRowByRowThroughStreams) {
   // Taken from the batch run as it was before reading and writing went blockwise
   // (20000 sample rows, 13441 of them accepted). A change of the sheet's amounts or
-  // words changes these on purpose; nothing else may.
+  // words changes these on purpose; nothing else may. (The reports changed when a
+  // number too long for its field came to be refused by the rule it breaks.)
   const struct {
     Edition edition;
     std::uint64_t outHash;
@@ -58,9 +59,9 @@ TEST(BatchPerf, TheSampleSheetGivesTheBytesItGaveRowByRowThroughStreams) {
     std::uint64_t errHash;
     std::size_t errSize;
   } cases[] = {
-      {Edition::A, 0xbafbeb6c99f71d31ULL, 1487379, 0xf250bffaad141e7dULL, 376468},
-      {Edition::B, 0xbafbeb6c99f71d31ULL, 1487379, 0xf250bffaad141e7dULL, 376468},
-      {Edition::C, 0x9b125fd1596676acULL, 1326610, 0xf250bffaad141e7dULL, 376468},
+      {Edition::A, 0xbafbeb6c99f71d31ULL, 1487379, 0x7e757233f77d3fcULL, 376614},
+      {Edition::B, 0xbafbeb6c99f71d31ULL, 1487379, 0x7e757233f77d3fcULL, 376614},
+      {Edition::C, 0x9b125fd1596676acULL, 1326610, 0x7e757233f77d3fcULL, 376614},
   };
   const std::string sheet = BatchSampleSheet(20000);
   for (const auto& c : cases) {

@@ -85,13 +85,14 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
       {"N,-1,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (-1)"},
       {"N,1.,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (1.)"},
       {"N,,6980,,1,,,,0,0", "grade: empty, but the form asks for it"},
-      {"N,100,6980,,1,,,,0,0", "grade: longer than the entry field's 2 characters (100)"},
+      {"N,100,6980,,1,,,,0,0", "grade: not a whole number from 1 to 11 (100)"},
       {"N,1,0,,1,,,,0,0", "pay: not a pay on grade 1's ladder (0)"},
       {"N,1,4150,,1,,,,0,0", "pay: not a pay on grade 1's ladder (4150)"},
       {"N,1,7380,,1,,,,0,0", "pay: not a pay on grade 1's ladder (7380)"},
       {"N,1,-5,,1,,,,0,0", "pay: not a number, or negative (-5)"},
       {"N,1,.,,1,,,,0,0", "pay: not a number, or negative (.)"},
-      {"N,1,069800,,1,,,,0,0", "pay: longer than the entry field's 5 characters (069800)"},
+      {"N,1,069800,,1,,,,0,0", "pay: not a pay on grade 1's ladder (069800)"},
+      {"N,1,6980x0,,1,,,,0,0", "pay: holds a character other than digits, '-' and '.' (6980x0)"},
       {"N,1,6 980,,1,,,,0,0", "pay: holds a character other than digits, '-' and '.' (6 980)"},
       {"N,5,9040,100,1,,,,0,0", "allowance: must be empty: the form asks for it only above grade 5 (100)"},
       {"N,6,11120,,1,,,,0,0", "allowance: empty, but the form asks for it"},
@@ -104,11 +105,12 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
       {"N,1,6980,,3,,4,,0,0", "dependants: more than 3 dependants (4)"},
       {"N,1,6980,,3,,-,,0,0", "dependants: not a number, or negative (-)"},
       {"N,1,6980,,3,,2,3,0,0", "higher_rate: more higher-rate dependants than dependants (3)"},
-      {"N,1,6980,,3,,0,0,0,0",
-       "higher_rate: must be empty: the form does not ask for it when the dependants are 0 (0)"},
+      {"N,1,6980,,3,,0,1,0,0",
+       "higher_rate: must be empty: the form does not ask for it when the dependants are 0 (1)"},
       {"N,1,6980,,3,,2,,0,0", "higher_rate: empty, but the form asks for it"},
       {"N,1,6980,,1,,,,-5,0", "deduction_a: not a number, or negative (-5)"},
-      {"N,1,6980,,1,,,,1234567890,0", "deduction_a: longer than the entry field's 9 characters (1234567890)"},
+      {"N,1,6980,,1,,,,1234567890,0", "deduction_a: more than the 9 figures the form takes (1234567890)"},
+      {"N,1,6980,,1,,,,\"1,2345,000\",0", "deduction_a: holds a character other than digits, '-' and '.' (1,2345,000)"},
       {"N,1,6980,,1,,,,0,.", "deduction_b: not a number, or negative (.)"},
       {"N,1,6980,,1,,,,0,", "deduction_b: empty, but the form asks for it"},
       {"N,1,6980,,1,,,,0", "row: has 9 fields, the header has 10"},
@@ -118,6 +120,54 @@ TEST(BatchSheet, EveryRefusalIsReportedWithItsColumn) {
     EXPECT_EQ(run.status, BatchRowsRefused) << c.row;
     EXPECT_EQ(run.err, std::string("line 2: ") + c.report + "\n") << c.row;
     EXPECT_EQ(Lines(run.out).size(), 1u) << c.row;  // the header only
+  }
+}
+
+// A row with several faults names each of them once, in field order; a field whose
+// check needs a refused answer (the pay without a grade) is judged only by its shape.
+TEST(BatchSheet, EveryFaultOfARowIsNamedOnceInFieldOrder) {
+  const std::vector<Refused> cases = {
+      {"N,12,6980,,4,,,,-5,x",
+       "grade: not a whole number from 1 to 11 (12); status: must be 1, 2 or 3 (4); deduction_a: not a number, or "
+       "negative (-5); deduction_b: holds a character other than digits, '-' and '.' (x)"},
+      {"0,1,4150,100,1,2,1,1,0,0",
+       "name: 0 is the cancel answer; pay: not a pay on grade 1's ladder (4150); allowance: must be empty: the form "
+       "asks for it only above grade 5 (100); spouse: must be empty: the form asks for it only for family status 2 "
+       "(2); dependants: must be empty: the form does not ask for it for family status 1 (1); higher_rate: must be "
+       "empty: the form does not ask for it for family status 1 (1)"},
+      // Without a grade the pay is judged by its shape only; without a status the
+      // spouse and dependants are not judged at all.
+      {"N,,6980x,,,1,9,9,0,0",
+       "grade: empty, but the form asks for it; pay: holds a character other than digits, '-' and '.' (6980x); "
+       "status: empty, but the form asks for it"},
+      {"N,1,6980,,3,,4,5,,",
+       "dependants: more than 3 dependants (4); deduction_a: empty, but the form asks for it; "
+       "deduction_b: empty, but the form asks for it"},
+  };
+  for (const Refused& c : cases) {
+    const BatchRun run = RunSheet(std::string(BatchHeader) + c.row + "\n");
+    EXPECT_EQ(run.status, BatchRowsRefused) << c.row;
+    EXPECT_EQ(run.err, std::string("line 2: ") + c.report + "\n") << c.row;
+  }
+}
+
+// What a spreadsheet writes for a row the form takes: blanks around the figures, a
+// zero where the form does not ask, thousands separators in a quoted amount. Each
+// gives the sheet of the plain row.
+TEST(BatchSheet, FieldsAsSpreadsheetsWriteThemGiveThePlainRowsSheet) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"N,11,43050,5600,2,1,2,1,10000,50000", "N, 11 ,\" 43050 \",5600 ,\t2,1, 2,1 , 10000,50000 "},
+      {"N,11,43050,5600,2,1,2,1,10000,50000", "N,11,\"43,050\",\"5,600\",2,1,2,1,\"10,000\",\"50,000.00\""},
+      {"N,5,12160,,3,,1,0,2500,12000", "N,5,12160,0,3,0,1,0,2500,12000"},
+      {"N,5,12160,,3,,0,,2500,12000", "N,5,12160,0.00,3,00,0,0,\"2,500\",12000"},
+      {"N,1,6980,,1,,,,0,0", "N,1,6980,0,1,0,0,0,0,0"},
+      {"N,1,6980,,1,,,,0,0", "N,1,6980, , 1 , , , ,0,0"},
+  };
+  for (const auto& [plain, written] : cases) {
+    const BatchRun want = RunSheet(std::string(BatchHeader) + plain + "\n");
+    const BatchRun got = RunSheet(std::string(BatchHeader) + written + "\n");
+    EXPECT_EQ(got.status, BatchAllComputed) << written << ": " << got.err;
+    EXPECT_EQ(got.out, want.out) << written;
   }
 }
 
@@ -250,7 +300,7 @@ TEST(BatchSheet, HostileFieldsGiveShortReportsAndTheSheetGoesOn) {
                                 ",,1,,,,0,0\n"
                                 "After,1,6980,,1,,,,0,0\n");
   EXPECT_EQ(run.status, BatchRowsRefused);
-  EXPECT_EQ(run.err, "line 2: pay: longer than the entry field's 5 characters (" + std::string(40, '9') +
+  EXPECT_EQ(run.err, "line 2: pay: not a pay on grade 1's ladder (" + std::string(40, '9') +
                          "...)\n"
                          "line 3: pay: holds a character other than digits, '-' and '.' (69\\x0080)\n"
                          "line 4: row: longer than 1048576 bytes\n");

@@ -1,0 +1,109 @@
+// Writing workbooks: what is written reads back as the same rows, figures as numbers
+// with their decimals, and the file is there whole or not at all.
+#include "platform/spreadsheet/workbook_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/spreadsheet/workbook_reader.h"
+#include "support/scratch_folder.h"
+#include "support/workbook_fixture.h"
+
+namespace paycalc {
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadBack(const std::string& path, WorkbookKind kind, const std::string& sheet) {
+  std::string reason;
+  auto text = OpenWorkbookSheet(path, kind, sheet, reason);
+  if (!text) return "refused: " + reason;
+  std::istream in(text.get());
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+const WorkbookColumn Columns[] = {{"name", false, 36}, {"yearly_tax", true, 14}, {"deduction_a", true, 14}};
+
+void WriteSample(WorkbookWriter& writer) {
+  writer.BeginSheet("sheets", Columns);
+  const std::string_view rows[][3] = {
+      {"สมชาย ใจดี", "36313.20", "10000.00"},
+      {"Doe, \"J\"", "0", "-12.5"},
+      {"<&> น้ำใจ", "", "7"},
+  };
+  for (const auto& row : rows) writer.Row(row);
+  const WorkbookColumn refusals[] = {{"row", true, 6}, {"reason", false, 60}};
+  writer.BeginSheet("refused", refusals);
+  const std::string_view refused[] = {"3", "grade: not a whole number from 1 to 11 (12)"};
+  writer.Row(refused);
+}
+
+TEST(WorkbookWriter, ReadsBackAsTheRowsWritten) {
+  struct Case {
+    WorkbookKind kind;
+    const char* file;
+  };
+  // Both kinds keep a figure's decimal text as its number cell's value.
+  const char* sheets =
+      "name,yearly_tax,deduction_a\nสมชาย ใจดี,36313.20,10000.00\n\"Doe, \"\"J\"\"\",0,-12.5\n<&> น้ำใจ,,7\n";
+  const Case cases[] = {{WorkbookKind::Xlsx, "s.xlsx"}, {WorkbookKind::Ods, "s.ods"}};
+  for (const Case& c : cases) {
+    testing::ScratchFolder folder("workbook-writer");
+    const std::string path = folder.Path(c.file);
+    std::string reason;
+    int error = 0;
+    auto writer = WorkbookWriter::Create(path, c.kind, reason, error);
+    ASSERT_TRUE(writer) << reason;
+    WriteSample(*writer);
+    // Until the workbook is whole it has only a hidden name.
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(writer->Commit(reason, error)) << reason;
+    writer.reset();
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{c.file});
+    EXPECT_EQ(ReadBack(path, c.kind, ""), sheets) << c.file;
+    EXPECT_EQ(ReadBack(path, c.kind, "refused"), "row,reason\n3,grade: not a whole number from 1 to 11 (12)\n");
+  }
+}
+
+TEST(WorkbookWriter, AWorkbookNotCommittedLeavesNothingAndAnOldFileAsItWas) {
+  for (const WorkbookKind kind : {WorkbookKind::Xlsx, WorkbookKind::Ods}) {
+    testing::ScratchFolder folder("workbook-abandoned");
+    const std::string path = folder.Path("s.book");
+    testing::WriteBytes(path, {'o', 'l', 'd'});
+    std::string reason;
+    int error = 0;
+    auto writer = WorkbookWriter::Create(path, kind, reason, error);
+    ASSERT_TRUE(writer) << reason;
+    WriteSample(*writer);
+    writer.reset();
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"s.book"});
+    EXPECT_EQ(testing::ReadFileText(path), "old");
+  }
+}
+
+TEST(WorkbookWriter, AFolderThatIsNotThereIsSaid) {
+  std::string reason;
+  int error = 0;
+  EXPECT_FALSE(WorkbookWriter::Create("/nonexistent-folder/s.xlsx", WorkbookKind::Xlsx, reason, error));
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(FigureDecimals, PlainDecimalsOnly) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 0},    {"43050", 0},  {"36313.20", 2},          {"-12.5", 1}, {"", -1}, {"1.", -1}, {".5", -1},
+      {"1e5", -1}, {"1,000", -1}, {"1234567890123456", -1}, {"--1", -1}};
+  for (const auto& [text, decimals] : cases) EXPECT_EQ(FigureDecimals(text), decimals) << text;
+}
+
+}  // namespace
+}  // namespace paycalc
