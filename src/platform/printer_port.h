@@ -83,4 +83,19 @@ class NullPrinter final : public PrinterPort {
   int Write(const std::uint8_t*, std::size_t) override { return 0; }
 };
 
+// The printer a host hands out: the one it was given, or, while it has none, one
+// that is always ready and drops every byte. The hosts keep it the same way.
+class PrinterSlot {
+ public:
+  PrinterSlot() = default;
+  PrinterSlot(const PrinterSlot&) = delete;
+  PrinterSlot& operator=(const PrinterSlot&) = delete;
+  void Set(PrinterPort* printer) { printer_ = printer ? printer : &none_; }
+  PrinterPort& Get() const { return *printer_; }
+
+ private:
+  NullPrinter none_;
+  PrinterPort* printer_ = &none_;
+};
+
 }  // namespace paycalc

@@ -61,7 +61,7 @@ class HeadlessHost final : public Host {
   const std::vector<ToneRecord>& Tones();  // closes a tone still sounding at now
   std::int64_t NowMs() const { return nowMs_; }
   // Replaces the printer (not owned); the default is a printer that drops bytes.
-  void SetPrinter(PrinterPort* printer) { printer_ = printer ? printer : &nullPrinter_; }
+  void SetPrinter(PrinterPort* printer) { printer_.Set(printer); }
   // Files served instead of the file system (name -> bytes), for tests.
   void AddFile(const std::string& name, std::vector<std::uint8_t> bytes);
 
@@ -75,7 +75,7 @@ class HeadlessHost final : public Host {
   TimeOfDay Clock() override;
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
-  PrinterPort& Printer() override { return *printer_; }
+  PrinterPort& Printer() override { return printer_.Get(); }
 
  private:
   void Advance(std::int64_t ms);
@@ -97,8 +97,7 @@ class HeadlessHost final : public Host {
   std::int64_t toneStartMs_ = 0;
   std::vector<ToneRecord> tones_;
   std::function<void(const std::string&)> onSnap_;
-  NullPrinter nullPrinter_;
-  PrinterPort* printer_ = &nullPrinter_;
+  PrinterSlot printer_;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files_;
 };
 

@@ -30,7 +30,7 @@ class SdlHost final : public Host {
   static std::unique_ptr<SdlHost> Open(const SdlOptions& options, std::string& error);
   ~SdlHost() override;
 
-  void SetPrinter(PrinterPort* printer) { printer_ = printer ? printer : &nullPrinter_; }
+  void SetPrinter(PrinterPort* printer) { printer_.Set(printer); }
 
   // Shows text after the window's title for seconds, then the title alone again.
   void ShowNotice(const std::string& text, int seconds);
@@ -47,7 +47,7 @@ class SdlHost final : public Host {
   TimeOfDay Clock() override;
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
-  PrinterPort& Printer() override { return *printer_; }
+  PrinterPort& Printer() override { return printer_.Get(); }
   // The title says "- Thai keys" or "- plain keys" while a free-text field is edited.
   void ShowTypingLayout(TypingLayout layout) override;
 
@@ -70,8 +70,7 @@ class SdlHost final : public Host {
 
   SdlOptions options_;
   std::unique_ptr<Impl> impl_;
-  NullPrinter nullPrinter_;
-  PrinterPort* printer_ = &nullPrinter_;
+  PrinterSlot printer_;
 };
 
 }  // namespace paycalc

@@ -30,7 +30,7 @@ class WebHost final : public Host {
   explicit WebHost(WebOptions options);
   ~WebHost() override;
 
-  void SetPrinter(PrinterPort* printer) { printer_ = printer ? printer : &nullPrinter_; }
+  void SetPrinter(PrinterPort* printer) { printer_.Set(printer); }
 
   bool MonochromeAdapter() const override { return options_.mono; }
   void EnterGraphics(int width, int height) override;
@@ -42,7 +42,7 @@ class WebHost final : public Host {
   TimeOfDay Clock() override;
   CalendarDate Today() override;
   FileData ReadFile(const std::string& name, std::size_t maxBytes) override;
-  PrinterPort& Printer() override { return *printer_; }
+  PrinterPort& Printer() override { return printer_.Get(); }
   // The page's keyboard shows the legends of the layout a field types in.
   void ShowTypingLayout(TypingLayout layout) override;
 
@@ -64,8 +64,7 @@ class WebHost final : public Host {
   double Moment() const;
 
   WebOptions options_;
-  NullPrinter nullPrinter_;
-  PrinterPort* printer_ = &nullPrinter_;
+  PrinterSlot printer_;
   std::vector<std::uint8_t> shown_;  // the pixels on the canvas
   std::uint8_t shownBackground_ = 0;
   std::uint64_t presented_ = ~0ULL;
