@@ -15,7 +15,8 @@ caller=$PWD  # the caller's relative paths are read from here
 cd "$(dirname "$0")"
 
 # What building and running the programs needs; `run` installs only these.
-run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libcairo2-dev zlib1g-dev libdbus-1-dev)
+run_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev libcairo2-dev zlib1g-dev libdbus-1-dev
+              libminizip-dev libexpat1-dev)
 # Everything: the tests, the web build and its browser, the package checks.
 packages=("${run_packages[@]}" clang lintian
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps dbus-daemon
@@ -23,7 +24,7 @@ packages=("${run_packages[@]}" clang lintian
           fonts-tlwg-loma-ttf desktop-file-utils dpkg-dev
           emscripten node-acorn nodejs chromium
           cups-daemon cups-client cups clang-format poppler-utils
-          libminizip-dev libexpat1-dev libzip-dev libreoffice-calc-nogui)
+          libzip-dev libreoffice-calc-nogui)
 
 install_missing() {  # install_missing PACKAGE...
   local missing=()
