@@ -121,7 +121,11 @@ class StandInNotifications {
 // A session bus of the test's own, started in the X session (and ended with it).
 std::string StartBus(XSession& x, const std::string& dir) {
   const std::string socket = dir + "/bus";
-  x.Start({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + socket}, dir);
+  // The bus's own words (such as a file limit it may not raise) go to a log of its
+  // own, so that the session's error log holds only the program's.
+  x.Start({"sh", "-c", "exec dbus-daemon --session --nofork --address=unix:path=\"$1\" 2>>\"$2\"", "sh", socket,
+           dir + "/bus.log"},
+          dir);
   for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return fs::exists(socket) ? "unix:path=" + socket : "";
 }
