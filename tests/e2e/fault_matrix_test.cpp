@@ -455,17 +455,24 @@ std::vector<FaultCase> Cases() {
                            c.endsWithinMsOfSignal = 5000;
                          }));
   }
-  cases.push_back(With({"SpoolerJobHangs",
-                        [readyQueue](const std::string& dir) {
-                          return Spooler(dir, testing::HangingClient(dir + "/lp.pid", true), readyQueue);
-                        },
-                        printing("cups:office", {"--printer-timeout", "300"}),
-                        ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
-                        110,
-                        "write to the printer LPT1 at cups:office: Connection timed out (error 110)",
-                        {"LOGO.PIC", "bin", "k", "lp.pid", "rec"},
-                        [](const std::string& dir) { ExpectClientEnded(dir + "/lp.pid"); }},
-                       [&](FaultCase& c) { c.env = SpoolerFirst; }));
+  // A page's hand-over that never ends is cut off at the printer timeout, and after
+  // a few seconds without one: not after the 30 s default, which the case's hang
+  // bound would run into.
+  for (const auto& [name, timeout] :
+       {std::pair<const char*, std::vector<std::string>>{"SpoolerJobHangs", {"--printer-timeout", "300"}},
+        {"SpoolerPageHangsAtTheDefaultTimeout", {}}}) {
+    cases.push_back(With({name,
+                          [readyQueue](const std::string& dir) {
+                            return Spooler(dir, testing::HangingClient(dir + "/lp.pid", true), readyQueue);
+                          },
+                          printing("cups:office", timeout),
+                          ToTaxSheet + "{Ctrl-P}{Esc}{Esc}",
+                          110,
+                          "write to the printer LPT1 at cups:office: Connection timed out (error 110)",
+                          {"LOGO.PIC", "bin", "k", "lp.pid", "rec"},
+                          [](const std::string& dir) { ExpectClientEnded(dir + "/lp.pid"); }},
+                         [&](FaultCase& c) { c.env = SpoolerFirst; }));
+  }
   // Settings and folder-list files that are no small plain file: one line, and the
   // program starts as if they were not there.
   const std::vector<std::string> configHere = {"XDG_CONFIG_HOME={dir}/config", "HOME={dir}/home"};

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/printer/printer_device.h"
 #include "platform/printer/printer_file.h"
 #include "platform/printer/printer_pages.h"
+#include "platform/printer/spooler_client.h"
 #include "platform/printer/user_folders.h"
 
 namespace paycalc {
@@ -91,7 +93,8 @@ std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destinati
     case Kind::File: return FilePrinter::Open(parsed.where, stallLimitMs, error.message, error.errorNumber);
     case Kind::Device: return DevicePrinter::Open(parsed.where, stallLimitMs, error.message, error.errorNumber);
     case Kind::Spooler:
-      return CupsPrinter::Open(parsed.where, FindSpoolerClients(), error.message, error.errorNumber, stallLimitMs);
+      return CupsPrinter::Open(parsed.where, FindSpoolerClients(), error.message, error.errorNumber,
+                               std::min(stallLimitMs, SpoolerPageHandOverMs));
     case Kind::Unknown: break;
   }
   error.message = "unknown printer \"" + destination + "\": use pdf, pdf:DIR, file:PATH, device:PATH or cups:QUEUE";

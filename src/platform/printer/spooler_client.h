@@ -14,6 +14,11 @@ std::string FindSpoolerClient(const std::string& name);
 // How long a question to the spooler (lpstat) may take: a spooler that does not
 // answer by then counts as not answering at all.
 inline constexpr int SpoolerQuestionMs = 3000;
+// How long handing one printed page to the spooler (lp) may take at the most: a
+// page is a few hundred kilobytes, so a spooler that has not taken it by then is
+// not answering, and the dialogue must not stand still for the whole printer
+// timeout. A job of many pages gets the printer timeout.
+inline constexpr int SpoolerPageHandOverMs = 4000;
 
 // argv[0] is the program's path. input: the descriptor its standard input reads
 // (-1: nothing). With answer, a question: its standard output is kept there, its
