@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <map>
 #include <new>
 #include <optional>
 #include <span>
@@ -213,13 +214,42 @@ class RunEdition {
   Edition previous_;
 };
 
+// The glyphs a page's screen is drawn with, in ink (colour 0 does not print), as
+// program codes.
+class GlyphsDrawn final : public TextObserver {
+ public:
+  explicit GlyphsDrawn(std::vector<PrintedGlyph>& glyphs) : glyphs_(glyphs) {
+    glyphs_.clear();
+    for (int code = 0; code < 256; ++code) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      std::string text;
+      AppendCodesAsUnicode(text, {&byte, 1});
+      if (!text.empty()) codeOf_.emplace(std::move(text), byte);
+    }
+  }
+  void GlyphDrawn(int x, int y, std::uint8_t colour, bool, std::string_view text) override {
+    if (colour == 0) return;
+    const auto found = codeOf_.find(text);
+    if (found != codeOf_.end()) glyphs_.push_back({x, y, found->second});
+  }
+
+ private:
+  std::vector<PrintedGlyph>& glyphs_;
+  std::map<std::string, std::uint8_t, std::less<>> codeOf_;
+};
+
 // Draws the row's page on the thread's own screen and hands it to `pages` to encode.
 void AddPage(const BatchPages& pages, Block& block) {
   thread_local OffscreenHost screen;
+  thread_local std::vector<PrintedGlyph> glyphs;
+  thread_local GlyphsDrawn drawn(glyphs);
   const ScopedHost drawOn(screen);
+  glyphs.clear();
+  screen.ObserveGlyphs(&drawn);
   block.page.clear();
   AppendSheetPrintout(block.row.person, block.row.name, block.page);
-  pages.Encode(block.page, block.result.pages);
+  screen.ObserveGlyphs(nullptr);
+  pages.EncodeWithText(block.page, glyphs, block.result.pages);
   block.result.pageEnds.push_back(block.result.pages.size());
 }
 

@@ -40,9 +40,24 @@ class BatchOutput {
 // person's tax sheet prints. Encode runs on the jobs' threads, for several pages at
 // once, so it changes nothing shared; Write takes the pages one at a time in input
 // order.
+// A glyph of a page's text as the screen drawn for it shows it: its program code and
+// the top-left corner of its cell in pixels (a mark: the cell it sits on).
+struct PrintedGlyph {
+  int x = 0;
+  int y = 0;
+  std::uint8_t code = 0;
+};
+
 class BatchPages {
  public:
   virtual ~BatchPages() = default;
+  // The same with the page's text in the order it was drawn, for pages that can
+  // carry it; the others take the printer bytes alone.
+  virtual void EncodeWithText(std::span<const std::uint8_t> page, std::span<const PrintedGlyph> text,
+                              std::vector<std::uint8_t>& encoded) const {
+    (void)text;
+    Encode(page, encoded);
+  }
   // Appends to `encoded` what Write is to take for the page whose printer bytes are
   // `page`.
   virtual void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const = 0;

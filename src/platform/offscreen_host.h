@@ -14,6 +14,8 @@ class OffscreenHost final : public Host {
  public:
   // A 640x480 screen in its power-on state.
   OffscreenHost() { EnterGraphics(640, 480); }
+  // Who is told of the glyphs drawn from now on (nullptr: nobody).
+  void ObserveGlyphs(TextObserver* observer) { glyphObserver_ = observer; }
 
   bool MonochromeAdapter() const override { return false; }
   // Drawing never waits for a key; one that did would wait for ever.

@@ -17,8 +17,8 @@ namespace paycalc {
 namespace {
 
 // Objects: the catalog, the page tree (written last), the resources every page
-// shares, one font per pin pitch with its 256 glyph procedures, then each page
-// and its contents.
+// shares, one font per pin pitch with its 256 glyph procedures, the text font with
+// its ToUnicode map and its two empty glyphs, then each page and its contents.
 constexpr long CatalogObject = 1;
 constexpr long PageTreeObject = 2;
 constexpr long ResourcesObject = 3;
@@ -31,7 +31,16 @@ struct PinFont {
   long firstGlyphObject;
 };
 constexpr PinFont Fonts[] = {{"P24", EscpPinPitch24, 4, 6}, {"P8", EscpPinPitch8, 5, 6 + GlyphCount}};
-constexpr long FirstPageObject = 6 + 2 * GlyphCount;
+constexpr long TextFontObject = 6 + 2 * GlyphCount;
+constexpr long TextUnicodeObject = TextFontObject + 1;
+constexpr long TextCellGlyphObject = TextFontObject + 2;
+constexpr long TextMarkGlyphObject = TextFontObject + 3;
+constexpr long FirstPageObject = TextFontObject + 4;
+// The text font's advance in glyph units (a thousandth of the font size); the
+// horizontal scaling makes it a cell's width on paper.
+constexpr int TextCellAdvance = 500;
+// The baseline of a run's text, as a share of its cell's height below the top.
+constexpr int TextBaselinePercent = 80;
 constexpr long PageObject(long page) { return FirstPageObject + 2 * page; }
 
 // A cross-reference entry has ten digits for the offset.
@@ -182,6 +191,46 @@ class PageText final : public EscpColumnListener {
   int spacing_ = 0;  // Tc starts at 0 in every content stream
 };
 
+void AppendHexCode(std::string& out, std::uint8_t code) {
+  constexpr char Hex[] = "0123456789ABCDEF";
+  out += Hex[code >> 4];
+  out += Hex[code & 15];
+}
+
+// The page's text, invisible, as runs of cells each placed where its first glyph
+// is: the font's advances carry the rest of the run along the cells.
+void AppendText(std::string& text, std::span<const PdfTextGlyph> glyphs, const std::array<bool, 256>& advancing,
+                PdfTextCells cells) {
+  if (glyphs.empty() || cells.cellHeight <= 0 || cells.cellWidth <= 0) return;
+  text += "BT\n/T ";
+  AppendNumber(text, cells.cellHeight);
+  text += " Tf 3 Tr 0 Tc 0 Tw ";
+  AppendNumber(text, static_cast<long long>(cells.cellWidth) * 100000 /
+                         (static_cast<long long>(cells.cellHeight) * TextCellAdvance));
+  text += " Tz\n";
+  bool open = false;
+  long nextX = 0;
+  long runY = 0;
+  for (const PdfTextGlyph& glyph : glyphs) {
+    const bool cell = advancing[glyph.code];
+    if (!open || (cell && (glyph.x != nextX || glyph.y != runY))) {
+      if (open) text += ">Tj\n";
+      // y grows down in user space: the text matrix turns the glyphs upright.
+      text += "1 0 0 -1 ";
+      AppendNumber(text, glyph.x);
+      text += ' ';
+      AppendNumber(text, glyph.y + static_cast<long>(cells.cellHeight) * TextBaselinePercent / 100);
+      text += " Tm<";
+      open = true;
+      nextX = glyph.x;
+      runY = glyph.y;
+    }
+    AppendHexCode(text, glyph.code);
+    if (cell) nextX += cells.cellWidth;
+  }
+  text += ">Tj\nET\n";
+}
+
 // One compressor per thread, reset for each page instead of set up again.
 struct Compressor {
   z_stream stream{};
@@ -215,6 +264,11 @@ struct Compressor {
 }  // namespace
 
 void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
+  EncodePdfPage(stream, {}, PdfTextCodes::Ascii().advancing, {}, out);
+}
+
+void EncodePdfPage(std::span<const std::uint8_t> stream, std::span<const PdfTextGlyph> glyphs,
+                   const std::array<bool, 256>& advancing, PdfTextCells cells, PdfPageContent& out) {
   thread_local std::string text;
   thread_local Compressor compressor;
   EscpInterpreter paper;
@@ -224,10 +278,20 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
   paper.ReportColumns(&page);
   paper.Feed(stream);
   page.Finish();
+  AppendText(text, glyphs, advancing, cells);
   if (!compressor.Deflate(text, out.deflated)) out.deflated.clear();
 }
 
-PdfPagesWriter::PdfPagesWriter(ByteSink put) : put_(std::move(put)) {}
+PdfTextCodes PdfTextCodes::Ascii() {
+  PdfTextCodes codes;
+  for (int code = 32; code <= 126; ++code) {
+    codes.unicode[static_cast<std::size_t>(code)] = std::string(1, static_cast<char>(code));
+    codes.advancing[static_cast<std::size_t>(code)] = true;
+  }
+  return codes;
+}
+
+PdfPagesWriter::PdfPagesWriter(ByteSink put, PdfTextCodes codes) : put_(std::move(put)), codes_(std::move(codes)) {}
 
 int PdfPagesWriter::Fail(int error) {
   if (error_ == 0) error_ = error;
@@ -260,7 +324,10 @@ int PdfPagesWriter::Start() {
   StartObject(CatalogObject);
   Put(std::string("<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"));
   StartObject(ResourcesObject);
-  Put(std::string("<< /Font << /P24 4 0 R /P8 5 0 R >> >>\nendobj\n"));
+  std::string resources = "<< /Font << /P24 4 0 R /P8 5 0 R /T ";
+  AppendNumber(resources, TextFontObject);
+  resources += " 0 R >> >>\nendobj\n";
+  Put(resources);
   for (const PinFont& font : Fonts) {
     StartObject(font.fontObject);
     std::string text = "<< /Type /Font /Subtype /Type3 /FontBBox [-3 -3 3 ";
@@ -293,7 +360,102 @@ int PdfPagesWriter::Start() {
       Put(text);
     }
   }
+  WriteTextFont();
   return error_;
+}
+
+namespace {
+
+// UTF-8 to the UTF-16 hex of a ToUnicode map; false for text that is not UTF-8.
+bool AppendUtf16Hex(std::string& out, const std::string& utf8) {
+  constexpr char Hex[] = "0123456789ABCDEF";
+  const auto unit = [&](unsigned value) {
+    for (int shift = 12; shift >= 0; shift -= 4) out += Hex[(value >> shift) & 15];
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
+    if (extra < 0 || utf8.size() - at <= static_cast<std::size_t>(extra)) return false;
+    unsigned value = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int i = 1; i <= extra; ++i)
+      value = (value << 6) | (static_cast<unsigned char>(utf8[at + static_cast<std::size_t>(i)]) & 0x3Fu);
+    at += static_cast<std::size_t>(extra) + 1;
+    if (value >= 0x10000) {
+      value -= 0x10000;
+      unit(0xD800 + (value >> 10));
+      unit(0xDC00 + (value & 0x3FF));
+    } else {
+      unit(value);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void PdfPagesWriter::WriteTextFont() {
+  StartObject(TextFontObject);
+  std::string text =
+      "<< /Type /Font /Subtype /Type3 /FontBBox [0 -200 500 800] /FontMatrix [0.001 0 0 0.001 0 0] "
+      "/FirstChar 0 /LastChar 255 /Widths [";
+  for (int code = 0; code < GlyphCount; ++code) {
+    if (code != 0) text += ' ';
+    AppendNumber(text, codes_.advancing[static_cast<std::size_t>(code)] ? TextCellAdvance : 0);
+  }
+  text += "]\n/Encoding << /Type /Encoding /Differences [0";
+  for (int code = 0; code < GlyphCount; ++code)
+    text += codes_.advancing[static_cast<std::size_t>(code)] ? " /c" : " /m";
+  text += "] >>\n/CharProcs << /c ";
+  AppendNumber(text, TextCellGlyphObject);
+  text += " 0 R /m ";
+  AppendNumber(text, TextMarkGlyphObject);
+  text += " 0 R >> /Resources << >> /ToUnicode ";
+  AppendNumber(text, TextUnicodeObject);
+  text += " 0 R >>\nendobj\n";
+  Put(text);
+
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /PaycalcCodes def\n/CMapType 2 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+  std::vector<std::string> entries;
+  for (int code = 0; code < GlyphCount; ++code) {
+    std::string entry = "<";
+    AppendHexCode(entry, static_cast<std::uint8_t>(code));
+    entry += "> <";
+    const std::string& unicode = codes_.unicode[static_cast<std::size_t>(code)];
+    if (unicode.empty() || !AppendUtf16Hex(entry, unicode)) continue;
+    entry += ">\n";
+    entries.push_back(std::move(entry));
+  }
+  // At most 100 entries a block.
+  for (std::size_t first = 0; first < entries.size(); first += 100) {
+    const std::size_t count = std::min<std::size_t>(100, entries.size() - first);
+    AppendNumber(map, static_cast<long long>(count));
+    map += " beginbfchar\n";
+    for (std::size_t i = first; i < first + count; ++i) map += entries[i];
+    map += "endbfchar\n";
+  }
+  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  StartObject(TextUnicodeObject);
+  text = "<< /Length ";
+  AppendNumber(text, static_cast<long long>(map.size()));
+  text += " >>\nstream\n" + map + "\nendstream\nendobj\n";
+  Put(text);
+
+  for (const auto& [object, procedure] :
+       {std::pair{TextCellGlyphObject, "500 0 d0"}, std::pair{TextMarkGlyphObject, "0 0 d0"}}) {
+    StartObject(object);
+    const std::string body = procedure;
+    text = "<< /Length ";
+    AppendNumber(text, static_cast<long long>(body.size()));
+    text += " >>\nstream\n" + body + "\nendstream\nendobj\n";
+    Put(text);
+  }
 }
 
 int PdfPagesWriter::Add(const PdfPageContent& page) {

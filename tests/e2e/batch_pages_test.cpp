@@ -124,6 +124,57 @@ TEST_P(BatchPagesRun, PdfHasAPagePerComputedRowAndARefusedRowShiftsNothing) {
   EXPECT_EQ(ReadText(dir_ + "/out2.csv"), ReadText(dir_ + "/out.csv"));
 }
 
+// The fields of one CSV line without quotes (the sheets here quote nothing).
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  for (const char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// Each page's text layer gives its person's name (Thai marks in place) and yearly
+// tax as the sheets write them, page after page in the list's order.
+TEST_P(BatchPagesRun, PdfTextGivesEachPagesNameAndYearlyTax) {
+  const ProgramResult r = Batch("staff-refused.csv", {"--out", "out.csv", "--pages", "staff.pdf", "--jobs", "2"});
+  ASSERT_EQ(r.exitCode, 1) << r.err;
+  const ProgramResult text = RunInFolder({"/usr/bin/pdftotext", "staff.pdf", "staff.txt"}, dir_, {});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  const std::string all = ReadText(dir_ + "/staff.txt");
+  std::vector<std::string> pages(1);
+  for (const char c : all) {
+    if (c == '\f') {
+      pages.emplace_back();
+    } else {
+      pages.back() += c;
+    }
+  }
+  const std::string sheets = ReadText(dir_ + "/out.csv");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < sheets.size();) {
+    const std::size_t end = sheets.find('\n', at);
+    lines.push_back(sheets.substr(at, end - at));
+    at = end == std::string::npos ? sheets.size() : end + 1;
+  }
+  ASSERT_EQ(lines.size(), std::size(Staff) + 1) << sheets;
+  const std::vector<std::string> header = CsvFields(lines[0]);
+  const auto taxColumn = std::find(header.begin(), header.end(), "yearly_tax") - header.begin();
+  ASSERT_LT(static_cast<std::size_t>(taxColumn), header.size());
+  ASSERT_GE(pages.size(), std::size(Staff));
+  for (std::size_t person = 0; person < std::size(Staff); ++person) {
+    const std::vector<std::string> row = CsvFields(lines[person + 1]);
+    const std::string& name = row[0];
+    const std::string& tax = row[static_cast<std::size_t>(taxColumn)];
+    EXPECT_EQ(name, CsvFields(Staff[person].row)[0]);
+    EXPECT_NE(pages[person].find(name), std::string::npos) << "page " << person + 1 << " lacks " << name;
+    EXPECT_NE(pages[person].find(tax), std::string::npos) << "page " << person + 1 << " lacks the tax " << tax;
+  }
+}
+
 TEST_P(BatchPagesRun, FailingDestinationEndsWithItsErrorAndLeavesNoHalfWrittenPdf) {
   std::string before = "an older staff.pdf";
   WriteText(dir_ + "/staff.pdf", before);

@@ -278,7 +278,19 @@ std::map<std::string, Font> ReadFonts(const PdfReader& pdf, long pageObject) {
   const std::string page = pdf.Object(pageObject);
   const long resources = std::stol(page.substr(page.find("/Resources ") + 11));
   std::map<std::string, Font> fonts;
-  for (const auto& [name, object] : References(pdf.Object(resources), "/Font")) fonts[name] = ReadFont(pdf, object);
+  for (const auto& [name, object] : References(pdf.Object(resources), "/Font")) {
+    if (name != "/T") {
+      fonts[name] = ReadFont(pdf, object);
+      continue;
+    }
+    // The text font: its glyphs only advance, they draw nothing.
+    fonts[name] = {};
+    for (const auto& [glyphName, glyph] : References(pdf.Object(object), "/CharProcs")) {
+      const std::vector<std::string> t = Tokens(pdf.Stream(glyph));
+      EXPECT_EQ(t.size(), 3u) << glyphName;
+      EXPECT_EQ(t.back(), "d0") << glyphName;
+    }
+  }
   return fonts;
 }
 
@@ -374,7 +386,7 @@ TEST_F(PagesPdfFolder, EachPageReadsBackAsTheInterpretersDots) {
   const std::vector<long> kids = Kids(pdf.Object(2));
   ASSERT_EQ(kids.size(), std::size(cases));
   const std::map<std::string, Font> fonts = ReadFonts(pdf, kids[0]);
-  ASSERT_EQ(fonts.size(), 2u);
+  ASSERT_EQ(fonts.size(), 3u);  // the two pin pitches and the text
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const std::vector<EscpDot> expected = PrintedDots(cases[i].stream);
     EXPECT_EQ(PageDots(pdf, kids[i], fonts), expected) << cases[i].what;

@@ -11,14 +11,18 @@ constexpr std::size_t BufferBytes = 256 * 1024;
 
 }  // namespace
 
-PdfPagesFile::PdfPagesFile(std::unique_ptr<WholeFile> file) : file_(std::move(file)) { buffer_.reserve(BufferBytes); }
+PdfPagesFile::PdfPagesFile(std::unique_ptr<WholeFile> file, PdfTextCodes codes)
+    : file_(std::move(file)),
+      writer_([this](std::span<const std::uint8_t> bytes) { return Put(bytes); }, std::move(codes)) {
+  buffer_.reserve(BufferBytes);
+}
 
 PdfPagesFile::~PdfPagesFile() = default;
 
-std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int& errorNumber) {
+std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int& errorNumber, PdfTextCodes codes) {
   auto whole = WholeFile::Create(path, errorNumber);
   if (!whole) return nullptr;
-  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(std::move(whole)));
+  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(std::move(whole), std::move(codes)));
   if (const int error = file->writer_.Start(); error != 0) {
     errorNumber = file->Fail(error);
     return nullptr;

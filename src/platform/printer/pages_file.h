@@ -20,7 +20,9 @@ namespace paycalc {
 
 class PdfPagesFile {
  public:
-  static std::unique_ptr<PdfPagesFile> Create(const std::string& path, int& errorNumber);
+  // `codes`: what the codes of the pages' text stand for.
+  static std::unique_ptr<PdfPagesFile> Create(const std::string& path, int& errorNumber,
+                                              PdfTextCodes codes = PdfTextCodes::Ascii());
   PdfPagesFile(const PdfPagesFile&) = delete;
   PdfPagesFile& operator=(const PdfPagesFile&) = delete;
   ~PdfPagesFile();
@@ -32,7 +34,7 @@ class PdfPagesFile {
   long Pages() const { return writer_.Pages(); }
 
  private:
-  explicit PdfPagesFile(std::unique_ptr<WholeFile> file);
+  PdfPagesFile(std::unique_ptr<WholeFile> file, PdfTextCodes codes);
   int Put(std::span<const std::uint8_t> bytes);
   int Flush();
   int Fail(int error);
@@ -41,7 +43,7 @@ class PdfPagesFile {
   int error_ = 0;
   bool committed_ = false;
   std::vector<std::uint8_t> buffer_;
-  PdfPagesWriter writer_{[this](std::span<const std::uint8_t> bytes) { return Put(bytes); }};
+  PdfPagesWriter writer_;
 };
 
 }  // namespace paycalc
