@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/fault_limits.h"
 #include "e2e/program_run.h"
 
 extern char** environ;
@@ -31,15 +32,6 @@ namespace fs = std::filesystem;
 // A case or a signalled run that hangs is stopped here; how fast a sheet is computed
 // is measured in bench/, and a busy machine takes what it takes.
 constexpr int TimeLimitMs = 60000;
-constexpr long MemoryLimitBytes = 64L << 20;
-// As in the fault matrix of the interactive program: address space capped wider
-// than the memory limit, so that a runaway case fails fast.
-constexpr unsigned long AddressSpaceCapBytes = 256UL << 20;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MemoryLimited = false;
-#else
-constexpr bool MemoryLimited = true;
-#endif
 
 constexpr const char* Header =
     "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
@@ -47,17 +39,6 @@ constexpr const char* Row = "Somchai,1,6980,,1,,,,0,0\n";
 constexpr const char* OldSheets = "the sheets of an earlier run\n";
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
-// The names in a folder, hidden ones included, without the runner's own files.
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename();
-    if (name != ".stdout" && name != ".stderr") names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string Rows(int count) {
   std::string sheet = Header;

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "e2e/fault_limits.h"
 #include "e2e/program_run.h"
 #include "support/stand_in_spooler.h"
 
@@ -33,34 +34,8 @@ namespace fs = std::filesystem;
 // machine, and well below the printer's default stall limit (30 s), which a
 // --printer-timeout that was not heeded would run into.
 constexpr int TimeLimitMs = 20000;
-// The most memory a case may hold at once (its peak resident size).
-constexpr long MemoryLimitBytes = 64L << 20;
-// Address space is capped as well, so that a runaway case fails fast instead of
-// taking the machine's memory. The cap is wider than the memory limit: the
-// libraries reserve address space they never touch (a printed page holds 49 MB
-// but maps 76 MB), and the PNG encoder of the drawing library crashes instead
-// of failing when an allocation is refused.
-constexpr unsigned long AddressSpaceCapBytes = 256UL << 20;
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizers reserve far more address space than the program uses and their
-// shadow memory counts as resident: memory means nothing there.
-constexpr bool MemoryLimited = false;
-#else
-constexpr bool MemoryLimited = true;
-#endif
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
-// The names in a folder, hidden ones included, without the runner's own files.
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename();
-    if (name != ".stdout" && name != ".stderr") names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void CopyLogo(const std::string& dir) { fs::copy_file(std::string(PAYCALC_APP_DIR) + "/LOGO.PIC", dir + "/LOGO.PIC"); }
 

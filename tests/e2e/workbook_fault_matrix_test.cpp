@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/fault_limits.h"
 #include "e2e/program_run.h"
 #include "support/batch_sample.h"
 #include "support/workbook_fixture.h"
@@ -24,24 +25,9 @@ using paycalc::testing::BuildZip;
 using paycalc::testing::OdsWithContentXml;
 using paycalc::testing::XlsxWithSheetXml;
 
-constexpr int TimeLimitMs = 5000;
-constexpr long MemoryLimitBytes = 64L << 20;
-constexpr unsigned long AddressSpaceCapBytes = 256UL << 20;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MemoryLimited = false;
-#else
-constexpr bool MemoryLimited = true;
-#endif
-
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename();
-    if (name != ".stdout" && name != ".stderr") names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+// A case that hangs is stopped here; how fast a workbook is read is measured in
+// bench/, and a busy machine takes what it takes.
+constexpr int TimeLimitMs = 60000;
 
 std::string Sheet(const std::string& rows) {
   return "<?xml version=\"1.0\"?><worksheet><sheetData>" + rows + "</sheetData></worksheet>";
