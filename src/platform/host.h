@@ -132,6 +132,13 @@ class Host {
   virtual void ShowTypingLayout(TypingLayout layout) { typingLayout_ = layout; }
   TypingLayout ShownTypingLayout() const { return typingLayout_; }
 
+  // The choice a menu highlights, by the box it is drawn in (x2 < x1: none). The
+  // screen shows it only by a bevel; a host mirroring the screen as text says which.
+  virtual void ShowHighlightedChoice(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {}
+  // Whether the screen reads the print key (Ctrl-P) now; the browser host leaves
+  // the key to the browser's own print otherwise.
+  virtual void ShowPrintKeyRead(bool /*reading*/) {}
+
   // The printer behind the printer channel and the BIOS printer service.
   virtual PrinterPort& Printer() = 0;
 

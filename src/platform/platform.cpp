@@ -55,6 +55,9 @@ void ShowTypingLayout(TypingLayout layout) {
   if (installed->ShownTypingLayout() != layout) installed->ShowTypingLayout(layout);
 }
 
+void ShowHighlightedChoice(int x1, int y1, int x2, int y2) { installed->ShowHighlightedChoice(x1, y1, x2, y2); }
+void ShowPrintKeyRead(bool reading) { installed->ShowPrintKeyRead(reading); }
+
 void SoundTone(int hz) { installed->Tone(hz); }
 void SoundOff() { installed->Silence(); }
 void WaitMs(int ms) { installed->Delay(ms); }

@@ -37,6 +37,10 @@ void IdleUntilKey(int maxMs);
 
 // Tells the host which layout a free-text field types in (None when it ends).
 void ShowTypingLayout(TypingLayout layout);
+// Tells the host which menu choice is highlighted, by its box (x2 < x1: none).
+void ShowHighlightedChoice(int x1, int y1, int x2, int y2);
+// Tells the host whether the screen reads the print key now.
+void ShowPrintKeyRead(bool reading);
 
 // Speaker and time.
 void SoundTone(int hz);

@@ -31,6 +31,8 @@ void DrawButton(int item, bool pressed) {
   }
 }
 
+void ShowHighlighted(int item) { ShowHighlightedChoice(MenuButtonX1[item], 37, MenuButtonX2[item], 65); }
+
 void MoveHighlight(int& current, int step) {
   DrawButton(current, false);
   current += step;
@@ -39,6 +41,7 @@ void MoveHighlight(int& current, int step) {
   DrawButton(current, true);
   DrawMenuCaptions();
   DrawStatusLine(current);
+  ShowHighlighted(current);
 }
 
 }  // namespace
@@ -98,6 +101,7 @@ void ShowMainMenu() {
   int current = MenuItem;
   DrawButton(current, true);
   DrawMenuCaptions();
+  ShowHighlighted(current);
   for (;;) {
     SetColor(7);
     RunClock(260, 10);
@@ -112,6 +116,7 @@ void ShowMainMenu() {
     }
     if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Esc || LastKeyScan == Scan::F1) break;
   }
+  ShowHighlightedChoice(0, 0, -1, -1);
   DrawFilledFrame(4, 2, 635, 33);
   SetColor(0);
   DrawText(15, 14, texts::ShortCaption);

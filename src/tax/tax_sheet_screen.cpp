@@ -25,6 +25,10 @@ constexpr int HintPhaseMs = 5000;
 // cycle, after both phases; one byte is read, so an extended key is dropped as its
 // 0 byte and then taken by its scan code one cycle later (Alt+Q, 16, prints).
 std::uint8_t WaitForSheetKey() {
+  struct PrintKeyRead {
+    PrintKeyRead() { ShowPrintKeyRead(true); }
+    ~PrintKeyRead() { ShowPrintKeyRead(false); }
+  } reading;
   for (;;) {
     // Set directly: the hint blinks in colour on the monochrome screen too.
     Screen().SetDrawColour(1);

@@ -90,6 +90,27 @@ async function accessibleNames(page) {
   return nodes.filter((n) => !n.ignored).map((n) => ({ role: n.role && n.role.value, name: (n.name && n.name.value) || '' }));
 }
 
+// The options marked selected in the accessibility tree, by name.
+async function selectedOptions(page) {
+  const session = await page.createCDPSession();
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  return nodes.filter((n) => !n.ignored && n.role && n.role.value === 'option' &&
+                             (n.properties || []).some((p) => p.name === 'selected' && p.value.value === true))
+    .map((n) => ((n.name && n.name.value) || '').trim());
+}
+
+// Whether the page (the program's side of it) kept the browser from acting on a
+// keydown with these fields.
+function prevented(page, key) {
+  return page.evaluate((k) => {
+    const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...k });
+    document.getElementById('screen').dispatchEvent(event);
+    return event.defaultPrevented;
+  }, key);
+}
+const CtrlP = { code: 'KeyP', key: 'p', ctrlKey: true };
+
 async function canvasBox(page) {
   return page.evaluate(async () => {
     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
@@ -177,9 +198,28 @@ describe('the page as a web app', { concurrency: true }, () => {
       const said = await page.$eval('#said', (s) => s.textContent);
       assert.ok(said.length > 0 && !MenuItems.includes(said), `announced "${said}"`);
 
+      // The highlighted item (told apart on the screen only by its bevel) is the
+      // selected option of the menu, and is said first when it changes; the
+      // highlight wraps at both ends.
+      const highlighted = async (item) => {
+        await page.waitForFunction((t) => [...document.querySelectorAll('#mirror [aria-selected="true"]')]
+          .map((o) => o.textContent.trim()).join('|') === t, { timeout: 10000 }, item);
+        assert.deepEqual(await selectedOptions(page), [item]);
+        await page.waitForFunction((t) => document.getElementById('said').textContent.startsWith(t),
+                                   { timeout: 10000 }, item);
+      };
+      await highlighted(MenuItems[1]);
+      for (const [key, item] of [['ArrowRight', 2], ['ArrowRight', 0], ['ArrowLeft', 2], ['ArrowLeft', 1]]) {
+        await page.keyboard.press(key);
+        await highlighted(MenuItems[item]);
+      }
+
       await page.keyboard.press('ArrowLeft');
       await page.keyboard.press('Enter');
       await shows(page, 'ชื่อ-สกุล');
+      // Off the menu no choice is highlighted.
+      await page.waitForFunction(() => !document.querySelector('#mirror [role="option"]'), { timeout: 10000 });
+      assert.deepEqual(await selectedOptions(page), []);
       await page.keyboard.type('kdyow');
       await page.keyboard.press('Enter');
       await page.keyboard.press('Enter');
@@ -211,12 +251,6 @@ describe('the page as a web app', { concurrency: true }, () => {
     const { page, context } = await openEdition('a');
     try {
       await toMainMenu(page);
-      // Whether the page (the program's side of it) kept the browser from acting.
-      const prevented = (key) => page.evaluate((k) => {
-        const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...k });
-        document.getElementById('screen').dispatchEvent(event);
-        return event.defaultPrevented;
-      }, key);
       const browserKeys = [
         { code: 'KeyL', key: 'l', ctrlKey: true }, { code: 'F5', key: 'F5' }, { code: 'KeyR', key: 'r', ctrlKey: true },
         { code: 'KeyD', key: 'd', altKey: true }, { code: 'F6', key: 'F6' }, { code: 'KeyF', key: 'f', ctrlKey: true },
@@ -225,12 +259,13 @@ describe('the page as a web app', { concurrency: true }, () => {
         { code: 'Digit0', key: '0', ctrlKey: true }, { code: 'ArrowLeft', key: 'ArrowLeft', altKey: true },
         { code: 'Tab', key: 'Tab' }, { code: 'Tab', key: 'Tab', shiftKey: true },
         { code: 'KeyC', key: 'c', ctrlKey: true }, { code: 'KeyV', key: 'v', ctrlKey: true },
+        CtrlP,  // only the tax sheet reads it: here the browser prints
       ];
-      for (const key of browserKeys) assert.equal(await prevented(key), false, `${JSON.stringify(key)} was taken`);
+      for (const key of browserKeys) assert.equal(await prevented(page, key), false, `${JSON.stringify(key)} was taken`);
       // The menu reads every key (and does nothing with most): these stay on it.
       const programKeys = [{ code: 'ArrowRight', key: 'ArrowRight' }, { code: 'ArrowLeft', key: 'ArrowLeft' },
-                           { code: 'KeyK', key: 'k' }, { code: 'KeyP', key: 'p', ctrlKey: true }];
-      for (const key of programKeys) assert.equal(await prevented(key), true, `${JSON.stringify(key)} was not taken`);
+                           { code: 'KeyK', key: 'k' }];
+      for (const key of programKeys) assert.equal(await prevented(page, key), true, `${JSON.stringify(key)} was not taken`);
 
       // Tab goes from the screen to the page's controls, each with a name, and a
       // key on a control is the control's, not the program's.
@@ -264,10 +299,10 @@ describe('the page as a web app', { concurrency: true }, () => {
       await page.keyboard.press('Enter');
       await shows(page, 'ชื่อ-สกุล');
       const altD = { code: 'KeyD', key: 'd', altKey: true };
-      assert.equal(await prevented(altD), false, 'Alt+D taken in the program layout');
+      assert.equal(await prevented(page, altD), false, 'Alt+D taken in the program layout');
       await page.keyboard.press('Backquote');
       await page.waitForFunction(() => Module.paycalc.layout === 2, { timeout: 10000 });
-      assert.equal(await prevented(altD), true, 'Alt+D not taken in the plain layout');
+      assert.equal(await prevented(page, altD), true, 'Alt+D not taken in the plain layout');
     } finally {
       await context.close();
     }
@@ -374,10 +409,10 @@ describe('the page as a web app', { concurrency: true }, () => {
       }
       await page.keyboard.press('Enter');
       await shows(page, 'Ctrl-P=', 40000);
+      // The sheet reads Ctrl+P: the browser's own print is kept from it, and the
+      // program prints.
       const printPage = async (count) => {
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyP');
-        await page.keyboard.up('Control');
+        assert.equal(await prevented(page, CtrlP), true, 'Ctrl+P on the sheet was left to the browser');
         await page.waitForFunction((n) => Module.paycalc.pages.length === n && Module.paycalc.pages[n - 1].png,
                                    { timeout: 30000 }, count);
         return page.evaluate(() => [document.getElementById('png').href, document.getElementById('pdf').href]);
@@ -388,6 +423,7 @@ describe('the page as a web app', { concurrency: true }, () => {
       // Printing ends on the main menu (the sheet's key hint goes); the last
       // result is the sheet again.
       await page.waitForFunction(() => !Module.paycalc.texts.some((r) => r.text.includes('Ctrl-P=')), { timeout: 20000 });
+      assert.equal(await prevented(page, CtrlP), false, 'Ctrl+P is still taken after the sheet');
       await page.keyboard.press('ArrowRight');
       await page.keyboard.press('Enter');
       await shows(page, 'Ctrl-P=');

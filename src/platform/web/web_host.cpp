@@ -48,10 +48,11 @@ bool TypesADigitWithNumLock(PhysKey key) {
 }
 
 // Keys whose browser action stays: the program reads none of them on any screen
-// (F11 and F12 have no place on the PC keyboard it reads and never come here).
-bool LeftToTheBrowser(PhysKey key, bool ctrl, bool meta) {
+// (F11 and F12 have no place on the PC keyboard it reads and never come here), and
+// Ctrl+P only where the screen reads the print key.
+bool LeftToTheBrowser(PhysKey key, bool ctrl, bool meta, bool printKeyRead) {
   if (meta) return true;
-  if (ctrl) return key != PhysKey::P;
+  if (ctrl) return key != PhysKey::P || !printKeyRead;
   switch (key) {
     case PhysKey::Tab:
     case PhysKey::F2:
@@ -82,7 +83,7 @@ WebHost::~WebHost() {
 bool WebHost::KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt, bool meta) {
   const auto position = KeyAtCode(code);
   if (!position) return false;
-  if (LeftToTheBrowser(*position, ctrl, meta)) return false;
+  if (LeftToTheBrowser(*position, ctrl, meta, printKeyRead_)) return false;
   if (alt && !(ShownTypingLayout() == TypingLayout::Plain && altKeyRead_ &&
                altKeyRead_(static_cast<std::uint8_t>(*position)))) {
     return false;
@@ -237,6 +238,8 @@ void WebHost::ShowTypingLayout(TypingLayout layout) {
   Host::ShowTypingLayout(layout);
   paycalc_web_layout(layout == TypingLayout::Plain ? 2 : layout == TypingLayout::Thai ? 1 : 0);
 }
+
+void WebHost::ShowHighlightedChoice(int x1, int y1, int x2, int y2) { paycalc_web_highlight(x1, y1, x2, y2); }
 
 TimeOfDay WebHost::Clock() { return LocalTimeOfDay(); }
 

@@ -45,12 +45,16 @@ class WebHost final : public Host {
   PrinterPort& Printer() override { return printer_.Get(); }
   // The page's keyboard shows the legends of the layout a field types in.
   void ShowTypingLayout(TypingLayout layout) override;
+  // The page marks the highlighted choice in its text of the screen.
+  void ShowHighlightedChoice(int x1, int y1, int x2, int y2) override;
+  // Ctrl+P is the program's only while a screen reads it; else the browser prints.
+  void ShowPrintKeyRead(bool reading) override { printKeyRead_ = reading; }
 
   // A key from the browser (its KeyboardEvent fields); true when the program takes
   // it, so the browser must not act on it. Keys the program never reads (Tab, F2 to
-  // F10, Ctrl with anything but P, Meta) are left to the browser, and so is Alt with
-  // a key unless a free-text field types in its plain layout and altKeyRead says
-  // that scan code gives a glyph there.
+  // F10, Ctrl with anything but P, Ctrl+P where the screen does not read it, Meta)
+  // are left to the browser, and so is Alt with a key unless a free-text field
+  // types in its plain layout and altKeyRead says that scan code gives a glyph there.
   bool KeyFromBrowser(const char* code, const char* key, bool shift, bool ctrl, bool alt, bool meta);
   void SetAltKeyRead(std::function<bool(std::uint8_t scan)> altKeyRead) { altKeyRead_ = std::move(altKeyRead); }
 
@@ -75,6 +79,7 @@ class WebHost final : public Host {
   ScreenText texts_{screen_};
   std::string textsShown_;  // what the page was last told
   std::function<bool(std::uint8_t)> altKeyRead_;
+  bool printKeyRead_ = false;
 };
 
 }  // namespace paycalc

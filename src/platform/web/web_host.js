@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
         texts: [],       // the runs of text on the screen: {x, y, colour, background, text}
         legends: {},     // typed character -> what it gives in the program's layout
         layout: 0,       // the field's typing layout: 0 none, 1 the program's own, 2 plain
+        highlight: null, // the highlighted menu choice's box {x1, y1, x2, y2}, or null
         latencies: [],   // ms from a key event to the frame that shows its effect
         pages: [],       // printed pages
         waits: 0,        // sleeps in the browser's event loop
@@ -178,6 +179,12 @@ mergeInto(LibraryManager.library, {
   paycalc_web_layout: function(layout) {
     Module.paycalc.layout = layout;
     if (Module.paycalcLayout) Module.paycalcLayout(layout);
+  },
+
+  paycalc_web_highlight: function(x1, y1, x2, y2) {
+    var box = x2 < x1 ? null : { x1: x1, y1: y1, x2: x2, y2: y2 };
+    Module.paycalc.highlight = box;
+    if (Module.paycalcHighlight) Module.paycalcHighlight(box);
   },
 
   paycalc_web_legends: function(lines) {

@@ -26,6 +26,8 @@ void paycalc_web_texts(const char* lines);
 // A free-text field types in the program's own layout (1), the plain one (2), or no
 // such field is being edited (0).
 void paycalc_web_layout(int layout);
+// The menu choice drawn in the box x1 y1 x2 y2 is highlighted (x2 < x1: none).
+void paycalc_web_highlight(int x1, int y1, int x2, int y2);
 // What each typed character 33..126 gives in the program's own layout, one a line.
 void paycalc_web_legends(const char* lines);
 // A printed page: its pen strokes as x1 y1 x2 y2 in 1/720 inch, the page's size
