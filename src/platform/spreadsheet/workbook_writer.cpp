@@ -86,6 +86,29 @@ class TemporaryFile {
   std::string path_;
 };
 
+// A failed step: its error number and words; always false.
+bool Failed(int error, std::string& reason, int& errorNumber) {
+  errorNumber = error;
+  reason = std::strerror(error);
+  return false;
+}
+
+// Closes an archive whose members were added (written; systemError the errno they
+// left), then syncs the temporary file and gives it the workbook's name. The
+// temporary file is kept only when every step worked.
+bool CloseAndName(zipFile archive, bool written, int systemError, TemporaryFile& temporary, const std::string& path,
+                  std::string& reason, int& errorNumber) {
+  if (zipClose(archive, nullptr) != ZIP_OK || !written) {
+    return Failed(systemError != 0 ? systemError : EIO, reason, errorNumber);
+  }
+  if (!SyncAndRename(temporary.Path(), path, errorNumber)) {
+    reason = std::strerror(errorNumber);
+    return false;
+  }
+  temporary.Keep();
+  return true;
+}
+
 // Appends text escaped for XML.
 void AppendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
@@ -268,16 +291,7 @@ class XlsxWriter final : public WorkbookWriter {
       written =
           AddFileMember(archive, ("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml").c_str(), sheets_[i].file);
     }
-    const int systemError = errno;
-    if (zipClose(archive, nullptr) != ZIP_OK || !written) {
-      return Failed(systemError != 0 ? systemError : EIO, reason, errorNumber);
-    }
-    if (!SyncAndRename(temporary_.Path(), path_, errorNumber)) {
-      reason = std::strerror(errorNumber);
-      return false;
-    }
-    temporary_.Keep();
-    return true;
+    return CloseAndName(archive, written, errno, temporary_, path_, reason, errorNumber);
   }
 
  private:
@@ -323,11 +337,6 @@ class XlsxWriter final : public WorkbookWriter {
     if (writeError_ == 0 && std::fwrite(text.data(), 1, text.size(), sheets_.back().file) != text.size()) {
       writeError_ = errno != 0 ? errno : EIO;
     }
-  }
-  bool Failed(int error, std::string& reason, int& errorNumber) const {
-    errorNumber = error;
-    reason = std::strerror(error);
-    return false;
   }
 
   std::string path_;
@@ -459,24 +468,10 @@ class OdsWriter final : public WorkbookWriter {
     const bool written = AddMember(archive, "mimetype", OdsMime, false) &&
                          AddMember(archive, "META-INF/manifest.xml", OdsManifest, true) &&
                          AddFileMember(archive, "content.xml", content_);
-    const int systemError = errno;
-    if (zipClose(archive, nullptr) != ZIP_OK || !written) {
-      return Failed(systemError != 0 ? systemError : EIO, reason, errorNumber);
-    }
-    if (!SyncAndRename(temporary_.Path(), path_, errorNumber)) {
-      reason = std::strerror(errorNumber);
-      return false;
-    }
-    temporary_.Keep();
-    return true;
+    return CloseAndName(archive, written, errno, temporary_, path_, reason, errorNumber);
   }
 
  private:
-  bool Failed(int error, std::string& reason, int& errorNumber) const {
-    errorNumber = error;
-    reason = std::strerror(error);
-    return false;
-  }
   void EndSheet() {
     if (inSheet_) Put("</table:table>");
     inSheet_ = false;
