@@ -47,10 +47,18 @@ build() {  # build DIR [cmake options...]
     cmake --build "$dir" -j "$jobs"
 }
 
+# The packages the staff-list page's workbook modules use (zip and XML), as locked.
+web_packages_setup() {
+  if [ ! -d apps/web/node_modules ] || [ apps/web/package-lock.json -nt apps/web/node_modules ]; then
+    (cd apps/web && npm ci --no-audit --no-fund) && touch apps/web/node_modules
+  fi
+}
+
 # The web folder: the native tools make the font table, LOGO.PIC and the icons, emscripten
 # compiles the three editions into build-web/ (objects in build-emscripten/).
 web_build() {
   export NODE_PATH=/usr/share/nodejs  # where emscripten's optimiser finds Debian's acorn
+  web_packages_setup || return 1
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
     cmake --build build -j "$jobs" --target font_glyphs logo_pic desktop_icons &&
     emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DPAYCALC_NATIVE_DIR="$PWD/build" \

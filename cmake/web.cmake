@@ -76,3 +76,4 @@ add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/favicon.ico
           ${PAYCALC_NATIVE_DIR}/icons/32x32/apps/paycalc.png VERBATIM)
 list(APPEND page_outputs ${PAYCALC_SITE_DIR}/favicon.ico)
 add_custom_target(web_page ALL DEPENDS ${page_outputs})
+include(${PROJECT_SOURCE_DIR}/cmake/web_staff_formats.cmake)
