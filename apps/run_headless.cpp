@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/civil_time.h"
+#include "common/civil_time.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/platform.h"

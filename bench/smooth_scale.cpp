@@ -1,7 +1,7 @@
 // The cost of a smoothly scaled window frame: the whole screen drawn at a size that
 // is not a whole multiple of it (a window smaller than the screen, a --smooth
 // window on a large display). A whole-scale frame is a row copy and costs far less.
-#include "platform/smooth_scale.h"
+#include "graphics/smooth_scale.h"
 
 #include <benchmark/benchmark.h>
 

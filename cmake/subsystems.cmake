@@ -2,9 +2,10 @@
 # new file joins its subsystem without touching the build. Dependencies point
 # downwards only, with no loop between folders:
 #   shell, batch -> tax -> pay -> editor, widgets, sound -> display, font -> platform
-#   -> print
-# and common (Amount, Edition, ShortText) under all of them. The allowed includes
-# between folders are listed in cmake/layering.cmake and checked by a test.
+#   -> print, graphics, keys
+# and common (Amount, Edition, ShortText, the calendar, the settings text) under all
+# of them. The allowed includes between folders are listed in cmake/layering.cmake
+# and checked by a test.
 
 function(paycalc_subsystem name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -27,9 +28,13 @@ paycalc_subsystem(common)
 # The page printer: ESC/P interpreter, page raster, PDF and PNG encoders. Pure code
 # on the standard library and zlib, under the platform.
 paycalc_subsystem(print DEPS ZLIB::ZLIB)
-# The platform interface (host, framebuffer, keys, civil time, files) and its hosts
-# and printers, one library per service.
-paycalc_subsystem(platform DEPS paycalc_common paycalc_print)
+# The indexed-colour screen and its drawing, and what a window or a page shows of it.
+paycalc_subsystem(graphics)
+# The PC keyboard: keystrokes, physical keys, what each gives and where it sits.
+paycalc_subsystem(keys)
+# The platform interface (host, clocks, files, threads) and its hosts and printers,
+# one library per service.
+paycalc_subsystem(platform DEPS paycalc_common paycalc_print paycalc_graphics paycalc_keys)
 paycalc_subsystem(platform/headless DEPS paycalc_platform)
 paycalc_subsystem(platform/printer DEPS paycalc_platform PkgConfig::CAIRO)
 # Workbooks (.xlsx, .ods) in and out: zip archives through minizip (it needs nothing

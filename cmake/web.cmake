@@ -21,7 +21,7 @@ foreach(needed IN ITEMS ${glyph_steps} ${logo} ${native_icons})
 endforeach()
 
 set(web_sources "")
-foreach(area common print font display keyboard sound widgets editor pay tax shell)
+foreach(area common print graphics keys font display keyboard sound widgets editor pay tax shell)
   file(GLOB area_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${area}/*.cpp)
   list(APPEND web_sources ${area_sources})
 endforeach()

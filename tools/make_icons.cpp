@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/smooth_scale.h"
 #include "picture_encode/picture_encode.h"
-#include "platform/smooth_scale.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/short_text.h"
 #include "font/pair_rules.h"
-#include "platform/keys.h"
+#include "keys/keys.h"
 
 namespace paycalc {
 

@@ -3,12 +3,12 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "keyboard/key_read.h"
+#include "keys/keys.h"
 #include "pay/answer_rules.h"
 #include "pay/entry.h"
 #include "pay/entry_texts.h"
 #include "pay/person_form.h"
 #include "pay/person_record.h"
-#include "platform/keys.h"
 #include "sound/beeps.h"
 #include "widgets/message_box.h"
 

@@ -17,26 +17,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/keys.h"
+#include "common/civil_time.h"
+#include "graphics/framebuffer.h"
+#include "graphics/text_observer.h"
+#include "keys/keys.h"
 #include "platform/pause_policy.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {
-
-struct TimeOfDay {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
-};
-
-struct CalendarDate {
-  int year = 2001;
-  int month = 1;
-  int day = 1;
-  int weekday = 0;  // 0 Sunday .. 6 Saturday
-};
 
 // A file read at once. error is 0 or the host's error number (ENOENT 2, ...).
 // length is the file's length: for a plain file what the file system says, which
@@ -75,18 +63,6 @@ class KeyBuffer {
 // Which layout the keys type in, while a free-text field is being edited: the
 // program's own Thai layout or plain US typing; None outside such a field.
 enum class TypingLayout { None, Thai, Plain };
-
-// Told of every glyph the program's text drawing puts on the screen, for a host
-// that mirrors the screen as text (the browser page, for assistive technology).
-// Drawing is the same with or without one.
-class TextObserver {
- public:
-  virtual ~TextObserver() = default;
-  // A glyph was painted in colour with its cell's top-left corner at (x, y); a mark
-  // (drawn over a cell, taking none) gives the cell it sits on. text is the glyph's
-  // Unicode (UTF-8).
-  virtual void GlyphDrawn(int x, int y, std::uint8_t colour, bool mark, std::string_view text) = 0;
-};
 
 class Host {
  public:

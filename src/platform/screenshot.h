@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/shown_colour.h"
+#include "graphics/framebuffer.h"
+#include "graphics/shown_colour.h"
 
 namespace paycalc {
 

@@ -3,7 +3,7 @@
 #include "display/display.h"
 #include "display/text.h"
 #include "keyboard/key_read.h"
-#include "platform/keys.h"
+#include "keys/keys.h"
 #include "shell/help_texts.h"
 
 namespace paycalc {

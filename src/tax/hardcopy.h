@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "tax/printer_channel.h"
 
 namespace paycalc {

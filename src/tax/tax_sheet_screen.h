@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/short_text.h"
+#include "graphics/framebuffer.h"
 #include "pay/person_record.h"
-#include "platform/framebuffer.h"
 #include "tax/printer_channel.h"
 
 namespace paycalc {

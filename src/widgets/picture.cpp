@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "platform/framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "platform/platform.h"
 
 namespace paycalc {

@@ -1,7 +1,7 @@
 // The screen's texts as a host that mirrors its screen sees them: what DrawText and
 // the line editor's glyphs report, how runs are cut, and what takes a text away.
 // The drawing itself must not change because someone is told of it.
-#include "platform/screen_text.h"
+#include "graphics/screen_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <map>
 
+#include "graphics/smooth_scale.h"
+#include "graphics/window_fit.h"
 #include "platform/headless/headless_host.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
-#include "platform/smooth_scale.h"
-#include "platform/window_fit.h"
 #include "shell/program.h"
 #include "support/printer_scripted.h"
 

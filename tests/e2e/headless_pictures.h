@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/edition.h"
-#include "platform/window_fit.h"
+#include "graphics/window_fit.h"
 
 namespace paycalc::e2e {
 

@@ -12,7 +12,7 @@
 #include "e2e/headless_pictures.h"
 #include "e2e/program_run.h"
 #include "e2e/x_session.h"
-#include "platform/window_fit.h"
+#include "graphics/window_fit.h"
 
 namespace paycalc::e2e {
 namespace {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "platform/civil_time.h"
+#include "common/civil_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "support/headless_fixture.h"

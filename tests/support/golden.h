@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/framebuffer.h"
+#include "graphics/framebuffer.h"
 #include "platform/screenshot.h"
 #include "print/escp_page.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/civil_time.h"
+#include "common/civil_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keys.h"
+#include "keys/keys.h"
 
 namespace paycalc {
 

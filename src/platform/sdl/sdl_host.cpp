@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/key_positions.h"
+#include "graphics/window_fit.h"
+#include "keys/key_positions.h"
 #include "platform/local_time.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -19,7 +20,6 @@
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_trace.h"
 #include "platform/sdl/sdl_window_manager.h"
-#include "platform/window_fit.h"
 
 namespace paycalc {
 

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/smooth_scale.h"
-#include "platform/window_fit.h"
+#include "graphics/framebuffer.h"
+#include "graphics/smooth_scale.h"
+#include "graphics/window_fit.h"
 
 namespace paycalc {
 

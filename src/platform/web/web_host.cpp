@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/key_positions.h"
+#include "graphics/shown_colour.h"
+#include "keys/key_positions.h"
 #include "platform/local_time.h"
 #include "platform/posix_files.h"
-#include "platform/shown_colour.h"
 #include "platform/web/web_page.h"
 
 namespace paycalc {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/screen_text.h"
 #include "platform/host.h"
-#include "platform/screen_text.h"
 
 namespace paycalc {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/framebuffer.h"
+#include "graphics/framebuffer.h"
 
 namespace paycalc {
 

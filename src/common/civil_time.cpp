@@ -1,4 +1,4 @@
-#include "platform/civil_time.h"
+#include "common/civil_time.h"
 
 namespace paycalc {
 

@@ -1,4 +1,4 @@
-#include "platform/framebuffer.h"
+#include "graphics/framebuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/window_fit.h"
+#include "graphics/window_fit.h"
 
 #include <algorithm>
 

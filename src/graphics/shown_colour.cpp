@@ -1,4 +1,4 @@
-#include "platform/shown_colour.h"
+#include "graphics/shown_colour.h"
 
 namespace paycalc {
 

@@ -5,9 +5,21 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host.h"
-
 namespace paycalc {
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+
+struct CalendarDate {
+  int year = 2001;
+  int month = 1;
+  int day = 1;
+  int weekday = 0;  // 0 Sunday .. 6 Saturday
+};
 
 // Days since 1970-01-01 of a Gregorian date, and back (with the weekday).
 std::int64_t DaysFromCivil(int year, int month, int day);

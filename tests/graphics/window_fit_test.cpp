@@ -1,6 +1,6 @@
 // Where the picture goes in a window of any size, which window to open, and how
 // the picture is smoothed when no whole scale fits.
-#include "platform/window_fit.h"
+#include "graphics/window_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/smooth_scale.h"
+#include "graphics/smooth_scale.h"
 
 namespace paycalc {
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/host.h"
+#include "graphics/framebuffer.h"
+#include "graphics/text_observer.h"
 
 namespace paycalc {
 

@@ -1,4 +1,4 @@
-#include "platform/smooth_scale.h"
+#include "graphics/smooth_scale.h"
 
 #include <algorithm>
 

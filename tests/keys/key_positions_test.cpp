@@ -1,4 +1,4 @@
-#include "platform/key_positions.h"
+#include "keys/key_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // reason; never a moment the calendar does not have.
 #include <gtest/gtest.h>
 
-#include "platform/civil_time.h"
+#include "common/civil_time.h"
 
 namespace paycalc {
 namespace {

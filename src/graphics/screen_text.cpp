@@ -1,4 +1,4 @@
-#include "platform/screen_text.h"
+#include "graphics/screen_text.h"
 
 #include <algorithm>
 #include <cstdlib>
