@@ -1,6 +1,7 @@
 #include "batch/batch_csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace paycalc {
@@ -17,6 +18,15 @@ const char* FindAny(const char* p, const char* end, char a, char b, char c) {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+#if defined(__SSE2__)
+// Sixteen characters of a line, and the places in them that hold `c` as the bits
+// of a mask (the first character the lowest bit).
+using Chunk = char __attribute__((vector_size(16)));
+unsigned Places(Chunk chunk, char c) {
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chunk>(chunk == c)));
+}
+#endif
 
 }  // namespace
 
@@ -75,7 +85,7 @@ CsvReader::Status CsvReader::SkipLongRecord() {
   line_ = recordLine_;
   text_.clear();
   spans_.clear();
-  fields_.clear();
+  keptFields_ = 0;
   fieldCount_ = 0;
   while (pos_ < end_ && (block_[pos_] == '\n' || block_[pos_] == '\r')) ++pos_;
   for (;;) {
@@ -91,33 +101,71 @@ CsvReader::Status CsvReader::SkipLongRecord() {
 
 bool CsvReader::ParsePlainRecord() {
   const char* const p = block_.data() + pos_;
-  const auto left = static_cast<std::size_t>(end_ - pos_);
-  const auto* lineFeed = static_cast<const char*>(std::memchr(p, '\n', left));
-  if (lineFeed == nullptr) return false;
-  const char* stop = lineFeed;
-  if (stop > p && stop[-1] == '\r') --stop;
-  const auto length = static_cast<std::size_t>(stop - p);
-  // A blank line before the record, a quote or a carriage return of its own: the
-  // general parser decides.
-  if (length == 0 || *p == '\r' || std::memchr(p, '"', length) != nullptr || std::memchr(p, '\r', length) != nullptr)
-    return false;
+  const char* const end = block_.data() + end_;
+  // A blank line before the record: the general parser passes over it.
+  if (p == end || *p == '\n' || *p == '\r') return false;
+  keptFields_ = 0;
+  fieldCount_ = 0;
+  // One pass over the line finds its commas and its end, and gives up at a quote or
+  // a carriage return other than the one of a CR LF: the general parser decides
+  // those. Past MaxKeptFields a field is counted only.
+  const char* field = p;
+  const auto keep = [&](const char* fieldEnd) {
+    if (++fieldCount_ <= MaxKeptFields) fields_[keptFields_++] = {field, static_cast<std::size_t>(fieldEnd - field)};
+    field = fieldEnd + 1;
+  };
+  const char* at = p;
+  const char* lineFeed = nullptr;
+#if defined(__SSE2__)
+  // Sixteen characters at a time, each kind of character a bit mask. A CR that is
+  // the last of its sixteen may be the start of a CR LF: the next sixteen must then
+  // begin with the LF.
+  bool returnBefore = false;
+  for (; end - at >= 16 && lineFeed == nullptr; at += 16) {
+    Chunk chunk;
+    std::memcpy(&chunk, at, sizeof chunk);
+    unsigned commas = Places(chunk, ',');
+    unsigned quotes = Places(chunk, '"');
+    unsigned returns = Places(chunk, '\r');
+    const unsigned feeds = Places(chunk, '\n');
+    if (returnBefore && (feeds & 1u) == 0) return false;
+    if (feeds != 0) {
+      const unsigned first = static_cast<unsigned>(std::countr_zero(feeds));
+      const unsigned before = (1u << first) - 1;
+      commas &= before;
+      quotes &= before;
+      // The CR of a CR LF is no fault.
+      returns &= first == 0 ? before : before & ~(1u << (first - 1));
+      lineFeed = at + first;
+    } else if (returns == 0x8000u) {
+      returnBefore = true;
+      returns = 0;
+    }
+    if ((quotes | returns) != 0) return false;
+    for (; commas != 0; commas &= commas - 1) keep(at + std::countr_zero(commas));
+  }
+  if (returnBefore && lineFeed == nullptr) {
+    if (at == end || *at != '\n') return false;
+    lineFeed = at;
+  }
+#endif
+  for (; lineFeed == nullptr; ++at) {
+    if (at == end) return false;
+    switch (*at) {
+      case ',': keep(at); break;
+      case '"': return false;
+      case '\r':
+        if (at + 1 == end || at[1] != '\n') return false;
+        break;
+      case '\n': lineFeed = at; break;
+      default: break;
+    }
+  }
+  const char* const stop = lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
+  keep(stop);
   text_.clear();
   spans_.clear();
-  fields_.clear();
-  fieldCount_ = 0;
   strayQuote_ = false;
-  // Past MaxKeptFields a field is counted only.
-  const auto keep = [&](const char* field, const char* fieldEnd) {
-    if (++fieldCount_ <= MaxKeptFields) fields_.emplace_back(field, static_cast<std::size_t>(fieldEnd - field));
-  };
-  const char* field = p;
-  for (;;) {
-    const auto* comma = static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(stop - field)));
-    if (comma == nullptr) break;
-    keep(field, comma);
-    field = comma + 1;
-  }
-  keep(field, stop);
   recordLine_ = line_++;
   pos_ = static_cast<std::size_t>(lineFeed + 1 - block_.data());
   return true;
@@ -132,7 +180,7 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
   long lines = 0;
   text_.clear();
   spans_.clear();
-  fields_.clear();
+  keptFields_ = 0;
   fieldCount_ = 0;
   strayQuote_ = false;
   // Past MaxKeptFields a field is counted only.
@@ -218,7 +266,7 @@ CsvReader::Status CsvReader::Finish(Status status, const char* next, long lines)
   pos_ = static_cast<std::size_t>(next - block_.data());
   line_ += lines;
   for (const FieldSpan& span : spans_)
-    fields_.emplace_back((span.inText ? text_.data() : block_.data()) + span.begin, span.size);
+    fields_[keptFields_++] = {(span.inText ? text_.data() : block_.data()) + span.begin, span.size};
   return status;
 }
 

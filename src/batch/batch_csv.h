@@ -7,6 +7,7 @@
 // what the second line of a quoted field broken over two lines looks like.
 #pragma once
 
+#include <array>
 #include <istream>
 #include <optional>
 #include <span>
@@ -41,7 +42,7 @@ class CsvReader {
   Status Next();
   // The fields of the record last read (the first MaxKeptFields of them), valid
   // until the next call of Next.
-  std::span<const std::string_view> Fields() const { return fields_; }
+  std::span<const std::string_view> Fields() const { return {fields_.data(), keptFields_}; }
   // How many fields the record last read has, kept or not.
   std::size_t FieldCount() const { return fieldCount_; }
   // The characters of the input that the records read so far and the blank lines
@@ -94,7 +95,8 @@ class CsvReader {
   bool strayQuote_ = false;
   std::string text_;
   std::vector<FieldSpan> spans_;
-  std::vector<std::string_view> fields_;
+  std::array<std::string_view, MaxKeptFields> fields_;
+  std::size_t keptFields_ = 0;
 };
 
 // Appends a field to `out`, in quotes (with its quotes doubled) when it holds a

@@ -44,10 +44,14 @@ void ClearRecord(PersonRecord& person) {
 }
 
 // Blanks around a figure, as a spreadsheet may leave them, are no part of it.
+// (A loop of its own: the set search would call a search of the set per character.)
 std::string_view Trimmed(std::string_view field) {
-  const std::size_t first = field.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return field.substr(first, field.find_last_not_of(" \t") + 1 - first);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::size_t first = 0;
+  std::size_t last = field.size();
+  while (first < last && blank(field[first])) ++first;
+  while (last > first && blank(field[last - 1])) --last;
+  return field.substr(first, last - first);
 }
 
 // A zero as a spreadsheet writes an empty amount (0, 00, 0.00): where the form does
