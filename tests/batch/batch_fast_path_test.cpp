@@ -53,6 +53,27 @@ std::string Quoted(const std::string& sheet) {
   return out;
 }
 
+// The lines without a quote in quotes, the others as they are: every line then goes
+// the general way, and reads as the plain line would.
+std::string QuotedWithoutQuotes(const std::string& sheet) {
+  std::string out;
+  std::string line;
+  const auto flush = [&] {
+    out += line.find('"') == std::string::npos ? Quoted(line) : line;
+    line.clear();
+  };
+  for (const char c : sheet) {
+    if (c == '\n' || c == '\r') {
+      flush();
+      out += c;
+    } else {
+      line += c;
+    }
+  }
+  flush();
+  return out;
+}
+
 std::string WithLineEnds(const std::string& sheet, std::string_view end) {
   std::string out;
   for (const char c : sheet) c == '\n' ? out.append(end) : out.append(1, c);
@@ -76,6 +97,27 @@ TEST(BatchFastPath, PlainRecordsReadAsTheGeneralReaderReadsThem) {
       ASSERT_EQ(fast.size(), general.size());
       for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], general[i]) << "record " << i;
     }
+  }
+}
+
+TEST(BatchFastPath, LinesOfEveryLengthAroundTheScanStepReadAsTheGeneralReaderReadsThem) {
+  // The short way looks at sixteen characters at a time: a line of each length from
+  // 1 to 40 puts its commas, its CR LF, a lone CR and a quote on every side of a
+  // step's edge, and the line after it (quoted, or plain) starts inside the step.
+  std::string sheet;
+  for (std::size_t length = 1; length <= 40; ++length) {
+    std::string line(length, 'a');
+    for (std::size_t i = 2; i < length; i += 3) line[i] = ',';
+    sheet += line + "\r\n" + line + "\n\"q\",x\n" + line + "\rb,c\n" + line + "\n";
+    if (length > 2) sheet += line.substr(0, length / 2) + "\"" + line.substr(length / 2) + "\n";
+    sheet += line + "\r\r\n" + line + ",\n";
+  }
+  for (const std::size_t blockSize : {std::size_t{5}, std::size_t{17}, std::size_t{64}, CsvReader::DefaultBlockSize}) {
+    SCOPED_TRACE(testing::Message() << "block " << blockSize);
+    const std::vector<ReadRecord> fast = ReadAll(sheet, blockSize);
+    const std::vector<ReadRecord> general = ReadAll(QuotedWithoutQuotes(sheet), blockSize);
+    ASSERT_EQ(fast.size(), general.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) ASSERT_EQ(fast[i], general[i]) << "record " << i;
   }
 }
 
