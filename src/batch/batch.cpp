@@ -104,9 +104,11 @@ std::string Header(std::span<const OutputColumn> columns) {
 }
 
 // The name as UTF-8: the field itself when that is what the codes read back as.
-void AppendName(std::string& out, const BatchRowResult& row, std::string_view typed, std::string& scratch) {
+// A field of a plain record holds no comma, quote or line break to look for.
+void AppendName(std::string& out, const BatchRowResult& row, std::string_view typed, bool plainRecord,
+                std::string& scratch) {
   if (row.nameAsTyped) {
-    AppendCsvText(out, typed);
+    plainRecord ? AppendPlainCsvText(out, typed) : AppendCsvText(out, typed);
     return;
   }
   scratch.clear();
@@ -115,9 +117,9 @@ void AppendName(std::string& out, const BatchRowResult& row, std::string_view ty
 }
 
 void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn> columns, const BatchRowResult& row,
-                   std::string_view typedName, std::string& scratch) {
+                   std::string_view typedName, bool plainRecord, std::string& scratch) {
   const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
-  AppendName(text, row, typedName, scratch);
+  AppendName(text, row, typedName, plainRecord, scratch);
   // The amounts are written one after another into a buffer with room for the
   // longest of each, and handed to the text at once: a call to copy each of a row's
   // dozen short pieces cost more than writing them.
@@ -350,7 +352,7 @@ void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const B
       ++result.refused;
       continue;
     }
-    WriteSheetRow(result.sheets, edition, columns, block.row, row[0], block.scratch);
+    WriteSheetRow(result.sheets, edition, columns, block.row, row[0], reader.PlainRecord(), block.scratch);
     if (pages != nullptr) AddPage(*pages, block);
     ++result.computed;
   }

@@ -71,7 +71,8 @@ void CsvReader::ReadMore() {
 }
 
 CsvReader::Status CsvReader::Next() {
-  if (ParsePlainRecord()) return Status::Record;
+  plain_ = ParsePlainRecord();
+  if (plain_) return Status::Record;
   for (;;) {
     if (const std::optional<Status> status = ParseRecord()) return *status;
     if (end_ - pos_ >= MaxRecordSize) return SkipLongRecord();
@@ -294,9 +295,26 @@ void AppendField(std::string& out, std::string_view field, std::string_view pref
 
 void AppendCsvField(std::string& out, std::string_view field) { AppendField(out, field, {}); }
 
-void AppendCsvText(std::string& out, std::string_view text) {
-  const bool formulaLike = !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-  AppendField(out, text, formulaLike ? "'" : "");
+namespace {
+
+bool FormulaLike(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
+void AppendCsvText(std::string& out, std::string_view text) { AppendField(out, text, FormulaLike(text) ? "'" : ""); }
+
+void AppendPlainCsvText(std::string& out, std::string_view text) {
+  const bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+  const std::size_t at = out.size();
+  const bool formulaLike = FormulaLike(text);
+  out.resize(at + text.size() + (quoted ? 2 : 0) + (formulaLike ? 1 : 0));
+  char* p = out.data() + at;
+  if (quoted) *p++ = '"';
+  if (formulaLike) *p++ = '\'';
+  std::memcpy(p, text.data(), text.size());
+  if (quoted) p[text.size()] = '"';
 }
 
 }  // namespace paycalc

@@ -48,6 +48,9 @@ class CsvReader {
   // The characters of the input that the records read so far and the blank lines
   // before them took up: where a reader of the rest would start.
   std::size_t Consumed() const { return read_ - (end_ - pos_); }
+  // The record last read was a plain line: none of its fields holds a comma, a
+  // quote or a line break.
+  bool PlainRecord() const { return plain_; }
   // The line (counted from 1) on which the record last read began.
   long RecordLine() const { return recordLine_; }
   // The line ends read so far (after End: every one in the input).
@@ -93,6 +96,7 @@ class CsvReader {
   std::size_t read_ = 0;  // characters taken from the stream
   std::size_t fieldCount_ = 0;
   bool strayQuote_ = false;
+  bool plain_ = false;
   std::string text_;
   std::vector<FieldSpan> spans_;
   std::array<std::string_view, MaxKeptFields> fields_;
@@ -108,5 +112,8 @@ void AppendCsvField(std::string& out, std::string_view field);
 // text themselves, so that opening the file runs nothing; then it is appended as
 // AppendCsvField does.
 void AppendCsvText(std::string& out, std::string_view text);
+// The same for a text known to hold no comma, quote or line break (a field of a
+// plain record), which only blanks at either end put in quotes.
+void AppendPlainCsvText(std::string& out, std::string_view text);
 
 }  // namespace paycalc

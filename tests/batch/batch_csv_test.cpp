@@ -42,5 +42,17 @@ TEST(CsvField, IsQuotedExactlyWhenAReaderWouldTakeItOtherwise) {
   }
 }
 
+TEST(CsvField, PlainTextIsWrittenAsTheGeneralWriterWritesIt) {
+  // Texts without a comma, quote or line break, as a plain record's fields are: the
+  // short way must quote and mark them exactly as the general one does.
+  for (const std::string_view text : {"", "Somchai", "สมชาย ใจดี", " leading", "trailing ", " ", "  both  ", "=1+2",
+                                      "+x", "-y", "@z", "\tz", "= 1 ", " =1", "a=b", "'quoted'", "x\ty"}) {
+    std::string general = "x,", plain = "x,";
+    AppendCsvText(general, text);
+    AppendPlainCsvText(plain, text);
+    EXPECT_EQ(plain, general) << "text [" << text << "]";
+  }
+}
+
 }  // namespace
 }  // namespace paycalc
