@@ -18,7 +18,8 @@ namespace {
 
 // Objects: the catalog, the page tree (written last), the resources every page
 // shares, one font per pin pitch with its 256 glyph procedures, the text font with
-// its ToUnicode map and its two empty glyphs, then each page and its contents.
+// its ToUnicode map and its two empty glyphs, the pin fonts' ToUnicode map, then
+// each page and its contents.
 constexpr long CatalogObject = 1;
 constexpr long PageTreeObject = 2;
 constexpr long ResourcesObject = 3;
@@ -35,7 +36,10 @@ constexpr long TextFontObject = 6 + 2 * GlyphCount;
 constexpr long TextUnicodeObject = TextFontObject + 1;
 constexpr long TextCellGlyphObject = TextFontObject + 2;
 constexpr long TextMarkGlyphObject = TextFontObject + 3;
-constexpr long FirstPageObject = TextFontObject + 4;
+// Every code of the pin fonts stands for no text: the dots are a picture, and the
+// text layer alone gives a page's words to search and copy.
+constexpr long PinUnicodeObject = TextFontObject + 4;
+constexpr long FirstPageObject = TextFontObject + 5;
 // The text font's advance in glyph units (a thousandth of the font size); the
 // horizontal scaling makes it a cell's width on paper.
 constexpr int TextCellAdvance = 500;
@@ -347,7 +351,9 @@ int PdfPagesWriter::Start() {
       AppendNumber(text, font.firstGlyphObject + glyph);
       text += " 0 R";
     }
-    text += " >> >>\nendobj\n";
+    text += " >> /ToUnicode ";
+    AppendNumber(text, PinUnicodeObject);
+    text += " 0 R >>\nendobj\n";
     Put(text);
   }
   for (const PinFont& font : Fonts) {
@@ -361,6 +367,15 @@ int PdfPagesWriter::Start() {
     }
   }
   WriteTextFont();
+  // Each code to an empty text, so that a reader takes no letter from a dot glyph's name.
+  std::vector<std::string> nothing;
+  for (int code = 0; code < GlyphCount; ++code) {
+    std::string entry = "<";
+    AppendHexCode(entry, static_cast<std::uint8_t>(code));
+    entry += "> <>\n";
+    nothing.push_back(std::move(entry));
+  }
+  WriteUnicodeMap(PinUnicodeObject, "PaycalcDots", nothing);
   return error_;
 }
 
@@ -397,6 +412,28 @@ bool AppendUtf16Hex(std::string& out, const std::string& utf8) {
 
 }  // namespace
 
+void PdfPagesWriter::WriteUnicodeMap(long object, const char* name, const std::vector<std::string>& entries) {
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n/CMapName /";
+  map += name;
+  map += " def\n/CMapType 2 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+  // At most 100 entries a block.
+  for (std::size_t first = 0; first < entries.size(); first += 100) {
+    const std::size_t count = std::min<std::size_t>(100, entries.size() - first);
+    AppendNumber(map, static_cast<long long>(count));
+    map += " beginbfchar\n";
+    for (std::size_t i = first; i < first + count; ++i) map += entries[i];
+    map += "endbfchar\n";
+  }
+  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  StartObject(object);
+  std::string text = "<< /Length ";
+  AppendNumber(text, static_cast<long long>(map.size()));
+  text += " >>\nstream\n" + map + "\nendstream\nendobj\n";
+  Put(text);
+}
+
 void PdfPagesWriter::WriteTextFont() {
   StartObject(TextFontObject);
   std::string text =
@@ -418,10 +455,6 @@ void PdfPagesWriter::WriteTextFont() {
   text += " 0 R >>\nendobj\n";
   Put(text);
 
-  std::string map =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /PaycalcCodes def\n/CMapType 2 def\n1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
   std::vector<std::string> entries;
   for (int code = 0; code < GlyphCount; ++code) {
     std::string entry = "<";
@@ -432,20 +465,7 @@ void PdfPagesWriter::WriteTextFont() {
     entry += ">\n";
     entries.push_back(std::move(entry));
   }
-  // At most 100 entries a block.
-  for (std::size_t first = 0; first < entries.size(); first += 100) {
-    const std::size_t count = std::min<std::size_t>(100, entries.size() - first);
-    AppendNumber(map, static_cast<long long>(count));
-    map += " beginbfchar\n";
-    for (std::size_t i = first; i < first + count; ++i) map += entries[i];
-    map += "endbfchar\n";
-  }
-  map += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-  StartObject(TextUnicodeObject);
-  text = "<< /Length ";
-  AppendNumber(text, static_cast<long long>(map.size()));
-  text += " >>\nstream\n" + map + "\nendstream\nendobj\n";
-  Put(text);
+  WriteUnicodeMap(TextUnicodeObject, "PaycalcCodes", entries);
 
   for (const auto& [object, procedure] :
        {std::pair{TextCellGlyphObject, "500 0 d0"}, std::pair{TextMarkGlyphObject, "0 0 d0"}}) {

@@ -79,6 +79,8 @@ class PdfPagesWriter {
   int Put(const std::string& text);
   void StartObject(long number);
   void WriteTextFont();
+  // A ToUnicode map of one-byte codes as object `object`; `entries` are its "<code> <text>" lines.
+  void WriteUnicodeMap(long object, const char* name, const std::vector<std::string>& entries);
   int Fail(int error);
 
   ByteSink put_;

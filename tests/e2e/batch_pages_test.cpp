@@ -165,6 +165,17 @@ TEST_P(BatchPagesRun, PdfTextGivesEachPagesNameAndYearlyTax) {
   const auto taxColumn = std::find(header.begin(), header.end(), "yearly_tax") - header.begin();
   ASSERT_LT(static_cast<std::size_t>(taxColumn), header.size());
   ASSERT_GE(pages.size(), std::size(Staff));
+  // Only the text layer's letters: printable ASCII and Thai between the line ends, no
+  // letter a reader made up from the dots (their glyphs' names are b0 to b255).
+  for (std::size_t at = 0; at < all.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(all[at]);
+    const bool plain = (byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\f';
+    const bool thai =
+        byte == 0xE0 && at + 2 < all.size() &&
+        (static_cast<unsigned char>(all[at + 1]) == 0xB8 || static_cast<unsigned char>(all[at + 1]) == 0xB9);
+    ASSERT_TRUE(plain || thai) << "a stray byte " << static_cast<int>(byte) << " at " << at << " of:\n" << all;
+    if (thai) at += 2;
+  }
   for (std::size_t person = 0; person < std::size(Staff); ++person) {
     const std::vector<std::string> row = CsvFields(lines[person + 1]);
     const std::string& name = row[0];

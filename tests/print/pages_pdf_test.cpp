@@ -608,5 +608,46 @@ TEST_F(PagesPdfFolder, AViewerDrawsThePageAsTheRasterDoes) {
   }();
 }
 
+// A text extractor gives a page's text layer and nothing of its dots: the pin fonts'
+// glyphs stand for no text, whatever their names would suggest to a reader.
+TEST_F(PagesPdfFolder, TextExtractionGivesOnlyTheTextLayer) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  const PdfTextCodes codes = PdfTextCodes::Ascii();
+  const std::vector<std::string> lines = {"Anna Lee", "6980 2556.00"};
+  std::vector<PdfTextGlyph> text;
+  for (std::size_t line = 0; line < lines.size(); ++line)
+    for (std::size_t i = 0; i < lines[line].size(); ++i)
+      text.push_back({1440 + 64 * static_cast<int>(i), 1440 + 512 * static_cast<int>(line),
+                      static_cast<std::uint8_t>(lines[line][i])});
+  int error = -1;
+  std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(Path("pages.pdf"), error, codes);
+  ASSERT_EQ(error, 0);
+  PdfPageContent page;
+  // A page of dots with the text over them, and a page of dots alone.
+  EncodePdfPage(ScreenLikeStream(3), text, codes.advancing, {}, page);
+  ASSERT_EQ(file->Add(page), 0);
+  EncodePdfPage(ScreenLikeStream(5), page);
+  ASSERT_EQ(file->Add(page), 0);
+  ASSERT_EQ(file->Commit(), 0);
+
+  const std::string command = "pdftotext '" + Path("pages.pdf") + "' '" + Path("pages.txt") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  // Each page's lines (a form feed ends a page), empty ones left out.
+  std::vector<std::vector<std::string>> pages(1);
+  std::string line;
+  for (const char c : FileText(Path("pages.txt"))) {
+    if (c == '\n' || c == '\f') {
+      if (!line.empty()) pages.back().push_back(line);
+      line.clear();
+      if (c == '\f') pages.emplace_back();
+    } else {
+      line += c;
+    }
+  }
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[0], lines);
+  EXPECT_EQ(pages[1], std::vector<std::string>{}) << "a page of dots alone has no text";
+}
+
 }  // namespace
 }  // namespace paycalc
