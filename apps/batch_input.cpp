@@ -1,10 +1,13 @@
 #include "batch_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <span>
+#include <vector>
 
 #include "batch/batch.h"
 #include "platform/posix_files.h"
@@ -13,15 +16,22 @@
 namespace paycalc {
 namespace {
 
+// A workbook that came through a pipe is held whole in memory up to this size: its
+// members are found from the archive's end. A 100,000-row list is about 5 MB.
+constexpr std::size_t MaxPipedWorkbookBytes = 32u << 20;
+
 class WorkbookInput final : public BatchInput {
  public:
-  explicit WorkbookInput(std::unique_ptr<WorkbookSheetText> sheet) : sheet_(std::move(sheet)), stream_(sheet_.get()) {}
+  // `bytes`: the piped workbook the sheet reads from, if it came through a pipe.
+  explicit WorkbookInput(std::unique_ptr<WorkbookSheetText> sheet, std::vector<std::uint8_t> bytes = {})
+      : bytes_(std::move(bytes)), sheet_(std::move(sheet)), stream_(sheet_.get()) {}
   std::istream& Stream() override { return stream_; }
   bool ReadsAhead() const override { return true; }
   std::uint64_t Bytes() const override { return 0; }
   std::string Fault() const override { return sheet_->Fault(); }
 
  private:
+  std::vector<std::uint8_t> bytes_;
   std::unique_ptr<WorkbookSheetText> sheet_;
   std::istream stream_;
 };
@@ -73,21 +83,60 @@ std::string Sample(std::streambuf& source) {
   return start;
 }
 
+const char* ShownName(const BatchInputChoice& choice) {
+  return choice.path == "-" ? "standard input" : choice.path.c_str();
+}
+
 TextEncoding Choose(const char* program, const BatchInputChoice& choice, std::string_view start, bool whole) {
   if (choice.encoding) return *choice.encoding;
   const TextEncoding guessed = GuessEncoding(start, whole);
   if (guessed == TextEncoding::Cp874) {
     std::fprintf(stderr, "%s: %s is not UTF-8 but is the Thai Windows code page: read as cp874\n", program,
-                 choice.path == "-" ? "standard input" : choice.path.c_str());
+                 ShownName(choice));
   }
   return guessed;
+}
+
+// A pipe that began as a zip archive: the rest of it read into memory, then its sheet
+// opened as a workbook's. Null with the line said when it is too large or not a workbook.
+std::unique_ptr<BatchInput> PipedWorkbook(const char* program, const BatchInputChoice& choice, std::streambuf& source,
+                                          const std::string& start) {
+  std::vector<std::uint8_t> bytes(start.begin(), start.end());
+  std::size_t got = bytes.size();
+  for (;;) {
+    // One byte past the limit tells a workbook of exactly the limit from a larger one.
+    const std::size_t want = std::min<std::size_t>(1u << 20, MaxPipedWorkbookBytes + 1 - got);
+    bytes.resize(got + want);
+    const std::streamsize n =
+        source.sgetn(reinterpret_cast<char*>(bytes.data() + got), static_cast<std::streamsize>(want));
+    got += n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (n <= 0 || got > MaxPipedWorkbookBytes) break;
+  }
+  bytes.resize(got);
+  if (got > MaxPipedWorkbookBytes) {
+    std::fprintf(stderr,
+                 "%s: cannot read the sheet %s: a workbook through a pipe is read only up to %zu MB: give its file "
+                 "name instead\n",
+                 program, ShownName(choice), MaxPipedWorkbookBytes >> 20);
+    return nullptr;
+  }
+  std::string reason;
+  auto sheet = OpenWorkbookSheet(std::span<const std::uint8_t>(bytes), choice.sheet, reason);
+  if (!sheet) {
+    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, ShownName(choice), reason.c_str());
+    return nullptr;
+  }
+  return std::make_unique<WorkbookInput>(std::move(sheet), std::move(bytes));
 }
 
 }  // namespace
 
 std::unique_ptr<BatchInput> BatchInput::Open(const char* program, const BatchInputChoice& choice, int& status) {
   status = BatchUnreadable;
-  if (const auto kind = WorkbookKindOf(choice.path); kind && choice.path != "-") {
+  // A workbook file is opened by its name; a pipe of any name is told by its first
+  // bytes below, and a name that cannot be opened is said with the system's reason.
+  const bool namedFile = choice.path != "-" && IsRegularFile(choice.path);
+  if (const auto kind = WorkbookKindOf(choice.path); kind && namedFile) {
     std::string reason;
     auto sheet = OpenWorkbookSheet(choice.path, *kind, choice.sheet, reason);
     if (!sheet) {
@@ -98,6 +147,7 @@ std::unique_ptr<BatchInput> BatchInput::Open(const char* program, const BatchInp
   }
   if (choice.path == "-") {
     std::string start = Sample(*std::cin.rdbuf());
+    if (LooksLikeZip(start)) return PipedWorkbook(program, choice, *std::cin.rdbuf(), start);
     const TextEncoding encoding = Choose(program, choice, start, start.size() < EncodingSampleBytes);
     return std::make_unique<PipeInput>(nullptr, *std::cin.rdbuf(), std::move(start), encoding);
   }
@@ -111,6 +161,7 @@ std::unique_ptr<BatchInput> BatchInput::Open(const char* program, const BatchInp
   if (!IsRegularFile(choice.path)) {
     std::streambuf& source = *file->rdbuf();
     std::string start = Sample(source);
+    if (LooksLikeZip(start)) return PipedWorkbook(program, choice, source, start);
     const TextEncoding encoding = Choose(program, choice, start, start.size() < EncodingSampleBytes);
     return std::make_unique<PipeInput>(std::move(file), source, std::move(start), encoding);
   }

@@ -1,7 +1,8 @@
 // Random workbooks through the workbook reader, as .xlsx and as .ods: an input that
-// begins as a zip archive is read as the whole workbook; any other input is the XML
-// of the sheet (xl/worksheets/sheet1.xml, content.xml) in a well-formed archive, so
-// that the XML is reached. The reader must never crash, refuse with one line, and
+// begins as a zip archive is read as the whole workbook (as each kind, and as the
+// kind its parts show); any other input is the XML of the sheet
+// (xl/worksheets/sheet1.xml, content.xml) in a well-formed archive, so that the XML
+// is reached. The reader must never crash, refuse with one line, and
 // give lines a row reader can take: no carriage return, none longer than a row's
 // line, no more than a sheet's rows.
 #include "platform/spreadsheet/workbook_reader.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,9 +42,11 @@ std::vector<std::uint8_t> Zip(const std::vector<std::pair<std::string, std::stri
   return bytes;
 }
 
-void Read(std::span<const std::uint8_t> bytes, paycalc::WorkbookKind kind) {
+// Read as the kind given, or with none as the kind its parts show (a piped workbook).
+void Read(std::span<const std::uint8_t> bytes, std::optional<paycalc::WorkbookKind> kind) {
   std::string reason;
-  auto sheet = paycalc::OpenWorkbookSheet(bytes, kind, "", reason);
+  auto sheet =
+      kind ? paycalc::OpenWorkbookSheet(bytes, *kind, "", reason) : paycalc::OpenWorkbookSheet(bytes, "", reason);
   if (!sheet) {
     if (reason.empty() || reason.find('\n') != std::string::npos) std::abort();
     return;
@@ -70,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= 2 && data[0] == 'P' && data[1] == 'K') {
     Read(input, paycalc::WorkbookKind::Xlsx);
     Read(input, paycalc::WorkbookKind::Ods);
+    Read(input, std::nullopt);
     return 0;
   }
   const std::string_view xml(reinterpret_cast<const char*>(data), size);

@@ -67,11 +67,67 @@ TEST(WorkbookLists, EveryFormOfTheListGivesTheSameSheetsAndReports) {
       EXPECT_EQ(r.out, expected.out) << form.args[1];
       EXPECT_EQ(r.err, form.said + expected.err) << form.args[1];
     }
-    const ProgramResult piped =
-        RunInFolder({"/bin/sh", "-c", Program(edition) + " --batch - < list.csv"}, dir, {NoSettingsConfig()});
-    EXPECT_EQ(piped.exitCode, expected.exitCode);
-    EXPECT_EQ(piped.out, expected.out);
-    EXPECT_EQ(piped.err, expected.err);
+    // Standard input a file, and a pipe: a workbook is told by its first bytes.
+    const std::string program = Program(edition);
+    const std::string commands[] = {
+        program + " --batch - < list.csv",
+        program + " --batch - < list.xlsx",
+        program + " --batch - --jobs 2 < list.ods",
+        "cat list.ods | " + program + " --batch - --sheet Staff",
+        "cat list.xlsx | " + program + " --batch /dev/stdin",
+    };
+    for (const std::string& shell : commands) {
+      const ProgramResult piped = RunInFolder({"/bin/sh", "-c", shell}, dir, {NoSettingsConfig()});
+      EXPECT_EQ(piped.exitCode, expected.exitCode) << shell;
+      EXPECT_TRUE(piped.out == expected.out) << shell;
+      EXPECT_EQ(piped.err, expected.err) << shell;
+    }
+  }
+}
+
+// A workbook through a pipe that cannot be read: one line naming standard input and
+// why, the exit status of an unreadable list, and memory within a batch run's; a
+// workbook's name that is no file gets the system's reason.
+TEST(WorkbookLists, AWorkbookThatCannotBeReadGetsOneLine) {
+  const std::string dir = FreshFolder("workbook-lists-piped-faults");
+  std::string large(33u << 20, '\0');
+  large.replace(0, 4, "PK\x03\x04", 4);
+  WriteText(dir + "/large.xlsx", large);
+  paycalc::testing::WriteBytes(dir + "/notes.zip", paycalc::testing::BuildZip({{"notes.txt", "nothing of a sheet"}}));
+  paycalc::testing::WriteBytes(dir + "/cut.ods", [] {
+    auto bytes = paycalc::testing::OdsOfRows({{"name", "grade"}, {"Anna", "1"}});
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+  }());
+  const struct {
+    const char* command;
+    const char* reason;
+  } cases[] = {
+      {"cat large.xlsx | ", "a workbook through a pipe is read only up to 32 MB: give its file name instead"},
+      {"exec < large.xlsx; exec ", "a workbook through a pipe is read only up to 32 MB: give its file name instead"},
+      {"cat notes.zip | ", "a zip archive, but not a workbook (neither xl/workbook.xml nor content.xml in it)"},
+      {"cat cut.ods | ", "not a workbook (not a zip archive, or a damaged one)"},
+  };
+  for (const auto& c : cases) {
+    const std::string shell = c.command + Program('a') + " --batch - --out sheets.csv";
+    const ProgramResult r = RunInFolder({"/bin/sh", "-c", shell}, dir, {NoSettingsConfig()});
+    EXPECT_EQ(r.exitCode, 2) << shell;
+    EXPECT_EQ(r.err, "paycalc_a: cannot read the sheet standard input: " + std::string(c.reason) + "\n") << shell;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/sheets.csv")) << shell;
+#if !defined(__SANITIZE_ADDRESS__)
+    // The program itself (exec'd by the shell) holds the piped bytes.
+    if (std::string(c.command).starts_with("exec")) {
+      EXPECT_LT(r.peakMemoryKb, 64L << 10) << shell;
+    }
+#endif
+  }
+  std::filesystem::create_directory(dir + "/folder.ods");
+  for (const auto& [name, reason] :
+       {std::pair{"absent.xlsx", "No such file or directory"}, std::pair{"folder.ods", "Is a directory"}}) {
+    const ProgramResult r = RunProgramFile("paycalc_a", {"--batch", name}, dir);
+    EXPECT_EQ(r.exitCode, 2) << name;
+    EXPECT_EQ(r.err, "paycalc_a: cannot read the sheet " + std::string(name) + ": " + reason + "\n");
   }
 }
 

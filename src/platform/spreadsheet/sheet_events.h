@@ -32,6 +32,9 @@ struct XlsxBook {
 // half a million staff, within the memory of a batch run.
 inline constexpr std::size_t MaxSharedStringBytes = 24 * 1024 * 1024;
 
+// The member of an .xlsx workbook that names its sheets.
+inline const std::string XlsxWorkbookMember = "xl/workbook.xml";
+
 // Finds the sheet named `sheetName` (the first sheet when empty) and reads the
 // shared strings; false with the reason.
 bool ReadXlsxBook(ZipArchive& archive, const std::string& sheetName, XlsxBook& book, std::string& reason);

@@ -141,4 +141,21 @@ std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_
   return OpenSheetText(ZipArchive::OpenBytes(bytes, reason), kind, sheetName, reason);
 }
 
+std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, const std::string& sheetName,
+                                                     std::string& reason) {
+  auto archive = ZipArchive::OpenBytes(bytes, reason);
+  if (!archive) return nullptr;
+  WorkbookKind kind = WorkbookKind::Xlsx;
+  if (archive->Has(OdsContentMember)) {
+    kind = WorkbookKind::Ods;
+  } else if (!archive->Has(XlsxWorkbookMember)) {
+    reason =
+        "a zip archive, but not a workbook (neither " + XlsxWorkbookMember + " nor " + OdsContentMember + " in it)";
+    return nullptr;
+  }
+  return OpenSheetText(std::move(archive), kind, sheetName, reason);
+}
+
+bool LooksLikeZip(std::string_view start) { return start.starts_with(std::string_view("PK\x03\x04", 4)); }
+
 }  // namespace paycalc

@@ -53,5 +53,13 @@ std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(const std::string& path, Wo
 // The same from the workbook's bytes, which must outlive the result.
 std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, WorkbookKind kind,
                                                      const std::string& sheetName, std::string& reason);
+// The same, the kind told by the parts the archive holds (bytes that came without a
+// file name, from a pipe): content.xml for an .ods, xl/workbook.xml for an .xlsx.
+std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, const std::string& sheetName,
+                                                     std::string& reason);
+
+// Whether bytes begin as a zip archive does (its first member's header), as every
+// workbook does and no staff list's text can.
+bool LooksLikeZip(std::string_view start);
 
 }  // namespace paycalc

@@ -9,7 +9,6 @@
 namespace paycalc {
 namespace {
 
-const std::string WorkbookMember = "xl/workbook.xml";
 const std::string RelationsMember = "xl/_rels/workbook.xml.rels";
 const std::string SharedStringsMember = "xl/sharedStrings.xml";
 
@@ -247,7 +246,7 @@ std::string SheetNames(const std::vector<SheetEntry>& sheets) {
 
 bool ReadXlsxBook(ZipArchive& archive, const std::string& sheetName, XlsxBook& book, std::string& reason) {
   WorkbookEvents workbook;
-  if (!ReadXmlMember(archive, WorkbookMember, workbook, reason)) return false;
+  if (!ReadXmlMember(archive, XlsxWorkbookMember, workbook, reason)) return false;
   const auto sheet = std::find_if(workbook.sheets.begin(), workbook.sheets.end(), [&](const SheetEntry& entry) {
     return sheetName.empty() || entry.name == sheetName;
   });
