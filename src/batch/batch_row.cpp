@@ -69,6 +69,9 @@ bool IsZero(std::string_view text) {
 // An amount with thousands separators (21,550 or 1,234,567.50) written into `plain`
 // without them; false for any other text.
 bool WithoutThousands(std::string_view text, std::string& plain) {
+  // Most amounts have no separator: a loop over their few characters tells so
+  // without the two searches below.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == ','; })) return false;
   const std::size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   if (whole.find(',') == std::string_view::npos) return false;
