@@ -97,7 +97,7 @@ char* WriteFourDigitsBefore(char* end, std::uint32_t value) {
 
 // A whole number below 2^64, at least one digit: four digits per step while more
 // than four are left, then two.
-char* WriteSmallWholeBefore(char* end, std::uint64_t value) {
+[[gnu::always_inline]] inline char* WriteSmallWholeBefore(char* end, std::uint64_t value) {
   while (value >= 10000) {
     const std::uint64_t rest = value / 10000;
     end = WriteFourDigitsBefore(end, static_cast<std::uint32_t>(value - rest * 10000));
