@@ -21,6 +21,9 @@ the steadier figure: the wall time then includes the waits for a processor.
 without --jobs with --no-jobs-option: then only cat and its plain run).
 --before also times OLD/paycalc_a at --jobs 1 and the default in the same rounds,
 side by side with this build, and checks that it wrote the same sheets.
+--streamed also times the default with the sheets on standard output redirected
+into the file ("streamed"), as cat writes its copy: --out syncs the finished file to
+the disk before it takes its name, and on a fast run that sync is most of the time.
 """
 import argparse
 import filecmp
@@ -59,6 +62,7 @@ def main():
     parser.add_argument("--program")
     parser.add_argument("--no-jobs-option", action="store_true")
     parser.add_argument("--before")
+    parser.add_argument("--streamed", action="store_true")
     args = parser.parse_args()
     program = args.program or os.path.join(args.build, "apps", "paycalc_a")
     writer = os.path.join(args.build, "bench", "bench_batch_rows")
@@ -72,8 +76,12 @@ def main():
             subprocess.run([writer, f"--write-sheet={sheet}", f"--rows={rows}"], check=True)
         out = os.path.join(args.dir, "out.csv")
         kinds = [("cat", None), ("--jobs 1", 1)] + [(f"--jobs {j}", j) for j in args.jobs] + [("default", 0)]
+        if args.streamed:
+            kinds += [("streamed", 0)]
         if args.before:
             kinds += [("before -j1", 1), ("before", 0)]
+            if args.streamed:
+                kinds += [("before str.", 0)]
         if args.no_jobs_option:
             kinds = [("cat", None), ("default", 0)]
         times = {name: [] for name, _ in kinds}
@@ -84,6 +92,10 @@ def main():
                 if jobs is None:
                     with open(out, "wb") as sink:
                         seconds, cpu, peak = run(["cat", sheet], stdout=sink)
+                elif name in ("streamed", "before str."):
+                    which = args.before if name.startswith("before") else program
+                    with open(out + name.replace(" ", ""), "wb") as sink:
+                        seconds, cpu, peak = run([which, "--batch", sheet], stdout=sink)
                 else:
                     which = args.before if name.startswith("before") else program
                     argv = [which, "--batch", sheet, "--out", out + name.replace(" ", "")]
@@ -97,13 +109,15 @@ def main():
                 # page cache and slow the runs after them; the last round's two
                 # sheets are kept for the comparison.
                 written = out if jobs is None else out + name.replace(" ", "")
-                if round + 1 < args.runs or name not in ("--jobs 1", "default", "before"):
+                if round + 1 < args.runs or name not in ("--jobs 1", "default", "before", "streamed"):
                     os.remove(written)
         if not args.no_jobs_option and not filecmp.cmp(out + "--jobs1", out + "default", shallow=False):
             raise SystemExit("--jobs 1 and the default wrote different sheets")
         if args.before and not filecmp.cmp(out + "before", out + "default", shallow=False):
             raise SystemExit("the build before and this one wrote different sheets")
-        for name in ("--jobs1", "default", "before"):
+        if args.streamed and not filecmp.cmp(out + "streamed", out + "default", shallow=False):
+            raise SystemExit("the sheets streamed and those of --out differ")
+        for name in ("--jobs1", "default", "before", "streamed"):
             if os.path.exists(out + name):
                 os.remove(out + name)
         cat = statistics.median(times["cat"])
