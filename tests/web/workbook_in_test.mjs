@@ -154,7 +154,7 @@ describe('the browser reads a sheet as the desktop program does', () => {
     const dir = scratch('workbook-in-office');
     write(dir, 'staff.csv', utf8(csvOfRows(staffRows(120, 7))));
     for (const kind of ['xlsx', 'ods']) {
-      const r = spawnSync('/usr/bin/soffice', ['--headless', `-env:UserInstallation=file://${dir}/profile`, '--infilter=CSV:44,34,76', '--convert-to', kind, '--outdir', join(dir, 'out'), join(dir, 'staff.csv')], { timeout: 240000 });
+      const r = spawnSync('/usr/bin/soffice', ['--headless', `-env:UserInstallation=file://${dir}/profile`, '--infilter=CSV:44,34,76', '--convert-to', kind, '--outdir', join(dir, 'out'), join(dir, 'staff.csv')], { timeout: 240000, env: { ...process.env, HOME: dir } });
       assert.equal(r.status, 0, r.stderr?.toString());
       await agree(dir, `office.${kind}`, readFileSync(join(dir, 'out', `staff.${kind}`)));
     }
