@@ -161,10 +161,11 @@ export function checkOdsBook(archive) {
   const mimetype = archive.open('mimetype');
   if (mimetype.member) {
     let type = new Uint8Array(0);
+    // Its first 128 bytes, as many as a type can take.
     const fault = mimetype.member.read((chunk) => {
-      type = chunk.subarray(0, 128);
+      type = chunk;
       return false;
-    });
+    }, 128);
     if (fault) return fault;
     if (new TextDecoder('latin1').decode(type) !== OdsMimeType) {
       return `not a spreadsheet workbook (its type is not ${OdsMimeType})`;

@@ -31,16 +31,20 @@ export function hasAttribute(attributes, name) {
   return false;
 }
 
-// The desktop program's words for what saxes found (its message, and whether the
-// root element had ended by then).
-function wordsFor(message, afterRoot) {
+// The desktop program's words for what saxes found (its message, whether the root
+// element had ended by then, and whether the text ended inside a tag).
+function wordsFor(message, afterRoot, inTag) {
+  if (/XML declaration (is incomplete|must contain)|version number must|encoding value must|disallowed anywhere in XML declarations/.test(message)) {
+    return 'XML declaration not well-formed';
+  }
   if (afterRoot) return 'junk after document element';
-  if (/document must contain a root element|unclosed tag/.test(message)) return 'no element found';
+  if (/document must contain a root element|unclosed tag/.test(message)) return inTag ? 'unclosed token' : 'no element found';
   if (/unexpected close tag/.test(message)) return 'mismatched tag';
   if (/undefined entity/.test(message)) return 'undefined entity';
   if (/malformed character entity/.test(message)) return 'reference to invalid character number';
   if (/duplicate attribute/.test(message)) return 'duplicate attribute';
   if (/XML declaration must be at the start/.test(message)) return 'XML or text declaration not at start of entity';
+  if (/text data outside of root node/.test(message)) return 'syntax error';
   return 'not well-formed (invalid token)';
 }
 
@@ -52,9 +56,14 @@ class Stop extends Error {}
 function decoderFor(start) {
   if (start[0] === 0xff && start[1] === 0xfe) return { decoder: new TextDecoder('utf-16le', { fatal: true }) };
   if (start[0] === 0xfe && start[1] === 0xff) return { decoder: new TextDecoder('utf-16be', { fatal: true }) };
+  // Only a declaration that is well-formed names an encoding: saxes tells what is
+  // wrong with another.
   const head = String.fromCharCode(...start.subarray(0, 200));
-  const declaration = /^(?:\xef\xbb\xbf)?<\?xml[^>]*?encoding\s*=\s*["']([^"']*)["']/.exec(head);
-  const name = declaration ? declaration[1].toLowerCase() : 'utf-8';
+  const declaration =
+    /^(?:\xef\xbb\xbf)?<\?xml\s+version\s*=\s*(["'])[^"']*\1\s+encoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\2(?:\s+standalone\s*=\s*(["'])(?:yes|no)\4)?\s*\?>/.exec(
+      head,
+    );
+  const name = declaration ? declaration[3].toLowerCase() : 'utf-8';
   if (name === 'utf-8') return { decoder: new TextDecoder('utf-8', { fatal: true }) };
   if (name === 'iso-8859-1' || name === 'us-ascii') {
     const ascii = name === 'us-ascii';
@@ -90,11 +99,22 @@ export class XmlPart {
     this.rootClosed = false;
     this.depth = 0;
     this.tail = '';
+    this.pendingEnd = null;
+    this.inTag = false; // the text so far ends inside a tag
     const parser = new SaxesParser({ xmlns: false, position: true });
     this.parser = parser;
     parser.on('error', (error) => {
+      // saxes closes the elements a wrong end tag skips before it complains: they
+      // were never closed. Any other end tag before the fault was.
+      if (/unexpected close tag/.test(error.message)) this.pendingEnd = null;
+      try {
+        this.endPending();
+      } catch (stop) {
+        if (!(stop instanceof Stop)) throw stop;
+      }
       if (!this.fault) {
-        this.fault = `${partName}: not well-formed XML at line ${parser.line} (${wordsFor(error.message, this.rootClosed)})`;
+        const words = wordsFor(error.message, this.rootClosed, this.inTag);
+        this.fault = `${partName}: not well-formed XML at line ${parser.line} (${words})`;
       }
       throw new Stop();
     });
@@ -104,18 +124,22 @@ export class XmlPart {
         throw new Stop();
       }
     };
+    this.check = check;
     parser.on('opentag', (tag) => {
+      this.endPending();
       if (this.rootClosed) return;
       this.rootOpened = true;
       ++this.depth;
       events.start(localName(tag.name), tag.attributes);
       check();
     });
+    // An end tag is passed on at the next event, when saxes has not complained of it.
     parser.on('closetag', (tag) => {
-      this.closed(tag.name);
-      check();
+      this.endPending();
+      this.pendingEnd = tag.name;
     });
     const text = (t) => {
+      this.endPending();
       if (this.depth === 0) return;
       events.text(t);
       check();
@@ -124,9 +148,13 @@ export class XmlPart {
     parser.on('cdata', text);
   }
 
-  closed(name) {
+  endPending() {
+    const name = this.pendingEnd;
+    if (name === null) return;
+    this.pendingEnd = null;
     this.events.end(localName(name));
     if (--this.depth === 0) this.rootClosed = true;
+    this.check();
   }
 
   feed(bytes) {
@@ -157,6 +185,7 @@ export class XmlPart {
     if (this.write(text)) return this.fault;
     try {
       this.parser.close();
+      this.endPending();
     } catch (error) {
       if (!(error instanceof Stop)) throw error;
     }
@@ -183,7 +212,11 @@ export class XmlPart {
         }
         this.tail = seen.slice(-8);
       }
+      const open = text.lastIndexOf('<');
+      const close = text.lastIndexOf('>');
+      if (open >= 0 || close >= 0) this.inTag = open > close;
       this.parser.write(text);
+      this.endPending();
     } catch (error) {
       if (!(error instanceof Stop)) throw error;
     }
