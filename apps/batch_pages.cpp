@@ -2,57 +2,18 @@
 
 #include <sysexits.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include <utility>
 
-#include "font/glyph_table.h"
-#include "font/unicode_text.h"
+#include "batch_pdf_page.h"
 #include "platform/printer/pages_file.h"
 #include "platform/printer/print_job.h"
-#include "print/escp_page.h"
 
 namespace paycalc {
 namespace {
-
-// The screen as the tax sheet's hardcopy prints it: a pixel is 8 page units each
-// way (a column at 90 dots an inch, two dots at 180), a glyph's cell 8 by 16 pixels.
-constexpr int UnitsPerPixel = 8;
-constexpr int CellWidth = 8;
-constexpr int CellHeight = 16;
-
-struct UnitPoint {
-  int x;
-  int y;
-};
-// Where the screen's top-left pixel lands: after the hardcopy's first feed (ESC J
-// 180) and under its left margin (ESC l 2).
-const UnitPoint& ScreenOrigin() {
-  static const UnitPoint origin = [] {
-    EscpInterpreter paper;
-    paper.Feed(
-        std::span<const std::uint8_t>(std::initializer_list<std::uint8_t>{27, 'J', 180, 27, 'U', 1, 27, 'l', 2}));
-    return UnitPoint{paper.HeadX(), paper.HeadY()};
-  }();
-  return origin;
-}
-
-// The program's character code as the pages' text font: each code's Unicode, the
-// marks taking no cell.
-const PdfTextCodes& TextCodes() {
-  static const PdfTextCodes codes = [] {
-    PdfTextCodes table;
-    for (int code = 0; code < 256; ++code) {
-      const auto byte = static_cast<std::uint8_t>(code);
-      if (ClassOf(byte) == GlyphClass::NoGlyph) continue;
-      AppendCodesAsUnicode(table.unicode[byte], {&byte, 1});
-      table.advancing[byte] = ClassOf(byte) == GlyphClass::Advancing;
-    }
-    return table;
-  }();
-  return codes;
-}
 
 class PdfPages final : public PageOutput {
  public:
@@ -63,38 +24,16 @@ class PdfPages final : public PageOutput {
   }
   void EncodeWithText(std::span<const std::uint8_t> page, std::span<const PrintedGlyph> text,
                       std::vector<std::uint8_t>& encoded) const override {
-    // Each thread keeps its page's storage from page to page.
-    thread_local PdfPageContent content;
-    thread_local std::vector<PdfTextGlyph> glyphs;
-    glyphs.clear();
-    for (const PrintedGlyph& glyph : text)
-      glyphs.push_back(
-          {ScreenOrigin().x + glyph.x * UnitsPerPixel, ScreenOrigin().y + glyph.y * UnitsPerPixel, glyph.code});
-    EncodePdfPage(page, glyphs, TextCodes().advancing, {CellWidth * UnitsPerPixel, CellHeight * UnitsPerPixel},
-                  content);
-    const std::size_t start = encoded.size();
-    encoded.resize(start + sizeof(Size));
-    const Size size{content.widthUnits, content.heightUnits};
-    std::memcpy(encoded.data() + start, &size, sizeof size);
-    encoded.insert(encoded.end(), content.deflated.begin(), content.deflated.end());
+    EncodeBatchPdfPage(page, text, encoded);
   }
   int Write(std::span<const std::uint8_t> encoded) override {
-    Size size{};
-    std::memcpy(&size, encoded.data(), sizeof size);
-    page_.widthUnits = size.width;
-    page_.heightUnits = size.height;
-    page_.deflated.assign(encoded.begin() + sizeof size, encoded.end());
+    if (!DecodeBatchPdfPage(encoded, page_)) return Counted(EINVAL);
     return Counted(file_->Add(page_));
   }
   int Finish() override { return file_->Commit(); }
   std::string Where() const override { return path_; }
 
  private:
-  // The paper's size, carried before the page's deflated content.
-  struct Size {
-    int width;
-    int height;
-  };
   std::string path_;
   std::unique_ptr<PdfPagesFile> file_;
   PdfPageContent page_;
@@ -120,7 +59,7 @@ class PrinterPages final : public PageOutput {
 
 std::unique_ptr<PageOutput> OpenPdfPages(const std::string& path, PageOutputRefusal& refusal) {
   int error = 0;
-  auto file = PdfPagesFile::Create(path, error, TextCodes());
+  auto file = PdfPagesFile::Create(path, error, BatchPageTextCodes());
   if (!file) {
     refusal = {error, "cannot write the pages " + path + ": " + std::strerror(error)};
     return nullptr;

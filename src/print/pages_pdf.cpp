@@ -1,7 +1,5 @@
 #include "print/pages_pdf.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -12,6 +10,7 @@
 #include "print/escp_page.h"
 #include "print/escp_render.h"
 #include "print/escp_strokes.h"
+#include "print/page_deflate.h"
 
 namespace paycalc {
 namespace {
@@ -49,7 +48,6 @@ constexpr long PageObject(long page) { return FirstPageObject + 2 * page; }
 
 // A cross-reference entry has ten digits for the offset.
 constexpr std::uint64_t LargestOffset = 9'999'999'999ULL;
-constexpr int DeflateLevel = 1;
 // Empty columns in a string that make a new string start after them instead.
 constexpr long SplitGapColumns = 32;
 constexpr unsigned InkColour = 0x1A1A24;  // as the raster pictures of a page
@@ -235,36 +233,6 @@ void AppendText(std::string& text, std::span<const PdfTextGlyph> glyphs, const s
   text += ">Tj\nET\n";
 }
 
-// One compressor per thread, reset for each page instead of set up again.
-struct Compressor {
-  z_stream stream{};
-  bool ready = false;
-  // An 8 KB window and a small hash: a quarter of zlib's usual 256 KB a thread, for
-  // pages 2% larger (their runs of columns repeat within a few lines).
-  Compressor() {
-    ready = deflateInit2(&stream, DeflateLevel, Z_DEFLATED, WindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) == Z_OK;
-  }
-  static constexpr int WindowBits = 13;
-  static constexpr int MemoryLevel = 6;
-  ~Compressor() {
-    if (ready) deflateEnd(&stream);
-  }
-  Compressor(const Compressor&) = delete;
-  Compressor& operator=(const Compressor&) = delete;
-
-  bool Deflate(const std::string& text, std::vector<std::uint8_t>& out) {
-    if (!ready || deflateReset(&stream) != Z_OK) return false;
-    out.resize(deflateBound(&stream, static_cast<uLong>(text.size())));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) return false;
-    out.resize(stream.total_out);
-    return true;
-  }
-};
-
 }  // namespace
 
 void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
@@ -274,7 +242,6 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, PdfPageContent& out) {
 void EncodePdfPage(std::span<const std::uint8_t> stream, std::span<const PdfTextGlyph> glyphs,
                    const std::array<bool, 256>& advancing, PdfTextCells cells, PdfPageContent& out) {
   thread_local std::string text;
-  thread_local Compressor compressor;
   EscpInterpreter paper;
   out.widthUnits = paper.Current().widthUnits;
   out.heightUnits = paper.Current().heightUnits;
@@ -283,7 +250,7 @@ void EncodePdfPage(std::span<const std::uint8_t> stream, std::span<const PdfText
   paper.Feed(stream);
   page.Finish();
   AppendText(text, glyphs, advancing, cells);
-  if (!compressor.Deflate(text, out.deflated)) out.deflated.clear();
+  if (!DeflatePageContent(text, out.deflated)) out.deflated.clear();
 }
 
 PdfTextCodes PdfTextCodes::Ascii() {
