@@ -30,7 +30,7 @@ file(GLOB platform_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/
 list(APPEND web_sources ${platform_sources})
 # The parts that reach cairo, zlib, devices or the print spooler.
 list(FILTER web_sources EXCLUDE REGEX
-     "/(escp_render|page_files|pages_pdf|pages_file|png_encode|screenshot|print_job|printer_pages|printer_cups|printer_device|printer_file|printer_destination|printer_link|spooler_client|spooler_queue_state)\\.cpp$")
+     "/(escp_render|page_deflate|page_files|pages_pdf|pages_file|png_encode|screenshot|print_job|printer_pages|printer_cups|printer_device|printer_file|printer_destination|printer_link|spooler_client|spooler_queue_state)\\.cpp$")
 
 set(web_flags -fexceptions)
 add_library(paycalc_web STATIC ${web_sources})
@@ -53,10 +53,29 @@ foreach(edition IN LISTS PAYCALC_EDITIONS)
   set_target_properties(paycalc_${edition} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PAYCALC_SITE_DIR}
                         LINK_DEPENDS "${web_library};${logo}")
 endforeach()
+# The batch of a staff list for the staff-list page's workers: one module for the
+# three editions (the page names the edition of each run), the native batch and its
+# PDF pages as they are, the pages' compressor left to the browser.
+file(GLOB web_batch_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/batch/*.cpp)
+list(APPEND web_batch_sources ${PROJECT_SOURCE_DIR}/src/print/pages_pdf.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/spreadsheet/text_encoding.cpp ${PROJECT_SOURCE_DIR}/apps/batch_pdf_page.cpp
+     ${PROJECT_SOURCE_DIR}/apps/web_batch.cpp)
+set(web_batch_library ${PROJECT_SOURCE_DIR}/apps/web_batch.js)
+add_executable(paycalc_batch ${web_batch_sources})
+target_include_directories(paycalc_batch PRIVATE ${PROJECT_SOURCE_DIR}/apps)
+target_link_libraries(paycalc_batch PRIVATE paycalc_web)
+target_link_options(paycalc_batch PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH -sMODULARIZE
+  -sEXPORT_NAME=createPaycalcBatch -sENVIRONMENT=worker -sEXPORTED_FUNCTIONS=['_malloc','_free']
+  --js-library ${web_batch_library})
+set_target_properties(paycalc_batch PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${PAYCALC_SITE_DIR}
+                      LINK_DEPENDS "${web_batch_library}")
 # The page, its service worker and manifest, the icons and a favicon made of two.
 set(page_outputs "")
-foreach(file index.html sw.js manifest.webmanifest)
+foreach(file index.html sw.js manifest.webmanifest staff.html staff/staff_page.mjs staff/staff_run.mjs
+        staff/list_parts.mjs staff/batch_worker.js)
+  get_filename_component(folder ${PAYCALC_SITE_DIR}/${file} DIRECTORY)
   add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/apps/web/${file} ${PAYCALC_SITE_DIR}/${file}
     DEPENDS ${PROJECT_SOURCE_DIR}/apps/web/${file} VERBATIM)
   list(APPEND page_outputs ${PAYCALC_SITE_DIR}/${file})
