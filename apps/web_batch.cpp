@@ -104,12 +104,9 @@ class PagesToScript final : public BatchPages {
 
 Edition EditionOf(int letter) {
   switch (letter) {
-    case 'b':
-      return Edition::B;
-    case 'c':
-      return Edition::C;
-    default:
-      return Edition::A;
+    case 'b': return Edition::B;
+    case 'c': return Edition::C;
+    default: return Edition::A;
   }
 }
 
@@ -132,8 +129,7 @@ EMSCRIPTEN_KEEPALIVE int paycalc_batch_is_cp874(const char* start, std::size_t s
 // Runs the batch of the list's `size` bytes (cp874 when `cp874`, else UTF-8) in the
 // edition 'a', 'b' or 'c', with its pages when `withPages`; gives the batch's exit
 // status.
-EMSCRIPTEN_KEEPALIVE int paycalc_batch_run(const char* list, std::size_t size, int edition, int cp874,
-                                           int withPages) {
+EMSCRIPTEN_KEEPALIVE int paycalc_batch_run(const char* list, std::size_t size, int edition, int cp874, int withPages) {
   MemoryInput bytes(list, size);
   std::unique_ptr<DecodedInput> decoded;
   if (cp874 != 0) decoded = std::make_unique<DecodedInput>(bytes, std::string(), TextEncoding::Cp874);

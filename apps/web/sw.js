@@ -5,7 +5,9 @@
 'use strict';
 const kept = 'paycalc';
 // The larger icons are fetched by the browser itself when the page is installed.
-const shell = ['./', 'index.html', 'manifest.webmanifest', 'favicon.ico', 'icons/paycalc-32.png'];
+const shell = ['./', 'index.html', 'manifest.webmanifest', 'favicon.ico', 'icons/paycalc-32.png', 'staff.html',
+               'staff/staff_page.mjs', 'staff/staff_run.mjs', 'staff/list_parts.mjs', 'staff/batch_worker.js',
+               'paycalc_batch.js', 'paycalc_batch.wasm'];
 
 self.addEventListener('install', (event) => {
   self.skipWaiting();

@@ -6,8 +6,9 @@
 //   (the native programs) and PAYCALC_WORK (a folder for its files).
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { inflateSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
 
 import { serve } from '../../apps/web/serve.mjs';
@@ -104,12 +105,21 @@ function pdfPages(path) {
   return Number(/^Pages:\s+(\d+)/m.exec(info)[1]);
 }
 
-// The pages' dots: each page rasterised in grey at 60 dots an inch.
-function rasterise(path, name) {
-  const folder = join(work, `${name}-pages`);
-  mkdirSync(folder, { recursive: true });
-  execFileSync('pdftoppm', ['-r', '60', '-gray', path, join(folder, 'p')]);
-  return readdirSync(folder).sort().map((file) => readFileSync(join(folder, file)));
+// The pages' content streams, inflated, in the order of the file.
+function pageContents(pdf) {
+  const contents = [];
+  const text = pdf.toString('latin1');
+  const marker = /<< \/Length (\d+) \/Filter \/FlateDecode >>\nstream\n/g;
+  for (let found; (found = marker.exec(text));) {
+    const start = found.index + found[0].length;
+    contents.push(inflateSync(pdf.subarray(start, start + Number(found[1]))));
+  }
+  return contents;
+}
+
+// The dots of one page, rasterised in grey at 60 dots an inch.
+function dots(path, pageNumber) {
+  return execFileSync('pdftoppm', ['-r', '60', '-gray', '-f', String(pageNumber), '-l', String(pageNumber), path]);
 }
 
 describe('sheets of a CSV list', () => {
@@ -158,11 +168,17 @@ describe('printed pages', () => {
       const computed = Number(/rows computed: (\d+)/.exec(expected.summary)[1]);
       assert.equal(pdfPages(path), computed);
       assert.equal(pdfPages(expected.pdf), computed);
-      const webDots = rasterise(path, 'web');
-      const nativeDots = rasterise(expected.pdf, 'native');
-      assert.equal(webDots.length, nativeDots.length);
-      webDots.forEach((dots, i) => assert.ok(dots.equals(nativeDots[i]), `page ${i + 1}'s dots differ`));
-      const nativeBytes = readFileSync(expected.pdf).length;
+      // The same page streams (the same dots and text) for every page, whatever
+      // compressed them; a few pages rasterised from each file as the check of it.
+      const nativePdf = readFileSync(expected.pdf);
+      const webContents = pageContents(pdf);
+      const nativeContents = pageContents(nativePdf);
+      assert.equal(webContents.length, computed);
+      webContents.forEach((content, i) => assert.ok(content.equals(nativeContents[i]), `page ${i + 1} differs`));
+      for (const pageNumber of [1, 70, computed]) {
+        assert.ok(dots(path, pageNumber).equals(dots(expected.pdf, pageNumber)), `page ${pageNumber}'s dots differ`);
+      }
+      const nativeBytes = nativePdf.length;
       assert.ok(pdf.length <= 2 * nativeBytes, `${pdf.length} bytes against the native ${nativeBytes}`);
       assert.deepEqual(errors, []);
     } finally {
@@ -249,6 +265,24 @@ describe('a run', () => {
       await choose(page, small, { pages: false });
       assert.equal(await finished(page), 'done');
       assert.deepEqual(await download(page, 'sheets.csv'), native(small, 'a').sheets);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the way to the page', () => {
+  it('is beside the edition choice and on a running edition\'s bar, with its edition', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${origin}/index.html`);
+      assert.equal(await page.$eval('#staff-lists a', (a) => a.getAttribute('href')), 'staff.html');
+      await page.goto(`${origin}/index.html?edition=b`);
+      assert.equal(await page.$eval('#staff', (a) => a.getAttribute('href')), 'staff.html?edition=b');
+      await page.goto(`${origin}/staff.html?edition=c`);
+      await page.waitForFunction(() => document.body.dataset.staff === 'ready');
+      assert.equal(await page.$eval('input[name=edition]:checked', (input) => input.value), 'c');
     } finally {
       await context.close();
     }

@@ -213,6 +213,8 @@ drop.addEventListener('drop', (e) => {
   if (file && workers) start(file);
 });
 
+// Kept for offline use as the calculator's own files are.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 $('list').disabled = true;
 prepare().then(() => {
   $('list').disabled = false;
