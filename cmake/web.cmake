@@ -71,8 +71,8 @@ set_target_properties(paycalc_batch PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIREC
                       LINK_DEPENDS "${web_batch_library}")
 # The page, its service worker and manifest, the icons and a favicon made of two.
 set(page_outputs "")
-foreach(file index.html sw.js manifest.webmanifest staff.html staff/staff_page.mjs staff/staff_run.mjs
-        staff/list_parts.mjs staff/batch_worker.js)
+# The staff page's modules (staff/*.mjs) are copied with the workbook modules.
+foreach(file index.html sw.js manifest.webmanifest staff.html staff/batch_worker.js)
   get_filename_component(folder ${PAYCALC_SITE_DIR}/${file} DIRECTORY)
   add_custom_command(OUTPUT ${PAYCALC_SITE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}

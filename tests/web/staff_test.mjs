@@ -14,6 +14,7 @@ import { after, before, describe, it } from 'node:test';
 import { serve } from '../../apps/web/serve.mjs';
 import { launchBrowser } from './browser.mjs';
 import { cp874, staffList } from './staff_lists.mjs';
+import { odsOfRows, random, staffRows, xlsxOfRows } from './workbook_fixtures.mjs';
 
 const site = process.env.PAYCALC_SITE;
 const apps = process.env.PAYCALC_APPS;
@@ -151,6 +152,45 @@ describe('sheets of a CSV list', () => {
       });
     }
   }
+});
+
+describe('sheets of a workbook list', () => {
+  // Three thousand rows: more than one part of the list once it is CSV text.
+  const rows = staffRows(3000, 29);
+  const cases = [
+    ['xlsx', () => xlsxOfRows(rows, random(5))],
+    ['ods', () => odsOfRows(rows, random(6))],
+  ];
+  for (const [kind, make] of cases) {
+    it(`are the native program's from an .${kind} list, and a workbook of them is offered`, async () => {
+      const list = writeList(`list.${kind}`, make());
+      const expected = native(list, 'b');
+      const { context, page, errors } = await openPage('b');
+      try {
+        await choose(page, list, { pages: false });
+        assert.equal(await finished(page), 'done');
+        assert.deepEqual(await download(page, 'sheets.csv'), expected.sheets);
+        assert.deepEqual((await tableAsLines(page)).lines, expected.refusals);
+        const book = await download(page, 'sheets.xlsx');
+        assert.ok(book && book.subarray(0, 2).toString() === 'PK', 'no workbook of the sheets');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  it('that cannot be read gets the reader\'s reason', async () => {
+    const list = writeList('broken.xlsx', Buffer.from('PK\x03\x04 not really a workbook'));
+    const { context, page } = await openPage('a');
+    try {
+      await choose(page, list);
+      assert.equal(await finished(page), 'failed');
+      assert.match(await page.$eval('#message', (p) => p.textContent), /^broken\.xlsx: ./);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('printed pages', () => {
