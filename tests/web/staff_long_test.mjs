@@ -35,8 +35,9 @@ it('computes 100,000 rows with their pages', async () => {
   const list = join(work, 'staff-100000.csv');
   writeFileSync(list, staffList(100000));
   const out = join(work, 'native.csv');
-  const run = spawnSync(join(apps, 'paycalc_c'), ['--batch', list, '--out', out], { encoding: 'utf8' });
-  assert.equal(run.status, 1, run.stderr);
+  const run = spawnSync(join(apps, 'paycalc_c'), ['--batch', list, '--out', out],
+                        { encoding: 'utf8', maxBuffer: 256 << 20 });
+  assert.equal(run.status, 1, `${run.error || run.signal || run.status}: ${run.stderr.slice(-2000)}`);
   const computed = Number(/rows computed: (\d+)/.exec(run.stderr)[1]);
   const nativeSheets = readFileSync(out);
 

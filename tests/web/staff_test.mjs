@@ -45,8 +45,8 @@ function native(list, edition, { pages = false } = {}) {
   const out = `${list}.${edition}.native.csv`;
   const pdf = `${list}.${edition}.native.pdf`;
   const args = ['--batch', list, '--out', out, ...(pages ? ['--pages', pdf] : [])];
-  const run = spawnSync(join(apps, `paycalc_${edition}`), args, { encoding: 'utf8' });
-  assert.ok(run.status === 0 || run.status === 1, run.stderr);
+  const run = spawnSync(join(apps, `paycalc_${edition}`), args, { encoding: 'utf8', maxBuffer: 64 << 20 });
+  assert.ok(run.status === 0 || run.status === 1, `${run.error || run.signal || run.status}: ${run.stderr}`);
   const refusals = run.stderr.split('\n').filter((line) => line.startsWith('line '));
   const summary = run.stderr.split('\n').find((line) => line.startsWith('rows computed: '));
   return { sheets: readFileSync(out), refusals, summary, pdf: pages ? pdf : null };
@@ -144,6 +144,7 @@ describe('sheets of a CSV list', () => {
           assert.equal(table.count, expected.refusals.length);
           const summary = await page.$eval('#summary', (p) => p.textContent);
           assert.ok(summary.includes(expected.summary), summary);
+          assert.equal(summary.includes('read as cp874'), encoding === 'cp874', summary);
           assert.equal(await download(page, 'pages.pdf'), null);
           assert.deepEqual(errors, []);
         } finally {
@@ -279,6 +280,21 @@ describe('a run', () => {
       await choose(page, list);
       assert.equal(await finished(page), 'done');
       assert.deepEqual(requests, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('is made again in another edition chosen after the list', async () => {
+    const list = writeList('again.csv', staffList(300));
+    const { context, page } = await openPage('a');
+    try {
+      await choose(page, list, { pages: false });
+      assert.equal(await finished(page), 'done');
+      await page.click('input[name=edition][value=c]');
+      assert.equal(await finished(page), 'done');
+      assert.deepEqual(await download(page, 'sheets.csv'), native(list, 'c').sheets);
+      assert.match(page.url(), /[?]edition=c$/);
     } finally {
       await context.close();
     }

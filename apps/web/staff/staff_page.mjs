@@ -11,13 +11,18 @@ const asked = (params.get('edition') || '').toLowerCase();
 const editionInputs = [...document.querySelectorAll('input[name=edition]')];
 if (/^[abc]$/.test(asked)) for (const input of editionInputs) input.checked = input.value === asked;
 const edition = () => editionInputs.find((input) => input.checked).value;
+// Another edition computes the chosen list again in it.
 for (const input of editionInputs) {
-  input.addEventListener('change', () => history.replaceState(null, '', '?edition=' + edition()));
+  input.addEventListener('change', () => {
+    history.replaceState(null, '', '?edition=' + edition());
+    if (chosen && workers) start(chosen);
+  });
 }
 
 let workers = null;
 let workbookIn = null, workbookOut = null;
 let running = null;  // the run under way: {cancelled}
+let chosen = null;   // the list last chosen
 const links = [];
 
 // The batch module's script and the worker's, made into one script the workers
@@ -119,6 +124,7 @@ async function listBytes(file) {
 }
 
 async function start(file) {
+  chosen = file;
   if (running) running.cancelled = true;
   const run = { cancelled: false };
   running = run;
@@ -157,6 +163,7 @@ async function start(file) {
     const seconds = ((performance.now() - began) / 1000).toFixed(1);
     $('summary').textContent = `Edition ${edition().toUpperCase()}: rows computed: ${result.computed}, ` +
       `rows refused: ${result.refused} (${seconds} s).` +
+      (list.cp874 ? ' The list is not UTF-8 but is the Thai Windows code page: it was read as cp874.' : '') +
       (withPages && !result.pdf ? ' No row was computed: no pages.' : '');
     offer(result.sheets, 'sheets.csv', 'Sheets');
     if (workbookOut) {

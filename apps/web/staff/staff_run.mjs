@@ -83,7 +83,7 @@ export async function isCp874(workers, bytes) {
   await workers.start();
   const sample = bytes.slice(0, EncodingSampleBytes);
   const answer = await workers.computing[0].ask(
-    { type: 'probe', bytes: sample.buffer, whole: bytes.length <= EncodingSampleBytes }, 'probed', [sample.buffer]);
+    { type: 'probe', bytes: sample.buffer, whole: bytes.length < EncodingSampleBytes }, 'probed', [sample.buffer]);
   return answer.cp874;
 }
 
