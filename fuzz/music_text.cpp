@@ -14,7 +14,7 @@ using namespace paycalc;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   HeadlessHost host;
   InstallHost(&host);
-  MusicBase = 7000;
+  MusicBase() = 7000;
   BuildNoteTable();
   // Two texts in a row, split at the first newline, so that state carried from one
   // text into the next is covered too.

@@ -1,16 +1,13 @@
 #include "common/edition.h"
 
 #include "common/edition_traits.h"
+#include "common/session.h"
 
 namespace paycalc {
 
-namespace {
-// Each thread's own: a batch's threads draw pages of the run's edition.
-thread_local Edition current = Edition::A;
-}  // namespace
-
-void SetEdition(Edition edition) { current = edition; }
-Edition CurrentEdition() { return current; }
+// The thread's session keeps it: a batch's threads draw pages of the run's edition.
+void SetEdition(Edition edition) { TheSession().edition = edition; }
+Edition CurrentEdition() { return TheSession().edition; }
 char EditionLetter(Edition edition) { return TraitsOf(edition).letter; }
 
 }  // namespace paycalc

@@ -4,8 +4,6 @@
 
 namespace paycalc {
 
-bool MonoMode = false;
-
 namespace {
 
 void FillRect(int x1, int y1, int x2, int y2, std::uint8_t fill) {
@@ -23,8 +21,8 @@ void OutlineInset(int x1, int y1, int x2, int y2, int h, int v) { Screen().Recta
 }  // namespace
 
 void InitDisplay() {
-  MonoMode = TheHost().MonochromeAdapter();
-  if (MonoMode) {
+  MonoMode() = TheHost().MonochromeAdapter();
+  if (MonoMode()) {
     TheHost().EnterGraphics(720, 348);
   } else {
     TheHost().EnterGraphics(640, 480);
@@ -33,7 +31,7 @@ void InitDisplay() {
 }
 
 void SetColor(std::uint8_t colour) {
-  if (colour != 0 && MonoMode) colour = 15;
+  if (colour != 0 && MonoMode()) colour = 15;
   Screen().SetDrawColour(colour);
 }
 
@@ -67,7 +65,7 @@ void DrawFrameOnBlack(int x1, int y1, int x2, int y2) {
 }
 
 void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t lightEdge, std::uint8_t darkEdge) {
-  if (MonoMode) {
+  if (MonoMode()) {
     Screen().SetDrawColour(15);
     DrawFrame(x1, y1, x2, y2);
     OutlineInset(x1, y1, x2, y2, 4, 4);
@@ -89,7 +87,7 @@ void DrawPanel(int x1, int y1, int x2, int y2, std::uint8_t face, std::uint8_t l
 
 void DrawWindow(int x1, int y1, int x2, int y2, std::uint8_t border, std::uint8_t band, std::uint8_t rim,
                 std::uint8_t interior) {
-  if (MonoMode) {
+  if (MonoMode()) {
     DrawFrameOnBlack(x1, y1, x2, y2);
     OutlineInset(x1, y1, x2, y2, 1, 1);
     OutlineInset(x1, y1, x2, y2, 2, 2);

@@ -6,10 +6,18 @@
 
 #include <cstdint>
 
+#include "common/session.h"
+
 namespace paycalc {
 
+// The display's share of the session.
+struct DisplayShare {
+  static constexpr SessionShare share = SessionShare::Display;
+  bool monoMode = false;
+};
+
 // True when the display is the 720x348 monochrome adapter; fixed by InitDisplay.
-extern bool MonoMode;
+inline bool& MonoMode() { return SessionShareOf<DisplayShare>().monoMode; }
 
 // Detects the adapter, enters 640x480 16 colours (or 720x348 monochrome), fill
 // style solid in the current colour (white).

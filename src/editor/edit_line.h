@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/session.h"
 #include "common/short_text.h"
 #include "font/pair_rules.h"
 
@@ -31,6 +32,7 @@ void EditLine(EditMode mode, int x, int y, int rightLimit, ShortText& text, std:
 // The state of the field being edited, kept for the length of one call (and left as
 // it ended afterwards, so that a caller or a test can see where the cursor stood).
 struct EditorState {
+  static constexpr SessionShare share = SessionShare::Editor;  // the editor's share of the session
   EditMode mode = EditMode::FreeText;
   KeyboardState keyboard = KeyboardState::ProgramCodeKeyboard;
   int x = 0;  // cell in which the next code is drawn

@@ -19,7 +19,7 @@ namespace {
 std::uint8_t WaitForEnterOrEsc() {
   for (;;) {
     ReadKeyCodes();
-    if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Esc) return LastKeyChar;
+    if (LastKeyChar() == KeyChar::Enter || LastKeyChar() == KeyChar::Esc) return LastKeyChar();
   }
 }
 
@@ -45,14 +45,14 @@ void RunPayCalculation(SheetScreen showSheet) {
 }
 
 void ShowLastResult(SheetScreen showSheet) {
-  if (Person.monthlyPay == 0) {
+  if (Person().monthlyPay == 0) {
     ShowNoResultMessage();
     return;
   }
   DrawStoredFormPanel();
-  ShowFilledForm(Person);
+  ShowFilledForm(Person());
   // The last showing may have halved or capped it.
-  Person.deductionB = Person.deductionBEntered;
+  Person().deductionB = Person().deductionBEntered;
   showSheet();
 }
 
@@ -67,7 +67,7 @@ void ShowNoResultMessage() {
   DrawText(283, 195, texts::NoResultEnterHint);
   do {
     ReadKeyCodes();
-  } while (LastKeyChar != KeyChar::Enter);
+  } while (LastKeyChar() != KeyChar::Enter);
 }
 
 }  // namespace paycalc

@@ -99,13 +99,13 @@ void EnterAmount(EntryField field, Answer (*rule)(const ShortText&, Amount), Amo
                  TimedMessage limitMessage = TimedMessage::NotANumber) {
   ShortText typed;
   const Answer answer = AskAmount(field, rule, ruleArgument, limitMessage, typed);
-  StoreAnswer(Person, field, typed, answer.value);
+  StoreAnswer(Person(), field, typed, answer.value);
 }
 
 // A choice field: its hint window while it is typed, a beep for anything but one of
 // its digits, and the chosen code's caption in place of the digit.
 void EnterChoice(EntryField field, const ChoiceHint& hint, int choices) {
-  SaveScreenRect(ScreenSaveB, hint.x1, hint.y1, hint.x2, hint.y2);
+  SaveScreenRect(ScreenSaveB(), hint.x1, hint.y1, hint.x2, hint.y2);
   DrawWindow(hint.x1, hint.y1, hint.x2, hint.y2, 7, 15, 0, 0);
   SetColor(11);
   DrawText(hint.textX, hint.textY, *hint.text);
@@ -117,11 +117,11 @@ void EnterChoice(EntryField field, const ChoiceHint& hint, int choices) {
       Overdraw(field, typed);
       continue;
     }
-    RestoreScreenRect(ScreenSaveB, hint.x1, hint.y1);
+    RestoreScreenRect(ScreenSaveB(), hint.x1, hint.y1);
     Overdraw(field, typed);
-    StoreAnswer(Person, field, typed, answer.value);
+    StoreAnswer(Person(), field, typed, answer.value);
     const ShortText caption =
-        field == EntryField::FamilyStatus ? StatusCaption(Person.familyStatus) : SpouseCaption(Person.spouseCode);
+        field == EntryField::FamilyStatus ? StatusCaption(Person().familyStatus) : SpouseCaption(Person().spouseCode);
     SetColor(FieldColour);
     DrawText(FieldValueX, LayoutOf(field).baseline, caption);
     return;
@@ -136,13 +136,13 @@ int TimedMessageMs() { return TraitsOf(CurrentEdition()).messageWaitMs; }
 
 void ShowTimedMessage(TimedMessage message) {
   const TimedMessageLayout at = LayoutOf(message);
-  SaveScreenRect(ScreenSaveB, at.saveX1, at.saveY1, at.saveX2, at.saveY2);
+  SaveScreenRect(ScreenSaveB(), at.saveX1, at.saveY1, at.saveX2, at.saveY2);
   DrawWindow(at.panelX1, at.panelY1, at.panelX2, at.panelY2, 7, 15, 0, 11);
   SetColor(1);
   DrawText(at.captionX, at.captionY, *MessageCaptions[static_cast<std::size_t>(message)]);
   // Keys pressed meanwhile stay waiting for the field that is asked next.
   PauseMs(TimedMessageMs(), PauseKind::HoldsUser);
-  RestoreScreenRect(ScreenSaveB, at.saveX1, at.saveY1);
+  RestoreScreenRect(ScreenSaveB(), at.saveX1, at.saveY1);
 }
 
 void ReadAmountField(const ShortText& typed, bool& accepted, Amount& value) {
@@ -165,7 +165,7 @@ ShortText EnterGrade() {
     const ShortText typed = TypeAnswer(EntryField::Grade);
     if (IsSingleZero(typed)) return typed;
     const Answer answer = CheckGradeAnswer(typed);
-    Person.grade = static_cast<std::int16_t>(Int(answer.value).Raw() / Amount::Scale);
+    Person().grade = static_cast<std::int16_t>(Int(answer.value).Raw() / Amount::Scale);
     if (answer.Accepted()) return typed;
     AlertBeep();
     ShowTimedMessage(TimedMessage::GradeOutOfRange);
@@ -174,26 +174,26 @@ ShortText EnterGrade() {
 }
 
 void EnterPersonData(const ShortText& gradeText) {
-  Person.gradeText = gradeText;
-  const std::int16_t grade = Person.grade;
+  Person().gradeText = gradeText;
+  const std::int16_t grade = Person().grade;
 
-  SaveScreenRect(ScreenSaveA, 320, 140, 612, 325);
+  SaveScreenRect(ScreenSaveA(), 320, 140, 612, 325);
   ShowLadderView(grade);
   ShortText payTyped;
   const Answer pay = AskAmount(EntryField::Pay, PayRule, grade, TimedMessage::PayNotOnLadder, payTyped);
-  RestoreScreenRect(ScreenSaveA, 320, 140);
-  StoreAnswer(Person, EntryField::Pay, payTyped, pay.value);
+  RestoreScreenRect(ScreenSaveA(), 320, 140);
+  StoreAnswer(Person(), EntryField::Pay, payTyped, pay.value);
 
-  Person.allowanceText.clear();
-  Person.monthlyAllowance = 0;
+  Person().allowanceText.clear();
+  Person().monthlyAllowance = 0;
   if (AsksAllowance(grade)) EnterAmount(EntryField::Allowance, AnyAmountRule, 0);
 
   EnterChoice(EntryField::FamilyStatus, StatusHintWindow, FamilyStatusChoices);
-  if (AsksSpouseCode(Person.familyStatus)) EnterChoice(EntryField::SpouseCode, SpouseHintWindow, SpouseCodeChoices);
-  if (AsksDependants(Person.familyStatus)) {
+  if (AsksSpouseCode(Person().familyStatus)) EnterChoice(EntryField::SpouseCode, SpouseHintWindow, SpouseCodeChoices);
+  if (AsksDependants(Person().familyStatus)) {
     EnterAmount(EntryField::Dependants, DependantsRule, 0, TimedMessage::TooManyDependants);
-    if (AsksHigherRate(Person.dependantsText))
-      EnterAmount(EntryField::HigherRate, HigherRateRule, Person.dependants, TimedMessage::TooManyHigherRate);
+    if (AsksHigherRate(Person().dependantsText))
+      EnterAmount(EntryField::HigherRate, HigherRateRule, Person().dependants, TimedMessage::TooManyHigherRate);
   }
   EnterAmount(EntryField::DeductionA, DeductionRule, DeductionACap);
   EnterAmount(EntryField::DeductionB, DeductionRule, DeductionBCap);

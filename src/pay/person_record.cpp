@@ -2,6 +2,6 @@
 
 namespace paycalc {
 
-void ResetPersonRecord() { Person = PersonRecord{}; }
+void ResetPersonRecord() { Person() = PersonRecord{}; }
 
 }  // namespace paycalc

@@ -1,7 +1,7 @@
 // The record of the one person being worked on: what was typed on the form and the
-// numbers taken from it. There is exactly one, `Person`, on each thread (the
-// dialogue's; a batch's threads each print persons of their own); it outlives every
-// screen.
+// numbers taken from it. There is exactly one, `Person()`, in each thread's session
+// (the dialogue's; a batch's threads each print persons of their own); it outlives
+// every screen.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "common/amount.h"
+#include "common/session.h"
 #include "common/short_text.h"
 
 namespace paycalc {
@@ -74,13 +75,20 @@ struct PersonRecord {
   Amount monthlyTax;
 };
 
-inline thread_local PersonRecord Person;
+// The person's share of the session: the record and the name.
+struct PersonShare {
+  static constexpr SessionShare share = SessionShare::Person;
+  PersonRecord record;
+  ShortText name;
+};
+
+inline PersonRecord& Person() { return SessionShareOf<PersonShare>().record; }
 
 // The name of the person of the current calculation, at most 35 codes; empty at
 // start-up, replaced by every name entry; "0" means the entry was cancelled. The
 // printout reads it.
 inline constexpr std::size_t PersonNameCapacity = 35;
-inline thread_local ShortText PersonName;
+inline ShortText& PersonName() { return SessionShareOf<PersonShare>().name; }
 
 // Empties every text and sets every number and code to 0, the figures the tax sheet
 // keeps between showings (the fund total and the monthly tax) included.

@@ -4,18 +4,15 @@
 
 namespace paycalc {
 
-std::vector<std::uint8_t> ScreenSaveA;
-std::vector<std::uint8_t> ScreenSaveB;
-
 void AllocateScreenSaves() {
   const std::size_t size = Framebuffer::ImageSize(0, 0, 320, 300);
-  ScreenSaveA.assign(size, 0);
-  ScreenSaveB.assign(size, 0);
+  ScreenSaveA().assign(size, 0);
+  ScreenSaveB().assign(size, 0);
 }
 
 void ReleaseScreenSaves() {
-  std::vector<std::uint8_t>().swap(ScreenSaveA);
-  std::vector<std::uint8_t>().swap(ScreenSaveB);
+  std::vector<std::uint8_t>().swap(ScreenSaveA());
+  std::vector<std::uint8_t>().swap(ScreenSaveB());
 }
 
 void SaveScreenRect(std::vector<std::uint8_t>& buffer, int x1, int y1, int x2, int y2) {

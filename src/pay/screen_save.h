@@ -6,10 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/session.h"
+
 namespace paycalc {
 
-extern std::vector<std::uint8_t> ScreenSaveA;
-extern std::vector<std::uint8_t> ScreenSaveB;
+// The saved screens' share of the session.
+struct ScreenSaveShare {
+  static constexpr SessionShare share = SessionShare::ScreenSaves;
+  std::vector<std::uint8_t> a;
+  std::vector<std::uint8_t> b;
+};
+
+inline std::vector<std::uint8_t>& ScreenSaveA() { return SessionShareOf<ScreenSaveShare>().a; }
+inline std::vector<std::uint8_t>& ScreenSaveB() { return SessionShareOf<ScreenSaveShare>().b; }
 
 // Start-up allocates both; the normal exit releases them.
 void AllocateScreenSaves();

@@ -39,7 +39,7 @@ void ShowHelp() {
 
   do {
     ReadKeyCodes();
-  } while (LastKeyChar != KeyChar::Enter);
+  } while (LastKeyChar() != KeyChar::Enter);
 }
 
 }  // namespace paycalc

@@ -13,10 +13,6 @@
 
 namespace paycalc {
 
-int MenuItem = 1;
-std::uint8_t MenuChoice = 0;
-ShortText StatusText;
-
 namespace {
 
 constexpr std::size_t StatusTextCapacity = 135;
@@ -59,9 +55,9 @@ void DrawStatusLine(int item) {
   SetColor(7);
   DrawFilledFrame(4, 447, 635, 477);
   SetColor(0);
-  StatusText = texts::StatusTexts[EditionIndex(CurrentEdition())][static_cast<std::size_t>(item - 1)];
-  StatusText.truncate(StatusTextCapacity);
-  DrawText(CentredX(StatusWidth(item)), 457, StatusText);
+  StatusText() = texts::StatusTexts[EditionIndex(CurrentEdition())][static_cast<std::size_t>(item - 1)];
+  StatusText().truncate(StatusTextCapacity);
+  DrawText(CentredX(StatusWidth(item)), 457, StatusText());
   SetWhite();
 }
 
@@ -89,7 +85,7 @@ void DrawHeader() {
   DrawText(553, 425, AsciiText(" F1 "));
   SetColor(11);
   DrawText(588, 425, AsciiText("-Help"));
-  DrawStatusLine(MenuItem);
+  DrawStatusLine(MenuItem());
 }
 
 void ShowMainMenu() {
@@ -97,8 +93,8 @@ void ShowMainMenu() {
   ClearScreen();
   SetBackgroundColour(1);
   DrawHeader();
-  MenuChoice = 0;
-  int current = MenuItem;
+  MenuChoice() = 0;
+  int current = MenuItem();
   DrawButton(current, true);
   DrawMenuCaptions();
   ShowHighlighted(current);
@@ -106,15 +102,15 @@ void ShowMainMenu() {
     SetColor(7);
     RunClock(260, 10);
     ReadKeyCodes();
-    if (LastKeyScan == Scan::F1) {
-      MenuChoice = Scan::F1;
-      MenuItem = current;
-    } else if (LastKeyScan == Scan::Left) {
+    if (LastKeyScan() == Scan::F1) {
+      MenuChoice() = Scan::F1;
+      MenuItem() = current;
+    } else if (LastKeyScan() == Scan::Left) {
       MoveHighlight(current, -1);
-    } else if (LastKeyScan == Scan::Right) {
+    } else if (LastKeyScan() == Scan::Right) {
       MoveHighlight(current, +1);
     }
-    if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Esc || LastKeyScan == Scan::F1) break;
+    if (LastKeyChar() == KeyChar::Enter || LastKeyChar() == KeyChar::Esc || LastKeyScan() == Scan::F1) break;
   }
   ShowHighlightedChoice(0, 0, -1, -1);
   DrawFilledFrame(4, 2, 635, 33);
@@ -122,12 +118,12 @@ void ShowMainMenu() {
   DrawText(15, 14, texts::ShortCaption);
   DrawText(445, 14, texts::Title);
   DrawText(446, 14, texts::Title);
-  if (LastKeyChar == KeyChar::Esc) {
-    MenuItem = current;
-    MenuChoice = '3';
-  } else if (LastKeyChar == KeyChar::Enter) {
-    MenuItem = current;
-    MenuChoice = static_cast<std::uint8_t>('0' + current);
+  if (LastKeyChar() == KeyChar::Esc) {
+    MenuItem() = current;
+    MenuChoice() = '3';
+  } else if (LastKeyChar() == KeyChar::Enter) {
+    MenuItem() = current;
+    MenuChoice() = static_cast<std::uint8_t>('0' + current);
   }
 }
 

@@ -10,7 +10,7 @@ void RunHelpChoice() { ShowHelp(); }
 // An empty name is not a cancel: the calculation runs with it.
 void RunNewPersonChoice() {
   EnterPersonName();
-  if (PersonName != AsciiText("0")) RunPayCalculation(ShowTaxSheet);
+  if (PersonName() != AsciiText("0")) RunPayCalculation(ShowTaxSheet);
 }
 void RunLastResultChoice() { ShowLastResult(ShowTaxSheet); }
 

@@ -29,7 +29,7 @@ void DrawHint(int cells, const ShortText& hint) {
 std::uint8_t WaitForEnterOrSpace() {
   for (;;) {
     ReadKeyCodes();
-    if (LastKeyChar == KeyChar::Enter || LastKeyChar == KeyChar::Space) return LastKeyChar;
+    if (LastKeyChar() == KeyChar::Enter || LastKeyChar() == KeyChar::Space) return LastKeyChar();
   }
 }
 
@@ -90,7 +90,7 @@ void EnterPersonName() {
     }
   }
   name.truncate(StoredNameCodes);
-  PersonName = name;
+  PersonName() = name;
 }
 
 }  // namespace paycalc

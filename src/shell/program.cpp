@@ -50,7 +50,7 @@ void AskToExit() {
   for (;;) {
     const KeyStroke key = WaitKey();
     if (key.ch == KeyChar::Enter) {
-      MenuChoice = '1';
+      MenuChoice() = '1';
       return;
     }
     if (key.ch == KeyChar::Esc) return;
@@ -73,14 +73,14 @@ void RunMainLoop() {
   do {
     ShowMainMenu();
     ClearToBlack(538, 420, 630, 445);
-    switch (MenuChoice) {
+    switch (MenuChoice()) {
       case Scan::F1: RunHelpChoice(); break;
       case '1': RunNewPersonChoice(); break;
       case '2': RunLastResultChoice(); break;
       case '3': AskToExit(); break;
       default: break;
     }
-  } while (MenuChoice != '3');
+  } while (MenuChoice() != '3');
 }
 
 int RunProgram(const std::string& firstArgument) {

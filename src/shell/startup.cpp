@@ -16,7 +16,7 @@ void StartUp(const std::string& firstArgument) {
   // what they cannot deliver on the service path, so no handler is installed.
   // Ctrl-Break never reaches the program: the hosts deliver Ctrl+C and
   // Ctrl+Break as ordinary keys or not at all.
-  PersonName.clear();
+  PersonName().clear();
   InitDisplay();
   SetFullViewport();
   ClearScreen();
@@ -29,7 +29,7 @@ void StartUp(const std::string& firstArgument) {
   DrawPanel(122, 140, 524, 380, 13, 11, 3);
   DrawLogo();
   PlayStartTune(StartTuneCount(firstArgument.c_str()));
-  MenuItem = 1;
+  MenuItem() = 1;
   ResetPersonRecord();
 }
 

@@ -7,15 +7,6 @@
 
 namespace paycalc {
 
-std::array<std::uint16_t, NoteTableSize> NoteTable{};
-
-std::uint8_t MusicOctave = 3;
-std::uint8_t MusicLength = 4;
-std::uint8_t MusicTempo = 120;
-std::uint8_t MusicMode = 7;
-std::uint8_t MusicOctaveShift = 0;
-std::int16_t MusicBase = 7000;
-
 namespace {
 
 constexpr double SemitoneRatio = 1.0594630943596712;
@@ -36,7 +27,7 @@ char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 }  // namespace
 
 void BuildNoteTable() {
-  NoteTable.fill(0);
+  NoteTable().fill(0);
   // One running frequency climbs semitone by semitone from the lowest A; each
   // natural is taken where its letter falls and its sharp one step later, and the
   // last G is carried up two semitones to the next group's A.
@@ -49,16 +40,16 @@ void BuildNoteTable() {
         ++semitone;
       }
       const std::size_t natural = static_cast<std::size_t>(7 * group + letter + 1);
-      NoteTable[natural] = static_cast<std::uint16_t>(Rnd(hz));
-      NoteTable[natural + SharpOffset] = static_cast<std::uint16_t>(Rnd(hz * SemitoneRatio));
+      NoteTable()[natural] = static_cast<std::uint16_t>(Rnd(hz));
+      NoteTable()[natural + SharpOffset] = static_cast<std::uint16_t>(Rnd(hz * SemitoneRatio));
     }
     hz *= SemitoneRatio * SemitoneRatio;
   }
-  MusicOctaveShift = 0;
-  MusicOctave = 3;
-  MusicLength = 4;
-  MusicTempo = 120;
-  MusicMode = 7;
+  MusicOctaveShift() = 0;
+  MusicOctave() = 3;
+  MusicLength() = 4;
+  MusicTempo() = 120;
+  MusicMode() = 7;
 }
 
 MusicReader::MusicReader(std::string_view text) : text_(text.substr(0, std::min(text.size(), MusicTextLimit))) {
@@ -87,9 +78,9 @@ std::int16_t MusicReader::ReadDots(std::int16_t base) {
 // Reads the rest of a note after its letter. False when the note has no place in
 // the note table (an octave beyond it) and is skipped.
 bool MusicReader::Note(char letter, MusicEvent& event) {
-  std::uint8_t length = MusicLength;
+  std::uint8_t length = MusicLength();
   const int letterNumber = letter - 'A' + 1;
-  int index = 7 * MusicOctave + letterNumber;
+  int index = 7 * MusicOctave() + letterNumber;
   if (letter == 'A' || letter == 'B') index += 7;  // A and B come from the next group
   // An octave above the table: the natural's place would run into the sharps.
   const bool inTable = index <= LastNatural;
@@ -107,13 +98,13 @@ bool MusicReader::Note(char letter, MusicEvent& event) {
     const std::uint8_t given = ReadNumber();
     if (given != 0) length = given;
   }
-  const std::int16_t base = ReadDots(MusicBase);
+  const std::int16_t base = ReadDots(MusicBase());
 
-  if (!inTable || MusicTempo == 0 || length == 0) return false;
-  const std::uint16_t hz = NoteTable[static_cast<std::size_t>(index)];
+  if (!inTable || MusicTempo() == 0 || length == 0) return false;
+  const std::uint16_t hz = NoteTable()[static_cast<std::size_t>(index)];
 
-  const std::int16_t total = Wrap16(Rnd(240.0 * base / MusicTempo / length));
-  const std::int16_t sounding = Wrap16(static_cast<long long>(MusicMode) * total);
+  const std::int16_t total = Wrap16(Rnd(240.0 * base / MusicTempo() / length));
+  const std::int16_t sounding = Wrap16(static_cast<long long>(MusicMode()) * total);
   const long long on = Rnd(sounding / 8.0);
   event.kind = MusicEvent::Kind::Note;
   event.hz = hz;
@@ -125,9 +116,9 @@ bool MusicReader::Note(char letter, MusicEvent& event) {
 // Reads a rest after its P. False for a rest without a length, which is skipped.
 bool MusicReader::Rest(MusicEvent& event) {
   const std::uint8_t length = ReadNumber();
-  const std::int16_t base = ReadDots(MusicBase);
-  if (length == 0 || MusicTempo == 0) return false;
-  const std::int16_t ms = Wrap16(static_cast<long long>(240 / length) * (base / MusicTempo));
+  const std::int16_t base = ReadDots(MusicBase());
+  if (length == 0 || MusicTempo() == 0) return false;
+  const std::int16_t ms = Wrap16(static_cast<long long>(240 / length) * (base / MusicTempo()));
   event.kind = MusicEvent::Kind::Rest;
   event.hz = 0;
   event.onMs = 0;
@@ -151,16 +142,16 @@ MusicEvent MusicReader::Next() {
         break;
       case 'L': {
         const std::uint8_t n = ReadNumber();
-        if (n != 0) MusicLength = n;
+        if (n != 0) MusicLength() = n;
         break;
       }
-      case 'O': MusicOctave = static_cast<std::uint8_t>(ReadNumber() + MusicOctaveShift); break;
+      case 'O': MusicOctave() = static_cast<std::uint8_t>(ReadNumber() + MusicOctaveShift()); break;
       case 'T': {
         const std::uint8_t n = ReadNumber();
-        if (n != 0) MusicTempo = n;
+        if (n != 0) MusicTempo() = n;
         break;
       }
-      case 'S': MusicOctaveShift = ReadNumber(); break;
+      case 'S': MusicOctaveShift() = ReadNumber(); break;
       case 'P':
         if (Rest(event)) return event;
         break;
@@ -168,9 +159,9 @@ MusicEvent MusicReader::Next() {
         // M and the next character are taken together; only S, N and L in upper
         // case change the articulation.
         const char mode = text_[pos_++];
-        if (mode == 'S') MusicMode = 6;
-        if (mode == 'N') MusicMode = 7;
-        if (mode == 'L') MusicMode = 8;
+        if (mode == 'S') MusicMode() = 6;
+        if (mode == 'N') MusicMode() = 7;
+        if (mode == 'L') MusicMode() = 8;
         break;
       }
       case '$': done_ = true; break;

@@ -2,8 +2,8 @@
 // commands for length (L), octave (O), octave shift (S), tempo (T), rests (P) and
 // articulation (MS, MN, ML), played on the speaker.
 //
-// The player state is static and survives between texts, so a command in one text
-// affects the texts played after it. BuildNoteTable restores the defaults.
+// The player state is the session's and survives between texts, so a command in one
+// text affects the texts played after it. BuildNoteTable restores the defaults.
 #pragma once
 
 #include <array>
@@ -12,19 +12,33 @@
 #include <string>
 #include <string_view>
 
+#include "common/session.h"
+
 namespace paycalc {
 
-// Frequencies in Hz: naturals at 1..56, sharps at 61..116 (a semitone above the
-// natural 60 places lower); the rest stays 0. Groups of seven start on A.
 inline constexpr std::size_t NoteTableSize = 121;
-extern std::array<std::uint16_t, NoteTableSize> NoteTable;
 
-extern std::uint8_t MusicOctave;       // current octave
-extern std::uint8_t MusicLength;       // length of a note that gives none (4 = quarter)
-extern std::uint8_t MusicTempo;        // tempo: a note lasts 240 x MusicBase / tempo / length ms
-extern std::uint8_t MusicMode;         // eighths of a note's time that sound (6, 7, 8)
-extern std::uint8_t MusicOctaveShift;  // added to every octave the O command sets
-extern std::int16_t MusicBase;         // base duration of the timing formulas
+// The player's share of the session.
+struct PlayerShare {
+  static constexpr SessionShare share = SessionShare::Player;
+  // Frequencies in Hz: naturals at 1..56, sharps at 61..116 (a semitone above the
+  // natural 60 places lower); the rest stays 0. Groups of seven start on A.
+  std::array<std::uint16_t, NoteTableSize> noteTable{};
+  std::uint8_t octave = 3;       // current octave
+  std::uint8_t length = 4;       // length of a note that gives none (4 = quarter)
+  std::uint8_t tempo = 120;      // tempo: a note lasts 240 x base / tempo / length ms
+  std::uint8_t mode = 7;         // eighths of a note's time that sound (6, 7, 8)
+  std::uint8_t octaveShift = 0;  // added to every octave the O command sets
+  std::int16_t base = 7000;      // base duration of the timing formulas
+};
+
+inline std::array<std::uint16_t, NoteTableSize>& NoteTable() { return SessionShareOf<PlayerShare>().noteTable; }
+inline std::uint8_t& MusicOctave() { return SessionShareOf<PlayerShare>().octave; }
+inline std::uint8_t& MusicLength() { return SessionShareOf<PlayerShare>().length; }
+inline std::uint8_t& MusicTempo() { return SessionShareOf<PlayerShare>().tempo; }
+inline std::uint8_t& MusicMode() { return SessionShareOf<PlayerShare>().mode; }
+inline std::uint8_t& MusicOctaveShift() { return SessionShareOf<PlayerShare>().octaveShift; }
+inline std::int16_t& MusicBase() { return SessionShareOf<PlayerShare>().base; }
 
 // Fills NoteTable by repeated multiplication with the semitone ratio and resets
 // octave 3, length 4, tempo 120, mode 7, shift 0. MusicBase is left alone.

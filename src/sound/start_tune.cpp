@@ -22,7 +22,7 @@ bool StoppedByKey() {
 }  // namespace
 
 void PlayStartTune(int /*count*/) {
-  MusicBase = StartTuneBase;
+  MusicBase() = StartTuneBase;
   BuildNoteTable();
   PlayMusic("T180");
   PlayMusic(StartTunePhraseA);

@@ -3,13 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "common/session.h"
 #include "platform/platform.h"
 
 namespace paycalc {
 namespace {
 
-// Bytes sent through the service and not yet handed over.
-std::vector<std::uint8_t> PendingServiceBytes;
+// The channel's share of the session: bytes sent through the service and not yet
+// handed over.
+struct PrinterChannelShare {
+  static constexpr SessionShare share = SessionShare::PrinterChannel;
+  std::vector<std::uint8_t> pending;
+};
+
+std::vector<std::uint8_t>& PendingServiceBytes() { return SessionShareOf<PrinterChannelShare>().pending; }
 
 // Only LPT1 is attached; other ports answer as an empty port does: not selected,
 // timed out.
@@ -17,7 +24,7 @@ constexpr std::uint8_t AbsentPortStatus = PrinterStatus::NoAnswer;
 
 }  // namespace
 
-void OpenPrinterChannel() { PendingServiceBytes.clear(); }
+void OpenPrinterChannel() { PendingServiceBytes().clear(); }
 
 void WritePrinterChannel(std::span<const std::uint8_t> bytes) {
   FlushPrinterBytes();
@@ -47,7 +54,7 @@ std::uint8_t PrinterPortCall(std::uint8_t function, int printer) {
 }
 
 void SendPrinterBytes(std::span<const std::uint8_t> bytes) {
-  PendingServiceBytes.insert(PendingServiceBytes.end(), bytes.begin(), bytes.end());
+  PendingServiceBytes().insert(PendingServiceBytes().end(), bytes.begin(), bytes.end());
 }
 
 void SendPrinterBytes(std::initializer_list<std::uint8_t> bytes) {
@@ -55,9 +62,9 @@ void SendPrinterBytes(std::initializer_list<std::uint8_t> bytes) {
 }
 
 void FlushPrinterBytes() {
-  if (PendingServiceBytes.empty()) return;
-  TheHost().Printer().PrintBytes(PendingServiceBytes.data(), PendingServiceBytes.size());
-  PendingServiceBytes.clear();
+  if (PendingServiceBytes().empty()) return;
+  TheHost().Printer().PrintBytes(PendingServiceBytes().data(), PendingServiceBytes().size());
+  PendingServiceBytes().clear();
 }
 
 namespace {

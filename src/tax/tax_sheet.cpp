@@ -72,7 +72,7 @@ void KeepSheetFigures(PersonRecord& person, const TaxSheetFigures& figures, Edit
   person.monthlyTax = figures.monthlyTax;
 }
 
-void DrawTaxSheet(SheetLook look) { DrawTaxSheet(look, Person); }
+void DrawTaxSheet(SheetLook look) { DrawTaxSheet(look, Person()); }
 
 void DrawTaxSheet(SheetLook look, PersonRecord& person) {
   const Edition edition = CurrentEdition();

@@ -45,7 +45,7 @@ std::uint8_t WaitForSheetKey() {
 
 }  // namespace
 
-void DrawPrintLayout() { DrawPrintLayout(Person, PersonName); }
+void DrawPrintLayout() { DrawPrintLayout(Person(), PersonName()); }
 
 void DrawPrintLayout(PersonRecord& person, const ShortText& name) {
   ClearScreen();

@@ -62,7 +62,7 @@ namespace {
 
 // checkedLength: the length the file had when it was checked (0: not checked).
 void DrawPictureFile(int x, int y, const std::string& fileName, std::uint8_t colour, std::size_t checkedLength) {
-  if (MonoMode) colour = MonoLitColour;
+  if (MonoMode()) colour = MonoLitColour;
   const FileData file = ReadPictureFile(fileName, PictureReadLimit);
   const std::span<const std::uint8_t> bytes = file.bytes;
   if (bytes.size() < checkedLength) {

@@ -214,14 +214,14 @@ TEST_F(TextDrawTest, EmptyTextDrawsNothingAndLeavesTheColour) {
 TEST_F(TextDrawTest, DrawsInTheCallersColourAndLeavesIt) {
   for (bool mono : {false, true}) {
     SCOPED_TRACE(mono ? "MonoMode" : "colour");
-    MonoMode = mono;
+    MonoMode() = mono;
     Blank();
     Screen().SetDrawColour(5);  // not remapped to 15 in MonoMode: the colour is kept as noted
     DrawText(X, Y, Codes({'H', 183, 207, 225, 'g'}));
     EXPECT_EQ(Screen().DrawColour(), 5);
     for (auto p : Screen().Pixels()) ASSERT_TRUE(p == 0 || p == 5);
   }
-  MonoMode = false;
+  MonoMode() = false;
 }
 
 TEST_F(TextDrawTest, DrawsSomethingOnceTheArtworkIsThere) {

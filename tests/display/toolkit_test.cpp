@@ -32,13 +32,13 @@ void ExpectProbes(Toolkit& t, std::initializer_list<Probe> probes, const char* w
 }
 
 TEST_F(Toolkit, InitDisplayChoosesTheModeAndSolidWhiteFill) {
-  EXPECT_FALSE(MonoMode);
+  EXPECT_FALSE(MonoMode());
   EXPECT_EQ(Fb().Width(), 640);
   EXPECT_EQ(Fb().Height(), 480);
   EXPECT_TRUE(Fb().FillIsSolid());
   EXPECT_EQ(Fb().FillColour(), 15);
   StartMono();
-  EXPECT_TRUE(MonoMode);
+  EXPECT_TRUE(MonoMode());
   EXPECT_EQ(Fb().Width(), 720);
   EXPECT_EQ(Fb().Height(), 348);
 }
@@ -176,11 +176,11 @@ TEST_F(Toolkit, ShapesReachingPastTheMonoScreenAreClipped) {
 TEST_F(Toolkit, ReadKeyCodesKeepsCharacterAndScanCode) {
   Host().QueueScript("{F1}{KP4}");
   ReadKeyCodes();
-  EXPECT_EQ(LastKeyChar, 0);
-  EXPECT_EQ(LastKeyScan, 59);
+  EXPECT_EQ(LastKeyChar(), 0);
+  EXPECT_EQ(LastKeyScan(), 59);
   ReadKeyCodes();
-  EXPECT_EQ(LastKeyChar, '4');
-  EXPECT_EQ(LastKeyScan, 75);
+  EXPECT_EQ(LastKeyChar(), '4');
+  EXPECT_EQ(LastKeyScan(), 75);
 }
 
 }  // namespace

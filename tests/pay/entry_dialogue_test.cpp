@@ -14,8 +14,8 @@ constexpr int MessageMs = 20000;
 
 TEST_F(EntryTest, GradeZeroCancelsAndAsksNothingElse) {
   EXPECT_EQ(Calculate("0{Enter}"), -1);
-  EXPECT_TRUE(Person.gradeText.empty());
-  EXPECT_EQ(Person.grade, 0);
+  EXPECT_TRUE(Person().gradeText.empty());
+  EXPECT_EQ(Person().grade, 0);
   EXPECT_EQ(Host().Tones().size(), 0u);
   EXPECT_TRUE(Host().ScriptDone());
   EXPECT_NE(Pixel(400, 160), 15);  // no ladder view (its title bar is white)
@@ -23,8 +23,8 @@ TEST_F(EntryTest, GradeZeroCancelsAndAsksNothingElse) {
 
 TEST_F(EntryTest, EmptyAnswersAreAskedAgainWithoutASound) {
   Calculate("{Enter}{Enter}1{Enter}{Enter}7260{Enter}");
-  EXPECT_EQ(Person.grade, 1);
-  EXPECT_EQ(Person.monthlyPay, Amount(7260));
+  EXPECT_EQ(Person().grade, 1);
+  EXPECT_EQ(Person().monthlyPay, Amount(7260));
   EXPECT_EQ(Host().Tones().size(), 0u);
   EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::FamilyStatus).baseline);
 }
@@ -34,7 +34,7 @@ TEST_F(EntryTest, RefusedGradesBeepShowTheMessageAndLeaveNoTrace) {
   for (const char* grade : {"00", "12", "-1", "1."}) {
     Restart();
     Calculate(std::string(grade) + "{Enter}1{Enter}");
-    EXPECT_EQ(Person.grade, 1) << grade;
+    EXPECT_EQ(Person().grade, 1) << grade;
     EXPECT_EQ(AlertBeeps(), 1) << grade;
     EXPECT_EQ(Host().NowMs(), AlertMs + MessageMs) << grade;
     // The message's rectangle is restored and the refused grade drawn over.
@@ -67,7 +67,7 @@ TEST_F(EntryTest, TimedMessagesStandOnTheirPanels) {
 TEST_F(EntryTest, KeysTypedDuringAMessageWaitForTheNextField) {
   // The whole answer is already waiting while the message stands.
   Calculate("12{Enter}{burst}1{Enter}{end}");
-  EXPECT_EQ(Person.grade, 1);
+  EXPECT_EQ(Person().grade, 1);
 }
 
 TEST_F(EntryTest, EditionCWaitsTwentyMillisecondsLonger) {
@@ -93,8 +93,8 @@ TEST_F(EntryTest, PayOfGradeOne) {
     Restart();
     // A refused pay is followed by 7260.
     Calculate(std::string("1{Enter}") + c.pay + "{Enter}" + (c.alertBeeps ? "7260{Enter}" : ""));
-    EXPECT_EQ(Person.monthlyPay, c.stored) << c.pay;
-    EXPECT_EQ(Person.payText.Text(), AsciiText(c.alertBeeps ? "7260" : c.pay)) << c.pay;
+    EXPECT_EQ(Person().monthlyPay, c.stored) << c.pay;
+    EXPECT_EQ(Person().payText.Text(), AsciiText(c.alertBeeps ? "7260" : c.pay)) << c.pay;
     EXPECT_EQ(AlertBeeps(), c.alertBeeps) << c.pay;
     EXPECT_EQ(Host().NowMs(), c.alertBeeps * (AlertMs + MessageMs)) << c.pay;
     EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::FamilyStatus).baseline) << c.pay;
@@ -115,15 +115,15 @@ TEST_F(EntryTest, LadderViewStaysUntilThePayIsAcceptedAndIsThenRestored) {
 TEST_F(EntryTest, AllowanceIsAskedAboveGradeFiveOnly) {
   Calculate("5{Enter}9040{Enter}");
   EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::FamilyStatus).baseline);
-  EXPECT_TRUE(Person.allowanceText.empty());
+  EXPECT_TRUE(Person().allowanceText.empty());
   Restart();
   Calculate("6{Enter}11120{Enter}");
   EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::Allowance).baseline);
   Restart();
   Calculate("6{Enter}11120{Enter}-5{Enter}.{Enter}250.5{Enter}");
   EXPECT_EQ(AlertBeeps(), 2);
-  EXPECT_EQ(Person.monthlyAllowance, Amount::Decimal(2505, 1));
-  EXPECT_EQ(Person.allowanceText.Text(), AsciiText("250.5"));
+  EXPECT_EQ(Person().monthlyAllowance, Amount::Decimal(2505, 1));
+  EXPECT_EQ(Person().allowanceText.Text(), AsciiText("250.5"));
 }
 
 TEST_F(EntryTest, FamilyStatusPaths) {
@@ -144,22 +144,22 @@ TEST_F(EntryTest, FamilyStatusPaths) {
     Restart();
     // The script ends at the confirmation, which waits for Enter or Esc.
     EXPECT_EQ(Calculate(std::string("1{Enter}6980{Enter}") + p.answers), 0) << p.answers;
-    EXPECT_EQ(Person.familyStatus, p.status) << p.answers;
-    EXPECT_EQ(Person.spouseCode, p.spouse) << p.answers;
-    EXPECT_EQ(Person.spouseText.Text(), AsciiText(p.spouseText)) << p.answers;
-    EXPECT_EQ(Person.dependantsText.Text(), AsciiText(p.dependantsText)) << p.answers;
-    EXPECT_EQ(Person.higherRateText.Text(), AsciiText(p.higherRateText)) << p.answers;
-    EXPECT_EQ(Person.deductionA, Amount(100)) << p.answers;
-    EXPECT_EQ(Person.deductionB, Amount(200)) << p.answers;
-    EXPECT_EQ(Person.deductionBEntered, Amount(200)) << p.answers;
+    EXPECT_EQ(Person().familyStatus, p.status) << p.answers;
+    EXPECT_EQ(Person().spouseCode, p.spouse) << p.answers;
+    EXPECT_EQ(Person().spouseText.Text(), AsciiText(p.spouseText)) << p.answers;
+    EXPECT_EQ(Person().dependantsText.Text(), AsciiText(p.dependantsText)) << p.answers;
+    EXPECT_EQ(Person().higherRateText.Text(), AsciiText(p.higherRateText)) << p.answers;
+    EXPECT_EQ(Person().deductionA, Amount(100)) << p.answers;
+    EXPECT_EQ(Person().deductionB, Amount(200)) << p.answers;
+    EXPECT_EQ(Person().deductionBEntered, Amount(200)) << p.answers;
     EXPECT_EQ(Host().Tones().size(), 0u) << p.answers;
   }
 }
 
 TEST_F(EntryTest, WrongChoiceDigitsOnlyBeep) {
   Calculate("1{Enter}6980{Enter}0{Enter}4{Enter}2{Enter}3{Enter}2{Enter}");
-  EXPECT_EQ(Person.familyStatus, 2);
-  EXPECT_EQ(Person.spouseCode, 2);
+  EXPECT_EQ(Person().familyStatus, 2);
+  EXPECT_EQ(Person().spouseCode, 2);
   EXPECT_EQ(AlertBeeps(), 3);
   EXPECT_EQ(Host().NowMs(), 3 * AlertMs);  // no message waits
   EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::Dependants).baseline);
@@ -187,32 +187,32 @@ TEST_F(EntryTest, DependantCounts) {
   // 4 is too many; 0 skips the higher-rate count.
   Calculate("1{Enter}6980{Enter}3{Enter}4{Enter}0{Enter}");
   EXPECT_EQ(AlertBeeps(), 1);
-  EXPECT_EQ(Person.dependants, Amount(0));
+  EXPECT_EQ(Person().dependants, Amount(0));
   EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::DeductionA).baseline);
   Restart();
   Calculate("1{Enter}6980{Enter}3{Enter}-{Enter}.{Enter}2{Enter}3{Enter}2{Enter}");
   EXPECT_EQ(AlertBeeps(), 3);
   EXPECT_EQ(Host().NowMs(), 3 * (AlertMs + MessageMs));
-  EXPECT_EQ(Person.dependants, Amount(2));
-  EXPECT_EQ(Person.higherRateDependants, Amount(2));
+  EXPECT_EQ(Person().dependants, Amount(2));
+  EXPECT_EQ(Person().higherRateDependants, Amount(2));
 }
 
 TEST_F(EntryTest, DeductionsAreCappedSilentlyAndKeepTheirTypedText) {
   Calculate("1{Enter}6980{Enter}1{Enter}-5{Enter}15000{Enter}.{Enter}60000{Enter}");
   EXPECT_EQ(AlertBeeps(), 2);  // only the -5 and the lone point
-  EXPECT_EQ(Person.deductionA, Amount(10000));
-  EXPECT_EQ(Person.deductionAText.Text(), AsciiText("15000"));
-  EXPECT_EQ(Person.deductionB, Amount(50000));
-  EXPECT_EQ(Person.deductionBEntered, Amount(50000));
-  EXPECT_EQ(Person.deductionBText.Text(), AsciiText("60000"));
+  EXPECT_EQ(Person().deductionA, Amount(10000));
+  EXPECT_EQ(Person().deductionAText.Text(), AsciiText("15000"));
+  EXPECT_EQ(Person().deductionB, Amount(50000));
+  EXPECT_EQ(Person().deductionBEntered, Amount(50000));
+  EXPECT_EQ(Person().deductionBText.Text(), AsciiText("60000"));
 }
 
 TEST_F(EntryTest, ScreenSavesHoldTheLargestRectangle) {
-  EXPECT_EQ(ScreenSaveA.size(), Framebuffer::ImageSize(0, 0, 320, 300));
-  EXPECT_GE(ScreenSaveB.size(), Framebuffer::ImageSize(320, 140, 612, 325));
+  EXPECT_EQ(ScreenSaveA().size(), Framebuffer::ImageSize(0, 0, 320, 300));
+  EXPECT_GE(ScreenSaveB().size(), Framebuffer::ImageSize(320, 140, 612, 325));
   ReleaseScreenSaves();
-  EXPECT_TRUE(ScreenSaveA.empty());
-  EXPECT_TRUE(ScreenSaveB.empty());
+  EXPECT_TRUE(ScreenSaveA().empty());
+  EXPECT_TRUE(ScreenSaveB().empty());
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ TEST_F(EntryTest, EnterAtTheConfirmationShowsTheSheetInEveryEdition) {
     SetEdition(e.edition);
     // Enter confirms; the second Enter leaves the tax sheet.
     EXPECT_EQ(Calculate(std::string(GradeEleven) + "{Enter}{Enter}"), -1);
-    EXPECT_EQ(Person.monthlyTax, e.monthlyTax);
-    EXPECT_EQ(Person.deductionB, Amount(25000));  // halved by the sheet
-    EXPECT_EQ(Person.deductionBEntered, Amount(50000));
+    EXPECT_EQ(Person().monthlyTax, e.monthlyTax);
+    EXPECT_EQ(Person().deductionB, Amount(25000));  // halved by the sheet
+    EXPECT_EQ(Person().deductionBEntered, Amount(50000));
     EXPECT_EQ(Pixel(615, 95), 11);  // the sheet's title bar
     EXPECT_EQ(Host().Tones().size(), 0u);
   }
@@ -37,20 +37,20 @@ TEST_F(EntryTest, ConfirmationIgnoresOtherKeysSilently) {
   EXPECT_EQ(Calculate(std::string(SharedDeduction) + "a{Space}{F1}{Up}5"), 0);
   Shot("entry-confirmation");
   EXPECT_EQ(Host().Tones().size(), 0u);
-  EXPECT_EQ(Person.monthlyPay, Amount(6980));  // still waiting at the confirmation
+  EXPECT_EQ(Person().monthlyPay, Amount(6980));  // still waiting at the confirmation
   EXPECT_NE(Pixel(615, 95), 11);
 }
 
 TEST_F(EntryTest, EscAtTheConfirmationStartsAgainFromAnEmptyRecord) {
   EXPECT_EQ(Calculate(std::string(SharedDeduction) + "{Esc}"), 0);
   EXPECT_EQ(AskedBaseline(), LayoutOf(EntryField::Grade).baseline);
-  EXPECT_EQ(Person.monthlyPay, Amount(0));
-  EXPECT_TRUE(Person.payText.empty());
-  EXPECT_EQ(Person.spouseCode, 0);
+  EXPECT_EQ(Person().monthlyPay, Amount(0));
+  EXPECT_TRUE(Person().payText.empty());
+  EXPECT_EQ(Person().spouseCode, 0);
   Restart();
   EXPECT_EQ(Calculate(std::string(SharedDeduction) + "{Esc}" + GradeEleven + "{Enter}{Enter}"), -1);
-  EXPECT_EQ(Person.grade, 11);
-  EXPECT_EQ(Person.monthlyTax, Amount(3026));
+  EXPECT_EQ(Person().grade, 11);
+  EXPECT_EQ(Person().monthlyTax, Amount(3026));
 }
 
 TEST_F(EntryTest, LastResultBeforeAnyPersonShowsTheNoResultMessage) {
@@ -65,12 +65,12 @@ TEST_F(EntryTest, LastResultBeforeAnyPersonShowsTheNoResultMessage) {
 
 TEST_F(EntryTest, LastResultShowsThePersonWithDeductionBAsEntered) {
   ASSERT_EQ(Calculate(std::string(SharedDeduction) + "{Enter}{Enter}"), -1);
-  EXPECT_EQ(Person.deductionB, Amount(15000));
+  EXPECT_EQ(Person().deductionB, Amount(15000));
   for (int showing = 0; showing < 2; ++showing) {
     ClearScreen();  // as the main screen does between the menu's choices
     EXPECT_EQ(LastResult("{Enter}"), -1);
     // Halved once from the amount entered, not again from the last showing.
-    EXPECT_EQ(Person.deductionB, Amount(15000));
+    EXPECT_EQ(Person().deductionB, Amount(15000));
   }
   EXPECT_EQ(AlertBeeps(), 0);
   EXPECT_EQ(Pixel(615, 95), 11);
@@ -87,7 +87,7 @@ TEST_F(EntryTest, LastResultAfterACancelledGradeHasNothingToShow) {
 
 TEST_F(EntryTest, APersonPaidZeroReachesTheSheetButNotTheLastResult) {
   ASSERT_EQ(Calculate("1{Enter}00{Enter}1{Enter}0{Enter}0{Enter}{Enter}{Enter}"), -1);
-  EXPECT_EQ(Person.payText.Text(), AsciiText("00"));
+  EXPECT_EQ(Person().payText.Text(), AsciiText("00"));
   EXPECT_EQ(Pixel(615, 95), 11);
   EXPECT_EQ(LastResult("{Enter}"), -1);
   EXPECT_EQ(AlertBeeps(), 1);

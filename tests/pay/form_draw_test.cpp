@@ -176,7 +176,7 @@ TEST_F(FormDrawing, FilledFormShowsTheTextsAsTypedAndTheCodeCaptions) {
 TEST_F(FormDrawing, ResetRecordShowsOnlyLabelsAndSuffixes) {
   ResetPersonRecord();
   DrawStoredFormPanel();
-  ShowFilledForm(Person);
+  ShowFilledForm(Person());
   const std::vector<std::uint8_t> drawn = Fb().Pixels();
 
   ClearScreen();

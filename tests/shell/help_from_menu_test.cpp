@@ -51,7 +51,7 @@ TEST_F(HelpFromMenu, EnterReturnsToTheMenuWithTheSameItem) {
   EXPECT_TRUE(helpShown);
   EXPECT_TRUE(Host().ScriptDone());
   EXPECT_FALSE(HelpTitleShown());
-  EXPECT_EQ(MenuItem, 2);
+  EXPECT_EQ(MenuItem(), 2);
   EXPECT_EQ(Pixel(MenuButtonX1[2] + 20, 38), 8);  // item 2's button is pressed
   EXPECT_EQ(Pixel(MenuButtonX1[1] + 20, 38), 15);
 }

@@ -15,7 +15,7 @@ class MainMenu : public testing::HeadlessTest {
     HeadlessTest::SetUp();
     SetEdition(Edition::A);
     EnterGraphics();
-    MenuItem = 1;
+    MenuItem() = 1;
   }
   // The button of an item is pressed when its top bevel is dark grey.
   int PressedItem() {
@@ -41,11 +41,11 @@ class MenuKeys : public MainMenu, public ::testing::WithParamInterface<MenuCase>
 
 TEST_P(MenuKeys, SetItemAndChoice) {
   const MenuCase& c = GetParam();
-  MenuItem = c.startItem;
+  MenuItem() = c.startItem;
   Host().QueueScript(c.keys);
   ASSERT_EQ(RunUntilEnd([] { ShowMainMenu(); }), -1) << c.keys;
-  EXPECT_EQ(MenuItem, c.item) << c.keys;
-  EXPECT_EQ(MenuChoice, c.choice) << c.keys;
+  EXPECT_EQ(MenuItem(), c.item) << c.keys;
+  EXPECT_EQ(MenuChoice(), c.choice) << c.keys;
   EXPECT_EQ(PressedItem(), c.item) << c.keys;
 }
 
@@ -77,7 +77,7 @@ TEST_F(MainMenu, EachMoveRedrawsTheStatusLineForTheNewItem) {
   std::vector<std::uint8_t> afterMove;
   Host().OnSnap([&](const std::string&) { afterMove = Fb().Pixels(); });
   RunUntilEnd([] { ShowMainMenu(); });
-  EXPECT_EQ(StatusText, texts::StatusTexts[0][1]);
+  EXPECT_EQ(StatusText(), texts::StatusTexts[0][1]);
   EXPECT_EQ(StatusWidth(2), 40);
 }
 

@@ -28,7 +28,7 @@ class NameEntryTest : public HeadlessTest {
     Start({});
     EnterGraphics();
     SetBackgroundColour(1);
-    PersonName = AsciiText("stale");
+    PersonName() = AsciiText("stale");
     snaps.clear();
     Host().OnSnap([this](const std::string& name) { snaps[name] = Fb().Pixels(); });
   }
@@ -51,18 +51,18 @@ class NameEntryTest : public HeadlessTest {
 
 TEST_F(NameEntryTest, ZeroAndEmptyReturnAtOnceWithoutConfirmation) {
   EXPECT_EQ(Enter("Q{Enter}"), -1);
-  EXPECT_EQ(PersonName, AsciiText("0"));
+  EXPECT_EQ(PersonName(), AsciiText("0"));
   Restart();
   EXPECT_EQ(Enter("{Enter}"), -1);
-  EXPECT_TRUE(PersonName.empty());
+  EXPECT_TRUE(PersonName().empty());
 }
 
 TEST_F(NameEntryTest, ConfirmationWaitsForEnterAndIgnoresOtherKeys) {
   EXPECT_EQ(Enter(std::string(TypeSomchai) + "{Esc}{F1}a"), 0);
-  EXPECT_EQ(PersonName, AsciiText("stale"));  // nothing stored yet
+  EXPECT_EQ(PersonName(), AsciiText("stale"));  // nothing stored yet
   Restart();
   EXPECT_EQ(Enter(std::string(TypeSomchai) + "{Esc}{F1}a{Enter}"), -1);
-  EXPECT_EQ(PersonName, Somchai);
+  EXPECT_EQ(PersonName(), Somchai);
   EXPECT_TRUE(Host().Tones().empty());
 }
 
@@ -70,7 +70,7 @@ TEST_F(NameEntryTest, EditOfferShowsThePointerAndEnterKeepsTheName) {
   EXPECT_EQ(Enter(std::string(TypeSomchai) + "{Space}{snap offer}{Esc}{F2}{Enter}{snap again}{Enter}"), -1);
   EXPECT_EQ(SnapPixel("offer", 188, 225), 3);  // the block pointer between label and name
   EXPECT_NE(SnapPixel("again", 188, 225), 3);  // removed; the confirmation asked again
-  EXPECT_EQ(PersonName, Somchai);
+  EXPECT_EQ(PersonName(), Somchai);
 }
 
 TEST_F(NameEntryTest, EmptyRetypeBringsTheOldNameBackInWhite) {
@@ -79,15 +79,15 @@ TEST_F(NameEntryTest, EmptyRetypeBringsTheOldNameBackInWhite) {
   EXPECT_FALSE(AnyPixel(193, 219, 240, 232, 14));  // the yellow first typing is gone
   Restart();
   EXPECT_EQ(Enter(std::string(TypeSomchai) + "{Space}{Space}{Enter}{Enter}"), -1);
-  EXPECT_EQ(PersonName, Somchai);
+  EXPECT_EQ(PersonName(), Somchai);
 }
 
 TEST_F(NameEntryTest, RetypedNameReplacesTheOldOne) {
   EXPECT_EQ(Enter(std::string(TypeSomchai) + "{Space}{Space}Q{Enter}{Enter}"), -1);
-  EXPECT_EQ(PersonName, AsciiText("0"));  // the menu then skips the calculation
+  EXPECT_EQ(PersonName(), AsciiText("0"));  // the menu then skips the calculation
   Restart();
   EXPECT_EQ(Enter(std::string("kp{Enter}{Space}{Space}") + TypeSomchai + "{Enter}"), -1);
-  EXPECT_EQ(PersonName, Somchai);
+  EXPECT_EQ(PersonName(), Somchai);
 }
 
 TEST_F(NameEntryTest, LongNamesAreStoredAsTheirFirst35Codes) {
@@ -95,10 +95,10 @@ TEST_F(NameEntryTest, LongNamesAreStoredAsTheirFirst35Codes) {
   std::string keys;
   for (int i = 0; i < 25; ++i) keys += "db";
   EXPECT_EQ(Enter(keys + "{Enter}{Enter}"), -1);
-  ASSERT_EQ(PersonName.size(), 35u);
-  EXPECT_EQ(PersonName[0], 161);
-  EXPECT_EQ(PersonName[1], 218);
-  EXPECT_EQ(PersonName[34], 161);
+  ASSERT_EQ(PersonName().size(), 35u);
+  EXPECT_EQ(PersonName()[0], 161);
+  EXPECT_EQ(PersonName()[1], 218);
+  EXPECT_EQ(PersonName()[34], 161);
 }
 
 TEST_F(NameEntryTest, WindowGeometry) {

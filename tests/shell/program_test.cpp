@@ -52,27 +52,27 @@ TEST_F(Program, EscShowsTheExitQuestionWithItsBeep) {
 TEST_F(Program, EnterInTheExitQuestionReturnsToTheMenuWithTheSameItem) {
   Run("{Space}{Right}{Esc}{Enter}");
   EXPECT_FALSE(ExitQuestionShown());
-  EXPECT_EQ(MenuItem, 2);
+  EXPECT_EQ(MenuItem(), 2);
   EXPECT_EQ(Pixel(MenuButtonX1[2] + 20, 38), 8);  // item 2 pressed again
 }
 
 TEST_F(Program, OnlyEscInTheExitQuestionEnds) {
   // Item 3 and Enter asks; keys other than Enter and Esc do nothing there.
   EXPECT_EQ(Run("{Space}{Left}{Enter}{F1}{Space}x{Enter}{Enter}{Esc}"), 0);
-  EXPECT_EQ(MenuItem, 3);
+  EXPECT_EQ(MenuItem(), 3);
   EXPECT_EQ(AlertBeeps(), 2);
 }
 
 TEST_F(Program, EnterDuringTheTunesLastPhraseSelectsTheHighlightedItem) {
   // Phrases A, B and A take 54754 ms; at 60 s the last phrase is playing.
   Run("{wait 60000}{Enter}");
-  EXPECT_EQ(MenuChoice, '1');
-  EXPECT_EQ(MenuItem, 1);
+  EXPECT_EQ(MenuChoice(), '1');
+  EXPECT_EQ(MenuItem(), 1);
 }
 
 TEST_F(Program, EnterDuringAnEarlierPhraseIsTakenByTheTune) {
   Run("{wait 20000}{Enter}");
-  EXPECT_EQ(MenuChoice, 0);  // the menu is still waiting for its first key
+  EXPECT_EQ(MenuChoice(), 0);  // the menu is still waiting for its first key
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::string RandomKey(std::mt19937& random) {
 // The answer that the field the form is asking for accepts, judged from what the
 // record holds so far ("" when every field is answered).
 std::string AcceptedAnswer() {
-  const PersonRecord& p = Person;
+  const PersonRecord& p = Person();
   const int status = p.statusText.Text().empty() ? 0 : p.statusText.Text()[0] - '0';
   if (p.grade < 1 || p.grade > 11) return "0";
   if (p.payText.Text().empty()) {
@@ -76,10 +76,10 @@ class Soak : public testing::HeadlessTest, public ::testing::WithParamInterface<
   bool ExitQuestionShown() { return Pixel(320, 125) == 14 && Pixel(320, 200) == 6 && Pixel(170, 113) == 7; }
 
   void CheckCapacities() {
-    ASSERT_LE(PersonName.size(), PersonNameCapacity);
-    ASSERT_LE(StatusText.size(), 135u);
-    ASSERT_GE(MenuItem, 1);
-    ASSERT_LE(MenuItem, 3);
+    ASSERT_LE(PersonName().size(), PersonNameCapacity);
+    ASSERT_LE(StatusText().size(), 135u);
+    ASSERT_GE(MenuItem(), 1);
+    ASSERT_LE(MenuItem(), 3);
   }
 };
 

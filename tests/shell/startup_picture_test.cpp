@@ -94,7 +94,7 @@ TEST_F(StartUpPicture, KeyInAnEarlierPhraseIsConsumed) {
     // The tune stops, the menu never sees the key: the run ends in its wait.
     Run(script);
     EXPECT_FALSE(ExitQuestionShown());
-    EXPECT_EQ(MenuChoice, 0);
+    EXPECT_EQ(MenuChoice(), 0);
     EXPECT_LT(Host().NowMs(), 2 * 18640 + 17474);
   }
 }

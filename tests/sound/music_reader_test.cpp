@@ -16,7 +16,7 @@ using Kind = MusicEvent::Kind;
 class MusicReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MusicBase = 7000;
+    MusicBase() = 7000;
     BuildNoteTable();
   }
 
@@ -43,15 +43,15 @@ TEST_F(MusicReaderTest, NoteTableMatchesEqualTemperamentFromA27_5) {
     for (int letter = 0; letter < 7; ++letter) {
       const double a = 27.5 * std::pow(2.0, group);
       const std::size_t natural = static_cast<std::size_t>(7 * group + letter + 1);
-      EXPECT_EQ(NoteTable[natural], std::lround(a * std::pow(2.0, Semitones[letter] / 12.0)))
+      EXPECT_EQ(NoteTable()[natural], std::lround(a * std::pow(2.0, Semitones[letter] / 12.0)))
           << "group " << group << " letter " << letter;
-      EXPECT_EQ(NoteTable[natural + 60], std::lround(a * std::pow(2.0, (Semitones[letter] + 1) / 12.0)))
+      EXPECT_EQ(NoteTable()[natural + 60], std::lround(a * std::pow(2.0, (Semitones[letter] + 1) / 12.0)))
           << "sharp, group " << group << " letter " << letter;
     }
   }
-  EXPECT_EQ(NoteTable[1], 28);  // 27.5 rounds away from zero
+  EXPECT_EQ(NoteTable()[1], 28);  // 27.5 rounds away from zero
   for (std::size_t unused : {0u, 57u, 58u, 59u, 60u, 117u, 118u, 119u, 120u}) {
-    EXPECT_EQ(NoteTable[unused], 0) << unused;
+    EXPECT_EQ(NoteTable()[unused], 0) << unused;
   }
 }
 
@@ -61,27 +61,27 @@ TEST_F(MusicReaderTest, NoteTableTellingRows) {
   const std::vector<std::uint16_t> group4 = {440, 494, 523, 587, 659, 698, 784};
   const std::vector<std::uint16_t> group4Sharps = {466, 523, 554, 622, 698, 740, 831};
   for (std::size_t j = 0; j < 7; ++j) {
-    EXPECT_EQ(NoteTable[22 + j], group3[j]);
-    EXPECT_EQ(NoteTable[82 + j], group3Sharps[j]);
-    EXPECT_EQ(NoteTable[29 + j], group4[j]);
-    EXPECT_EQ(NoteTable[89 + j], group4Sharps[j]);
+    EXPECT_EQ(NoteTable()[22 + j], group3[j]);
+    EXPECT_EQ(NoteTable()[82 + j], group3Sharps[j]);
+    EXPECT_EQ(NoteTable()[29 + j], group4[j]);
+    EXPECT_EQ(NoteTable()[89 + j], group4Sharps[j]);
   }
 }
 
 TEST_F(MusicReaderTest, BuildNoteTableRestoresDefaultsButNotTheBase) {
-  MusicOctave = 6;
-  MusicLength = 16;
-  MusicTempo = 200;
-  MusicMode = 8;
-  MusicOctaveShift = 2;
-  MusicBase = 1234;
+  MusicOctave() = 6;
+  MusicLength() = 16;
+  MusicTempo() = 200;
+  MusicMode() = 8;
+  MusicOctaveShift() = 2;
+  MusicBase() = 1234;
   BuildNoteTable();
-  EXPECT_EQ(MusicOctave, 3);
-  EXPECT_EQ(MusicLength, 4);
-  EXPECT_EQ(MusicTempo, 120);
-  EXPECT_EQ(MusicMode, 7);
-  EXPECT_EQ(MusicOctaveShift, 0);
-  EXPECT_EQ(MusicBase, 1234);
+  EXPECT_EQ(MusicOctave(), 3);
+  EXPECT_EQ(MusicLength(), 4);
+  EXPECT_EQ(MusicTempo(), 120);
+  EXPECT_EQ(MusicMode(), 7);
+  EXPECT_EQ(MusicOctaveShift(), 0);
+  EXPECT_EQ(MusicBase(), 1234);
 }
 
 struct NoteCase {
@@ -129,15 +129,15 @@ TEST_F(MusicReaderTest, ModeCommandConsumesItsLetterInEveryCase) {
   const std::vector<MusicEvent> events = Read("MaC");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].hz, 262);
-  MusicMode = 7;
+  MusicMode() = 7;
   Read("MS");
-  EXPECT_EQ(MusicMode, 6);
+  EXPECT_EQ(MusicMode(), 6);
   Read("Ms");
-  EXPECT_EQ(MusicMode, 6);
+  EXPECT_EQ(MusicMode(), 6);
   Read("mn");  // the command letter in lower case, its mode letter must be upper
-  EXPECT_EQ(MusicMode, 6);
+  EXPECT_EQ(MusicMode(), 6);
   Read("mN");
-  EXPECT_EQ(MusicMode, 7);
+  EXPECT_EQ(MusicMode(), 7);
 }
 
 TEST_F(MusicReaderTest, RestsUseIntegerArithmetic) {
@@ -160,9 +160,9 @@ TEST_F(MusicReaderTest, RestsUseIntegerArithmetic) {
 
 TEST_F(MusicReaderTest, StateCarriesAcrossTexts) {
   Read("T180L8O4");
-  EXPECT_EQ(MusicTempo, 180);
-  EXPECT_EQ(MusicLength, 8);
-  EXPECT_EQ(MusicOctave, 4);
+  EXPECT_EQ(MusicTempo(), 180);
+  EXPECT_EQ(MusicLength(), 8);
+  EXPECT_EQ(MusicOctave(), 4);
   const MusicEvent event = OnlyEvent("C");
   EXPECT_EQ(event.hz, 523);
   EXPECT_EQ(event.onMs, 1021);
@@ -170,9 +170,9 @@ TEST_F(MusicReaderTest, StateCarriesAcrossTexts) {
 
 TEST_F(MusicReaderTest, NumbersAreKeptInEightBits) {
   Read("L264");  // 264 mod 256
-  EXPECT_EQ(MusicLength, 8);
+  EXPECT_EQ(MusicLength(), 8);
   Read("S250O10");  // octave 260 wraps to 4
-  EXPECT_EQ(MusicOctave, 4);
+  EXPECT_EQ(MusicOctave(), 4);
 }
 
 TEST_F(MusicReaderTest, TextStopsAtTheFirstDollar) {
@@ -186,11 +186,11 @@ TEST_F(MusicReaderTest, TextStopsAtTheFirstDollar) {
 // reads outside the note table.
 TEST_F(MusicReaderTest, OutOfLimitCommandsAreSkipped) {
   Read("L0T0");
-  EXPECT_EQ(MusicLength, 4);
-  EXPECT_EQ(MusicTempo, 120);
+  EXPECT_EQ(MusicLength(), 4);
+  EXPECT_EQ(MusicTempo(), 120);
   Read("L T");
-  EXPECT_EQ(MusicLength, 4);
-  EXPECT_EQ(MusicTempo, 120);
+  EXPECT_EQ(MusicLength(), 4);
+  EXPECT_EQ(MusicTempo(), 120);
   EXPECT_TRUE(Read("P").empty());
   EXPECT_TRUE(Read("P0.").empty());
   EXPECT_TRUE(Read("P256").empty());

@@ -17,7 +17,7 @@ class TuneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallHost(&host);
-    MusicBase = 7000;
+    MusicBase() = 7000;
     BuildNoteTable();
   }
   void TearDown() override { InstallHost(nullptr); }
@@ -86,7 +86,7 @@ TEST_F(TuneTest, TheCountDoesNotChangeTheTune) {
 
 TEST_F(TuneTest, TuneStartsFromTheDefaultsWhateverWasPlayedBefore) {
   PlayMusic("T60L1O6MS");
-  MusicBase = 100;
+  MusicBase() = 100;
   const std::int64_t start = host.NowMs();
   PlayStartTune(1);
   EXPECT_EQ(host.Tones()[0].hz, 494);

@@ -87,8 +87,8 @@ class TaxSheetScreen : public testing::HeadlessTest {
     EnterGraphics();
     OpenPrinterChannel();
     SetBackgroundColour(1);
-    PersonName = AsciiText("Somchai Jaidee");
-    Person = testing::MakePerson(testing::GradeElevenPerson);
+    PersonName() = AsciiText("Somchai Jaidee");
+    Person() = testing::MakePerson(testing::GradeElevenPerson);
   }
   void TearDown() override {
     SetEdition(Edition::A);
@@ -137,7 +137,7 @@ TEST_F(TaxSheetScreen, AltQPrintsOneCycleLaterThanCtrlP) {
   Host().SetPrinter(&second);
   EnterGraphics();
   SetBackgroundColour(1);
-  Person = testing::MakePerson(testing::GradeElevenPerson);
+  Person() = testing::MakePerson(testing::GradeElevenPerson);
   Host().QueueKey(AltQ);
   EXPECT_EQ(Show(), -1);
   EXPECT_EQ(Host().NowMs(), 20000);
@@ -211,7 +211,7 @@ TEST_F(TaxSheetScreen, PrintingTheSamePersonTwiceGivesTheSamePage) {
   ASSERT_EQ(Show(), -1);
   const Bytes first = printer_.Received();
   // As the last-result choice shows the person again: deductionB restored.
-  Person.deductionB = Person.deductionBEntered;
+  Person().deductionB = Person().deductionBEntered;
   ScriptedPrinter again;
   Host().SetPrinter(&again);
   SetBackgroundColour(1);
@@ -224,24 +224,24 @@ TEST_F(TaxSheetScreen, PrintingTheSamePersonTwiceGivesTheSamePage) {
 // A staff list's page is the one Ctrl-P prints, drawn from the person and name it
 // is given: the dialogue's own person and name are left as they were.
 TEST_F(TaxSheetScreen, PageFromArgumentsIsTheDialoguesAndLeavesItsPersonAlone) {
-  const PersonRecord given = Person;
-  const ShortText givenName = PersonName;
+  const PersonRecord given = Person();
+  const ShortText givenName = PersonName();
   Host().QueueKey(CtrlP);
   ASSERT_EQ(Show(), -1);
   const Bytes dialogue = printer_.Received();
 
   PersonRecord other = testing::MakePerson(testing::GradeElevenPerson);
   other.monthlyAllowance = 0;
-  Person = other;
-  PersonName = AsciiText("someone else");
-  const PersonRecord before = Person;
+  Person() = other;
+  PersonName() = AsciiText("someone else");
+  const PersonRecord before = Person();
   Bytes page;
   AppendSheetPrintout(given, givenName, page);
   EXPECT_EQ(page, dialogue);
-  EXPECT_EQ(PersonName, AsciiText("someone else"));
-  EXPECT_EQ(Person.monthlyAllowance, before.monthlyAllowance);
-  EXPECT_EQ(Person.fundTotalText, before.fundTotalText);
-  EXPECT_EQ(Person.deductionB, before.deductionB);
+  EXPECT_EQ(PersonName(), AsciiText("someone else"));
+  EXPECT_EQ(Person().monthlyAllowance, before.monthlyAllowance);
+  EXPECT_EQ(Person().fundTotalText, before.fundTotalText);
+  EXPECT_EQ(Person().deductionB, before.deductionB);
 }
 
 TEST_F(TaxSheetScreen, FailedWriteEndsTheRunWithItsErrorNumber) {
@@ -272,8 +272,8 @@ TEST_F(TaxSheetScreen, FundNoteByEdition) {
     Host().SetPrinter(&printer);
     EnterGraphics();
     SetEdition(c.edition);
-    Person = testing::MakePerson(testing::GradeOnePerson);
-    PersonName = AsciiText("A");
+    Person() = testing::MakePerson(testing::GradeOnePerson);
+    PersonName() = AsciiText("A");
     Host().QueueKey(CtrlP);
     ASSERT_EQ(Show(), -1);
     // The band of the name and the note, right of the name: exactly the note's text
@@ -284,7 +284,8 @@ TEST_F(TaxSheetScreen, FundNoteByEdition) {
     ClearScreen();
     SetWhite();
     if (c.noteX != 0)
-      DrawText(c.noteX, 48, texts::FundNoteLead[EditionIndex(c.edition)] + Person.fundTotalText + texts::FundNoteUnit);
+      DrawText(c.noteX, 48,
+               texts::FundNoteLead[EditionIndex(c.edition)] + Person().fundTotalText + texts::FundNoteUnit);
     InstallHost(&Host());
     int differing = 0;
     for (int y = 30; y < 66; ++y)

@@ -116,7 +116,7 @@ std::vector<ExpectedLine> GradeOneLinesA() {
 
 TEST_F(TaxSheetDrawing, ScreenLookInEditionA) {
   SetEdition(Edition::A);
-  Person = MakePerson(GradeOnePerson);
+  Person() = MakePerson(GradeOnePerson);
   DrawTaxSheet(ScreenLook);
   Shot("tax_sheet_screen_a");
 
@@ -135,7 +135,7 @@ TEST_F(TaxSheetDrawing, ScreenLookInEditionA) {
 
 TEST_F(TaxSheetDrawing, EditionBWordsTheFundLineItsOwnWay) {
   SetEdition(Edition::B);
-  Person = MakePerson(GradeOnePerson);
+  Person() = MakePerson(GradeOnePerson);
   DrawTaxSheet(ScreenLook);
   std::vector<ExpectedLine> lines = GradeOneLinesA();
   lines[1].caption = FundLineCaptions[1] + AsciiText("2556") + FundLineTail;
@@ -145,7 +145,7 @@ TEST_F(TaxSheetDrawing, EditionBWordsTheFundLineItsOwnWay) {
 
 TEST_F(TaxSheetDrawing, EditionCHasNoFundLineAndItsOwnPositions) {
   SetEdition(Edition::C);
-  Person = MakePerson(GradeElevenPerson);
+  Person() = MakePerson(GradeElevenPerson);
   DrawTaxSheet(ScreenLook);
   Shot("tax_sheet_screen_c");
   const std::vector<ExpectedLine> lines = {
@@ -168,7 +168,7 @@ TEST_F(TaxSheetDrawing, EditionCHasNoFundLineAndItsOwnPositions) {
 
 TEST_F(TaxSheetDrawing, PrintLookFramesInTheCallersColour) {
   SetEdition(Edition::A);
-  Person = MakePerson(GradeOnePerson);
+  Person() = MakePerson(GradeOnePerson);
   ClearScreen();
   SetWhite();
   DrawTaxSheet(PrintLook);
@@ -187,39 +187,39 @@ TEST_F(TaxSheetDrawing, PrintLookFramesInTheCallersColour) {
 
 TEST_F(TaxSheetDrawing, AllowanceWithDecimalsQuotedRounded) {
   SetEdition(Edition::A);
-  Person = MakePerson({6, "11120", "1000.5"});
-  const TaxSheetFigures figures = ComputeTaxSheet(Person, Edition::A);
-  EXPECT_EQ(SheetLineCaption(Person, figures, Edition::A, 3), YearlyAllowanceCaption + AsciiText("1001x12)"));
+  Person() = MakePerson({6, "11120", "1000.5"});
+  const TaxSheetFigures figures = ComputeTaxSheet(Person(), Edition::A);
+  EXPECT_EQ(SheetLineCaption(Person(), figures, Edition::A, 3), YearlyAllowanceCaption + AsciiText("1001x12)"));
   EXPECT_EQ(ShownAmount(figures, 3), AsciiText("12006"));
 }
 
 TEST_F(TaxSheetDrawing, SharedDeductionBIsWrittenBackOnce) {
   SetEdition(Edition::A);
-  Person = MakePerson(GradeElevenPerson);
+  Person() = MakePerson(GradeElevenPerson);
   DrawTaxSheet(ScreenLook);
-  EXPECT_EQ(Person.deductionB, Amount(25000));
-  EXPECT_EQ(Person.fundTotal, Amount(15828));
-  EXPECT_EQ(Person.fundTotalText, AsciiText("15828"));
-  EXPECT_EQ(Person.monthlyTax, Amount(3026));
+  EXPECT_EQ(Person().deductionB, Amount(25000));
+  EXPECT_EQ(Person().fundTotal, Amount(15828));
+  EXPECT_EQ(Person().fundTotalText, AsciiText("15828"));
+  EXPECT_EQ(Person().monthlyTax, Amount(3026));
 
   // Restored as the callers do: the same sheet again.
-  Person.deductionB = Person.deductionBEntered;
+  Person().deductionB = Person().deductionBEntered;
   DrawTaxSheet(PrintLook);
-  EXPECT_EQ(Person.deductionB, Amount(25000));
+  EXPECT_EQ(Person().deductionB, Amount(25000));
 
   // Not restored: the rule halves the halved amount.
   DrawTaxSheet(ScreenLook);
-  EXPECT_EQ(Person.deductionB, Amount(12500));
+  EXPECT_EQ(Person().deductionB, Amount(12500));
 }
 
 TEST_F(TaxSheetDrawing, EditionCKeepsNoFundTotal) {
   ResetPersonRecord();
   SetEdition(Edition::C);
-  Person = MakePerson(GradeElevenPerson);
+  Person() = MakePerson(GradeElevenPerson);
   DrawTaxSheet(ScreenLook);
-  EXPECT_EQ(Person.fundTotal, Amount(0));
-  EXPECT_TRUE(Person.fundTotalText.empty());
-  EXPECT_EQ(Person.monthlyTax, Amount(3158));
+  EXPECT_EQ(Person().fundTotal, Amount(0));
+  EXPECT_TRUE(Person().fundTotalText.empty());
+  EXPECT_EQ(Person().monthlyTax, Amount(3158));
 }
 
 }  // namespace

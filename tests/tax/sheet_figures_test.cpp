@@ -241,15 +241,15 @@ TEST(TaxSheetFigures, HalfCentTiesRoundAwayFromZero) {
 }
 
 TEST(KeptSheetFigures, ClearedByTheRecordReset) {
-  Person.fundTotal = 2556;
-  Person.fundTotalText = AsciiText("2556");
-  Person.monthlyTax = 3026;
-  Person.monthlyPay = 6980;
+  Person().fundTotal = 2556;
+  Person().fundTotalText = AsciiText("2556");
+  Person().monthlyTax = 3026;
+  Person().monthlyPay = 6980;
   ResetPersonRecord();
-  EXPECT_EQ(Person.fundTotal, Amount(0));
-  EXPECT_EQ(Person.monthlyTax, Amount(0));
-  EXPECT_TRUE(Person.fundTotalText.empty());
-  EXPECT_EQ(Person.monthlyPay, Amount(0));
+  EXPECT_EQ(Person().fundTotal, Amount(0));
+  EXPECT_EQ(Person().monthlyTax, Amount(0));
+  EXPECT_TRUE(Person().fundTotalText.empty());
+  EXPECT_EQ(Person().monthlyPay, Amount(0));
 }
 
 }  // namespace

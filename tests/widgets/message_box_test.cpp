@@ -19,7 +19,7 @@ namespace {
 class MessageBoxTest : public testing::Test {
  protected:
   void SetUp() override { InstallHost(&host); }
-  void TearDown() override { MonoMode = false; }
+  void TearDown() override { MonoMode() = false; }
 
   // The screen a bar and a text drawn by hand at (textX, textY) make.
   std::vector<std::uint8_t> Expected(std::uint8_t colour, int x1, int y1, int x2, int y2, int textX, int textY,
@@ -93,7 +93,7 @@ TEST_F(MessageBoxTest, BarIsOutlinedAndFilledInsetThreeByTwo) {
 }
 
 TEST_F(MessageBoxTest, MonoModeDrawsAWhiteBarWithBlackText) {
-  MonoMode = true;
+  MonoMode() = true;
   const ShortText text = AsciiText("Printer not ready");
   SetColor(3);
   DrawMessageBox(17, 180, 120, 460, 150, text);
