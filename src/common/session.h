@@ -9,9 +9,9 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 
 #include "common/edition.h"
 
@@ -38,11 +38,13 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The share of type T; made with T's defaults the first time it is asked for.
+  // Two records given the same place are a programming error, refused at their first
+  // use rather than read as each other.
   template <class T>
   T& Share() {
     std::unique_ptr<Held>& slot = shares_[static_cast<std::size_t>(T::share)];
     if (!slot) slot = std::make_unique<Of<T>>();
-    assert(dynamic_cast<Of<T>*>(slot.get()) != nullptr);  // one record per place
+    if (slot->type != &TypeTag<T>) throw std::logic_error("two session shares in one place");
     return static_cast<Of<T>&>(*slot).value;
   }
 
@@ -50,11 +52,17 @@ class Session {
   Edition edition = Edition::A;
 
  private:
+  // One constant per record type: its address tells the types apart.
+  template <class T>
+  static constexpr char TypeTag = 0;
   struct Held {
+    explicit Held(const void* t) : type(t) {}
     virtual ~Held() = default;
+    const void* type;
   };
   template <class T>
   struct Of final : Held {
+    Of() : Held(&TypeTag<T>) {}
     T value{};
   };
   std::array<std::unique_ptr<Held>, static_cast<std::size_t>(SessionShare::Count)> shares_;

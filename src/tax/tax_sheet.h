@@ -11,7 +11,7 @@ enum class SheetLook { ScreenLook = 0, PrintLook = 1 };
 inline constexpr SheetLook ScreenLook = SheetLook::ScreenLook;
 inline constexpr SheetLook PrintLook = SheetLook::PrintLook;
 
-// Computes the sheet for `Person` in the current edition and draws it: border and
+// Computes the sheet for `Person()` in the current edition and draws it: border and
 // title, then each line's caption at x 268, amount at x 510 (line 1: "=" and the
 // amount at x 524) and money unit at x 595. Writes the shared deduction B back into
 // Person.deductionB, so the caller must restore it from deductionBEntered before the

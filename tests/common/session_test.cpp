@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace paycalc {
@@ -29,6 +30,18 @@ TEST(Session, AShareStartsAtItsDefaultsAndKeepsWhatIsWritten) {
   Session other;  // another session starts afresh
   EXPECT_EQ(other.Share<CounterShare>().count, 7);
   EXPECT_EQ(other.edition, Edition::A);
+}
+
+struct SamePlaceShare {
+  static constexpr SessionShare share = SessionShare::Keys;  // CounterShare's place
+  long value = 0;
+};
+
+TEST(Session, TwoRecordsInOnePlaceAreRefused) {
+  Session session;
+  session.Share<CounterShare>().count = 5;
+  EXPECT_THROW(session.Share<SamePlaceShare>(), std::logic_error);
+  EXPECT_EQ(session.Share<CounterShare>().count, 5);
 }
 
 // The batch draws on threads of its own while the calling thread keeps its dialogue:
