@@ -34,6 +34,9 @@ prepare() {
   printf '%s' $'{Space}\n12{Entr}' >"$dir/bad.keys"
   printf '%s' '{Space}{{x}}{wait 5}{Esc}' >"$dir/braces.keys"
   printf '%s' "$sheet{Ctrl-P}" >"$dir/ends_in_print.keys"
+  printf '%s' '{wait 90000}{snap after_tune}{Esc}{Enter}' >"$dir/tune.keys"
+  printf '%s' '{Space}{Enter}kd{Enter}{Enter}{KP1}{KP1}{Enter}{KP4}{KP3}{KP0}{KP5}{KP0}{Enter}{snap keypad}{Tab}{F2}{Up}{Down}{snap odd}{Esc}{Esc}{Enter}' >"$dir/keypad.keys"
+  printf '%s' "$sheet{Ctrl-P}{snap printed}{Right}{snap second}2{snap last}{Enter}{snap last_sheet}{Ctrl-P}{snap printed_again}{Esc}{Enter}" >"$dir/reprint.keys"
   {
     echo 'name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b'
     echo 'สมชาย ใจดี,11,43050,5600,2,1,2,1,10000,50000'
@@ -67,6 +70,9 @@ for e in a b c; do
   add "$e close --headless ${at[*]} --keys close.keys --screenshot s.png --record rec"
   add "$e braces --headless ${at[*]} --keys braces.keys --screenshot s.png"
   add "$e used_up --headless ${at[*]} --keys ends_in_print.keys --screenshot s.png --record rec"
+  add "$e tune --headless ${at[*]} --keys tune.keys --record rec"
+  add "$e keypad --headless ${at[*]} --keys keypad.keys --record rec"
+  add "$e reprint --headless ${at[*]} --keys reprint.keys --printer pdf:pg --record rec"
   add "$e bad_keys --headless ${at[*]} --keys bad.keys"
   add "$e full_disk --headless ${at[*]} --keys print.keys --printer file:/dev/full"
   add "$e no_device --headless ${at[*]} --keys print.keys --printer device:/nonexistent/lp0"
@@ -88,6 +94,7 @@ for e in a b c; do
   add "$e batch_xlsx --batch staff.csv --out out.xlsx"
   add "$e batch_ods --batch staff.csv --out out.ods"
   add "$e batch_pages --batch staff.csv --out out.csv --pages sheets.pdf"
+  add "$e batch_threads --batch staff.csv --out out.csv --pages sheets.pdf --jobs 4"
   add "$e batch_print --batch staff.csv --out out.csv --pages printer --printer file:sheets.prn"
   add "$e batch_full --batch staff.csv --out /dev/full"
   add "$e batch_missing --batch missing.csv"
