@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -151,6 +152,47 @@ TEST(OdsSheet, ARunOfEqualRowsIsGivenOutAPieceAtATime) {
     ++lines;
   }
   EXPECT_EQ(lines, 200000);
+}
+
+// A sheet the fast reader leaves to expat part-way, after much of its text has been
+// given out, is read on by expat from where the text stopped: every row once, in
+// order, and a fault past them said as expat says it.
+TEST(WorkbookSheet, ReadOnByExpatPartWayGivesEveryRowOnce) {
+  constexpr int Rows = 30000;  // about 600 KB of text: given out in several pieces first
+  std::string ods, xlsx, expected;
+  for (int row = 1; row <= Rows; ++row) {
+    const std::string name = "Person " + std::to_string(row);
+    const std::string pay = std::to_string(6980 + row);
+    ods += "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + name +
+           "</text:p></table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"" + pay +
+           "\"/></table:table-row>";
+    xlsx += "<row r=\"" + std::to_string(row) + "\"><c t=\"inlineStr\"><is><t>" + name + "</t></is></c><c><v>" + pay +
+            "</v></c></row>";
+    expected += name + "," + pay + "\n";
+    // Past the middle, something only expat decides: a comment, and a line end as CR LF.
+    if (row == Rows / 2) {
+      ods += "<!-- kept by hand -->\r\n";
+      xlsx += "<!-- kept by hand -->\r\n";
+    }
+  }
+  const auto odsBook = [&](const std::string& tail) {
+    return OdsWithContentXml(OdsContent("<table:table table:name=\"Staff\">" + ods + tail + "</table:table>"));
+  };
+  const auto xlsxBook = [&](const std::string& tail) { return XlsxWithSheetXml(XlsxSheet(xlsx + tail)); };
+
+  for (const auto& [book, kind] :
+       {std::pair{odsBook(""), WorkbookKind::Ods}, std::pair{xlsxBook(""), WorkbookKind::Xlsx}}) {
+    const SheetRead read = Read(book, kind);
+    EXPECT_EQ(read.reason, "");
+    EXPECT_TRUE(read.text == expected) << "lines: " << std::count(read.text.begin(), read.text.end(), '\n');
+  }
+  // A tag that does not close what is open, after every row.
+  const SheetRead ods1 = Read(odsBook("</table:table-row>"), WorkbookKind::Ods);
+  EXPECT_TRUE(ods1.text == expected);
+  EXPECT_EQ(ods1.reason, "content.xml: not well-formed XML at line 2 (mismatched tag)");
+  const SheetRead xlsx1 = Read(xlsxBook("</row>"), WorkbookKind::Xlsx);
+  EXPECT_TRUE(xlsx1.text == expected);
+  EXPECT_NE(xlsx1.reason.find(": not well-formed XML at line 2 (mismatched tag)"), std::string::npos) << xlsx1.reason;
 }
 
 // A zip's member as stated in its headers: the uncompressed size and the flags,

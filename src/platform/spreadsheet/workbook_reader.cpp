@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/spreadsheet/sheet_events.h"
+#include "platform/spreadsheet/xml_scanner.h"
 
 namespace paycalc {
 
@@ -16,18 +17,49 @@ struct WorkbookSheetText::State {
   std::string sheetName;
   XlsxBook book;
   std::string member;
-  // Reading the rows out: the member, the parser, and the text they have given.
+  // Reading the rows out: the member, the parser, and the text they have given. The
+  // fast scanner reads the part first; when it is unsure, expat reads it again from
+  // its start, and the text already handed out is not given twice.
   std::unique_ptr<ZipArchive::Member> input;
   std::string text;
   SheetRows rows{&text};
   std::unique_ptr<SheetEvents> events;
+  std::unique_ptr<XmlScanner> scanner;
   std::unique_ptr<XmlPart> part;
   std::vector<char> chunk = std::vector<char>(64 * 1024);
   bool paused = false;
+  bool finalFed = false;  // the part's last bytes have been fed
   bool ended = false;
+  std::uint64_t handed = 0;  // bytes of text given to the reader so far
+  std::uint64_t skip = 0;    // bytes of text expat gives again, to be dropped
 
   std::unique_ptr<SheetEvents> EventsFor(SheetRows& into) const {
     return kind == WorkbookKind::Xlsx ? XlsxSheetEvents(book, into) : OdsSheetEvents(sheetName, into);
+  }
+
+  // The part read again by expat from its start; false with the reason when the
+  // member cannot be opened again.
+  bool ReadWithExpat(std::string& reason) {
+    scanner.reset();
+    input.reset();
+    input = archive->Open(member, reason);
+    if (!input) return false;
+    text.clear();
+    rows = SheetRows(&text);
+    events = EventsFor(rows);
+    part = std::make_unique<XmlPart>(member, *events);
+    paused = false;
+    finalFed = false;
+    ended = false;
+    skip = handed;
+    return true;
+  }
+
+  // Drops what expat gives again of the text already handed out.
+  void DropRepeated() {
+    const auto dropped = static_cast<std::size_t>(std::min<std::uint64_t>(skip, text.size()));
+    text.erase(0, dropped);
+    skip -= dropped;
   }
 };
 
@@ -66,7 +98,7 @@ std::unique_ptr<WorkbookSheetText> OpenSheetText(std::unique_ptr<ZipArchive> arc
   state->input = state->archive->Open(state->member, reason);
   if (!state->input) return nullptr;
   state->events = state->EventsFor(state->rows);
-  state->part = std::make_unique<XmlPart>(state->member, *state->events);
+  state->scanner = std::make_unique<XmlScanner>(*state->events);
   auto text = std::unique_ptr<WorkbookSheetText>(new WorkbookSheetText(std::move(state)));
   // The sheet read up to its first rows: a part refused from its start (a document
   // type, a table that is not there) is refused here, before a row is given.
@@ -92,23 +124,35 @@ WorkbookSheetText::int_type WorkbookSheetText::underflow() {
   while (s.text.empty() && fault_.empty()) {
     if (s.rows.RepeatsPending()) {
       s.rows.WriteRepeats();
+      s.DropRepeated();
       continue;
     }
     if (s.ended) break;
-    XmlPart::Status status;
-    if (s.paused) {
-      status = s.part->Resume();
-    } else {
+    std::string_view bytes;
+    if (!s.paused) {
       const long got = s.input->Read(s.chunk);
       if (got < 0) {
         fault_ = s.input->Fault();
         break;
       }
-      status = s.part->Feed(std::string_view(s.chunk.data(), static_cast<std::size_t>(got)), got == 0);
-      if (got == 0 && status == XmlPart::Status::Taken) s.ended = true;
+      bytes = std::string_view(s.chunk.data(), static_cast<std::size_t>(got));
+      s.finalFed = got == 0;
     }
-    if (status == XmlPart::Status::Refused) fault_ = s.part->Fault();
-    s.paused = status == XmlPart::Status::Paused;
+    if (s.scanner) {
+      const XmlScanner::Status status = s.paused ? s.scanner->Resume() : s.scanner->Feed(bytes, s.finalFed);
+      if (status == XmlScanner::Status::Unsure) {
+        std::string reason;
+        if (!s.ReadWithExpat(reason)) fault_ = reason;
+        continue;
+      }
+      s.paused = status == XmlScanner::Status::Paused;
+    } else {
+      const XmlPart::Status status = s.paused ? s.part->Resume() : s.part->Feed(bytes, s.finalFed);
+      if (status == XmlPart::Status::Refused) fault_ = s.part->Fault();
+      s.paused = status == XmlPart::Status::Paused;
+      s.DropRepeated();
+    }
+    if (!s.paused && s.finalFed && fault_.empty()) s.ended = true;
   }
   if (s.text.empty()) {
     setg(nullptr, nullptr, nullptr);
@@ -116,6 +160,7 @@ WorkbookSheetText::int_type WorkbookSheetText::underflow() {
     if (!fault_.empty()) throw std::runtime_error(fault_);
     return traits_type::eof();
   }
+  s.handed += s.text.size();
   setg(s.text.data(), s.text.data(), s.text.data() + s.text.size());
   return traits_type::to_int_type(*gptr());
 }
