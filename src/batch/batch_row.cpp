@@ -87,6 +87,34 @@ bool WithoutThousands(std::string_view text, std::string& plain) {
   return true;
 }
 
+// What each byte is to the quick look at a figure: a key of the number field, or
+// anything that needs the whole of Typed (a blank to trim, a thousands separator, a
+// character the field refuses).
+constexpr std::array<bool, 256> MakeNumberKeys() {
+  std::array<bool, 256> keys{};
+  for (char c = '0'; c <= '9'; ++c) keys[static_cast<unsigned char>(c)] = true;
+  keys['-'] = true;
+  keys['.'] = true;
+  return keys;
+}
+constexpr std::array<bool, 256> NumberKeys = MakeNumberKeys();
+
+// The field's bytes as codes, as AssignCodes, when it is typed as it stands: not
+// empty, no longer than `characters`, and only digits, '-' and '.'. One pass copies
+// and looks at each byte; when the field is not so, `text` keeps its length (some
+// codes past it may have been written).
+bool AssignPlainEntry(ShortText& text, std::string_view field, std::size_t characters) {
+  if (field.empty() || field.size() > characters) return false;
+  bool plain = true;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    text.codes[i] = c;
+    plain &= NumberKeys[c];
+  }
+  if (plain) text.length = static_cast<std::uint8_t>(field.size());
+  return plain;
+}
+
 bool IsPlainFigure(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
@@ -215,8 +243,11 @@ class RowReader {
   // longer than the entry field is refused by the rule it breaks.
   bool Typed(std::size_t column, EntryField field) {
     const std::string_view raw = fields_[column];
-    const std::string_view text = Figure(column, field);
     const std::size_t characters = LayoutOf(field).characters;
+    // Nearly every field is such a figure: nothing to trim or take out, and every
+    // check below would pass.
+    if (AssignPlainEntry(typed_, raw, characters)) return true;
+    const std::string_view text = Figure(column, field);
     if (text.size() > characters) {
       if (!IsPlainFigure(text)) {
         Refused(column, {RefusalWords(Refusal::NotNumberKeys)}, raw);
@@ -261,6 +292,7 @@ class RowReader {
 
   // A field the form does not ask: empty, blank or a zero.
   bool Unasked(std::size_t column, std::string_view why) {
+    if (fields_[column].empty()) return true;
     const std::string_view text = Trimmed(fields_[column]);
     if (text.empty() || IsZero(text)) return true;
     Refused(column, {"must be empty: ", why}, fields_[column]);

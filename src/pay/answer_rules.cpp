@@ -88,45 +88,6 @@ Answer CheckDeductionAnswer(const ShortText& typed, std::int64_t cap) {
   return amount;
 }
 
-namespace {
-
-template <auto TextField>
-void StoreText(PersonRecord& person, const ShortText& typed) {
-  person.*TextField = typed;
-}
-
-// Where each field's answer is kept: its text as typed, and the number taken from it,
-// either as an amount or as a code.
-struct AnswerSlot {
-  void (*storeText)(PersonRecord&, const ShortText&);
-  Amount PersonRecord::*amount;
-  std::int16_t PersonRecord::*code;
-};
-constexpr AnswerSlot AnswerSlots[] = {
-    {StoreText<&PersonRecord::gradeText>, nullptr, &PersonRecord::grade},
-    {StoreText<&PersonRecord::payText>, &PersonRecord::monthlyPay, nullptr},
-    {StoreText<&PersonRecord::allowanceText>, &PersonRecord::monthlyAllowance, nullptr},
-    {StoreText<&PersonRecord::statusText>, nullptr, &PersonRecord::familyStatus},
-    {StoreText<&PersonRecord::spouseText>, nullptr, &PersonRecord::spouseCode},
-    {StoreText<&PersonRecord::dependantsText>, &PersonRecord::dependants, nullptr},
-    {StoreText<&PersonRecord::higherRateText>, &PersonRecord::higherRateDependants, nullptr},
-    {StoreText<&PersonRecord::deductionAText>, &PersonRecord::deductionA, nullptr},
-    {StoreText<&PersonRecord::deductionBText>, &PersonRecord::deductionB, nullptr},
-};
-
-}  // namespace
-
-void StoreAnswer(PersonRecord& person, EntryField field, const ShortText& typed, Amount value) {
-  const AnswerSlot& slot = AnswerSlots[static_cast<int>(field) - static_cast<int>(EntryField::Grade)];
-  slot.storeText(person, typed);
-  if (slot.amount) person.*slot.amount = value;
-  // The whole part by the quick division (a plain 128-bit one is a library call).
-  if (slot.code)
-    person.*slot.code = static_cast<std::int16_t>(DivideByPowerOfTen(value.Raw(), Amount::Decimals).quotient);
-  // The amount entered is kept apart: the tax sheet may halve the working one.
-  if (field == EntryField::DeductionB) person.deductionBEntered = value;
-}
-
 std::string_view RefusalWords(Refusal refusal) {
   switch (refusal) {
     case Refusal::None: return "accepted";

@@ -147,9 +147,61 @@ inline constexpr int NameFieldCells = (NameFieldRightLimit - NameFieldX) / 8;
 inline constexpr std::size_t NameWorkCapacity = 135;
 inline constexpr std::size_t StoredNameCodes = 35;
 
+// The whole part of an answer's value as a field's code (a grade, a choice).
+constexpr std::int16_t AnswerCode(Amount value) {
+  // Every code the form takes is a few units: a 64-bit division then, where the
+  // 128-bit one would be a chain of multiplications.
+  const AmountRaw raw = value.Raw();
+  if (raw >= 0 && raw <= static_cast<AmountRaw>(INT64_MAX))
+    return static_cast<std::int16_t>(static_cast<std::uint64_t>(raw) / static_cast<std::uint64_t>(Amount::Scale));
+  return static_cast<std::int16_t>(DivideByPowerOfTen(raw, Amount::Decimals).quotient);
+}
+
 // Stores an accepted answer where the form keeps it: the text as typed and the
-// number taken from it (for the choices, the digit's value as the code).
-void StoreAnswer(PersonRecord& person, EntryField field, const ShortText& typed, Amount value);
+// number taken from it (for the choices, the digit's value as the code). In the
+// header, so that a caller naming the field stores straight into its place.
+constexpr void StoreAnswer(PersonRecord& person, EntryField field, const ShortText& typed, Amount value) {
+  switch (field) {
+    case EntryField::Grade:
+      person.gradeText = typed;
+      person.grade = AnswerCode(value);
+      break;
+    case EntryField::Pay:
+      person.payText = typed;
+      person.monthlyPay = value;
+      break;
+    case EntryField::Allowance:
+      person.allowanceText = typed;
+      person.monthlyAllowance = value;
+      break;
+    case EntryField::FamilyStatus:
+      person.statusText = typed;
+      person.familyStatus = AnswerCode(value);
+      break;
+    case EntryField::SpouseCode:
+      person.spouseText = typed;
+      person.spouseCode = AnswerCode(value);
+      break;
+    case EntryField::Dependants:
+      person.dependantsText = typed;
+      person.dependants = value;
+      break;
+    case EntryField::HigherRate:
+      person.higherRateText = typed;
+      person.higherRateDependants = value;
+      break;
+    case EntryField::DeductionA:
+      person.deductionAText = typed;
+      person.deductionA = value;
+      break;
+    case EntryField::DeductionB:
+      person.deductionBText = typed;
+      person.deductionB = value;
+      // The amount entered is kept apart: the tax sheet may halve the working one.
+      person.deductionBEntered = value;
+      break;
+  }
+}
 
 // A few words for a refusal, as the batch sheets report it.
 std::string_view RefusalWords(Refusal refusal);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "common/amount.h"
 #include "common/session.h"
@@ -39,8 +41,16 @@ class CappedText {
   // five codes.
   constexpr void Assign(const ShortText& value) {
     text_.length = static_cast<std::uint8_t>(std::min(value.size(), Capacity));
-    for (std::size_t i = 0; i < text_.length; ++i) text_.codes[i] = value.codes[i];
+    if (!std::is_constant_evaluated() && Capacity <= ShortCopy) {
+      // A short field's whole room at once, a few moves where a loop would take a
+      // few instructions a code; the codes past the length mean nothing.
+      std::memcpy(text_.codes.data(), value.codes.data(), ShortCopy);
+    } else {
+      for (std::size_t i = 0; i < text_.length; ++i) text_.codes[i] = value.codes[i];
+    }
   }
+  static constexpr std::size_t ShortCopy = 16;
+  static_assert(ShortCopy <= ShortTextCapacity);
   ShortText text_;
 };
 

@@ -1,7 +1,8 @@
 // The short ways a batch row is read against the exact ones they stand in for: a
 // plain record cut at its commas against the general reader, and a name decided
 // without its codes against the converter's decision, on the sample sheets and on
-// names at each of the name field's limits.
+// names at each of the name field's limits, and figures taken as they stand against
+// those trimmed, freed of separators or refused.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -189,6 +190,49 @@ TEST(BatchFastPath, NamesAtTheFieldsLimitsAreDecidedAsTheConverterDecides) {
     const std::array<std::string_view, 10> row{name, "1", "4100", "", "1", "", "", "", "0", "0"};
     ExpectSameDecision(row);
   }
+}
+
+// A figure of digits, '-' and '.' that fits its entry field is taken as it stands;
+// anything else goes through the trimming, the separators and the shape checks. Each
+// case is read into the same result after a row with longer texts, so that a text
+// kept from the row before shows.
+TEST(BatchFastPath, FiguresAtTheEntryFieldsLimitsAreTakenAsTheyStandOrAsTheFormTakesThem) {
+  struct Case {
+    std::string_view allowance, deductionA;
+    std::string_view allowanceText, deductionAText;  // as stored, when accepted
+    std::string_view reason;                         // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"99999", "123456789", "99999", "123456789", ""},
+      {"7", "5", "7", "5", ""},
+      {" 99999", "123456789\t", "99999", "123456789", ""},
+      {"9.5", "1,234.50", "9.5", "1234.50", ""},
+      {"-0", "00", "-0", "00", ""},
+      {"100000", "0", "", "", "more than the 5 figures the form takes (100000)"},
+      {"1", "1234567890", "", "", "more than the 9 figures the form takes (1234567890)"},
+      {"1", "12345678x", "", "", "holds a character other than digits, '-' and '.' (12345678x)"},
+      {"", "0", "", "", "empty, but the form asks for it"},
+      {"1", "-5", "", "", "not a number, or negative (-5)"},
+  };
+  const std::array<std::string_view, 10> longer{"N", "6", "11120", "12345", "1", "", "", "", "987654321", "0"};
+  BatchRowResult result;
+  for (const Case& c : cases) {
+    const std::string_view deductionA = c.deductionA;
+    ReadBatchRow(longer, result, false);
+    ASSERT_TRUE(result.accepted) << result.reason;
+    ReadBatchRow({"N", "6", "11120", c.allowance, "1", "", "", "", deductionA, "0"}, result, false);
+    EXPECT_EQ(result.accepted, c.reason.empty()) << c.allowance << " " << deductionA;
+    if (!c.reason.empty()) {
+      EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+      continue;
+    }
+    EXPECT_EQ(result.person.allowanceText.Text(), AsciiText(c.allowanceText)) << c.allowance;
+    EXPECT_EQ(result.person.deductionAText.Text(), AsciiText(c.deductionAText)) << deductionA;
+  }
+  // The amounts themselves: the deduction at its cap, the allowance as typed.
+  ReadBatchRow({"N", "6", "11120", "99999", "1", "", "", "", "123456789", "0"}, result, false);
+  EXPECT_EQ(result.person.monthlyAllowance, Amount(99999));
+  EXPECT_EQ(result.person.deductionA, Amount(DeductionACap));
 }
 
 }  // namespace
