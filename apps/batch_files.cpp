@@ -106,9 +106,8 @@ class WorkbookSheets final : public SheetsOutput {
     return 0;
   }
   int Finish() override {
-    std::string reason;
-    int error = 0;
-    return workbook_->Finish(reason, error) ? 0 : Kept(error);
+    const Outcome finished = workbook_->Finish();
+    return finished ? 0 : Kept(finished.error().number);
   }
   std::streambuf* Reports(std::streambuf* reports) { return workbook_->Reports(reports); }
 
@@ -118,37 +117,31 @@ class WorkbookSheets final : public SheetsOutput {
 
 // Where the sheets go, or nothing (the error number in error) when it cannot be
 // written. A device or a pipe named by --out is opened without waiting for a reader.
-std::unique_ptr<SheetsOutput> OpenSheets(const std::optional<std::string>& out, int& error) {
-  if (!out) return std::make_unique<StreamedSheets>(STDOUT_FILENO, false, "standard output");
+Result<std::unique_ptr<SheetsOutput>> OpenSheets(const std::optional<std::string>& out) {
+  using Opened = std::unique_ptr<SheetsOutput>;
+  if (!out) return Opened(std::make_unique<StreamedSheets>(STDOUT_FILENO, false, "standard output"));
   if (const auto kind = WorkbookKindOf(*out)) {
-    std::string reason;
-    auto workbook = BatchWorkbookOut::Create(*out, *kind, reason, error);
-    if (!workbook) return nullptr;
-    return std::make_unique<WorkbookSheets>(std::move(workbook), *out);
+    auto workbook = BatchWorkbookOut::Create(*out, *kind);
+    if (!workbook) return workbook.error();
+    return Opened(std::make_unique<WorkbookSheets>(std::move(*workbook), *out));
   }
   if (IsSpecialFile(*out)) {
     const int fd = open(out->c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-      error = errno;
-      return nullptr;
-    }
+    if (fd < 0) return Failure{errno};
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return std::make_unique<StreamedSheets>(fd, true, *out);
+    return Opened(std::make_unique<StreamedSheets>(fd, true, *out));
   }
-  auto file = WholeFile::Create(*out, error);
-  if (!file) return nullptr;
-  return std::make_unique<WholeSheets>(std::move(file), *out);
+  auto file = WholeFile::Create(*out);
+  if (!file) return file.error();
+  return Opened(std::make_unique<WholeSheets>(std::move(*file), *out));
 }
 
-// The pages of a batch run, or nothing (code set) when they cannot be made.
-std::unique_ptr<PageOutput> OpenBatchPages(const char* program, const BatchRequest& request, int& code) {
-  PageOutputRefusal refusal;
-  auto pages = *request.pages == "printer" ? OpenPrinterPages(request.printer, request.printerStallMs, refusal)
-                                           : OpenPdfPages(*request.pages, refusal);
-  if (!pages) {
-    std::fprintf(stderr, "%s: %s\n", program, refusal.reason.c_str());
-    code = refusal.code;
-  }
+// The pages of a batch run; when they cannot be made, that is said and the failure's
+// number is the exit code.
+Result<std::unique_ptr<PageOutput>> OpenBatchPages(const char* program, const BatchRequest& request) {
+  auto pages = *request.pages == "printer" ? OpenPrinterPages(request.printer, request.printerStallMs)
+                                           : OpenPdfPages(*request.pages);
+  if (!pages) std::fprintf(stderr, "%s: %s\n", program, pages.error().message.c_str());
   return pages;
 }
 
@@ -184,17 +177,18 @@ int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& req
   std::istream& in = input.Stream();
   std::unique_ptr<PageOutput> pages;
   if (request.pages) {
-    int code = 0;
-    pages = OpenBatchPages(program, request, code);
-    if (!pages) return code;
+    auto opened = OpenBatchPages(program, request);
+    if (!opened) return opened.error().number;
+    pages = std::move(*opened);
   }
-  int error = 0;
-  const std::unique_ptr<SheetsOutput> sheets = OpenSheets(request.out, error);
-  if (!sheets) {
+  auto openedSheets = OpenSheets(request.out);
+  if (!openedSheets) {
+    const int error = openedSheets.error().number;
     std::fprintf(stderr, "%s: cannot write the sheets to %s: %s\n", program, request.out->c_str(),
                  std::strerror(error));
     return error;
   }
+  const std::unique_ptr<SheetsOutput> sheets = std::move(*openedSheets);
 
   // A pipe is read as it comes: more threads would only wait for it.
   const bool plainFile = input.ReadsAhead();

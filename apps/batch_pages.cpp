@@ -57,33 +57,26 @@ class PrinterPages final : public PageOutput {
 
 }  // namespace
 
-std::unique_ptr<PageOutput> OpenPdfPages(const std::string& path, PageOutputRefusal& refusal) {
-  int error = 0;
-  auto file = PdfPagesFile::Create(path, error, BatchPageTextCodes());
+Result<std::unique_ptr<PageOutput>> OpenPdfPages(const std::string& path) {
+  auto file = PdfPagesFile::Create(path, BatchPageTextCodes());
   if (!file) {
-    refusal = {error, "cannot write the pages " + path + ": " + std::strerror(error)};
-    return nullptr;
+    const int error = file.error().number;
+    return Failure{error, "cannot write the pages " + path + ": " + std::strerror(error)};
   }
-  return std::make_unique<PdfPages>(path, std::move(file));
+  return std::unique_ptr<PageOutput>(std::make_unique<PdfPages>(path, std::move(*file)));
 }
 
-std::unique_ptr<PageOutput> OpenPrinterPages(const std::string& destination, int stallLimitMs,
-                                             PageOutputRefusal& refusal) {
-  PrinterDestinationError error;
-  auto job = OpenPrintJob(destination, stallLimitMs, error);
+Result<std::unique_ptr<PageOutput>> OpenPrinterPages(const std::string& destination, int stallLimitMs) {
+  auto job = OpenPrintJob(destination, stallLimitMs);
   if (!job) {
-    refusal = {error.errorNumber != 0 ? error.errorNumber : EX_USAGE,
-               "printer \"" + destination + "\": " + error.message};
-    return nullptr;
+    const Failure& failure = job.error();
+    return Failure{failure.number != 0 ? failure.number : EX_USAGE,
+                   "printer \"" + destination + "\": " + failure.message};
   }
-  std::string reason;
-  const int fault =
-      CheckPrinterBeforeJob(*job, reason, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
-  if (fault != 0) {
-    refusal = {fault, reason};
-    return nullptr;
-  }
-  return std::make_unique<PrinterPages>(std::move(job));
+  const Outcome checked =
+      CheckPrinterBeforeJob(**job, [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+  if (!checked) return checked.error();
+  return std::unique_ptr<PageOutput>(std::make_unique<PrinterPages>(std::move(*job)));
 }
 
 }  // namespace paycalc

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/batch.h"
+#include "common/result.h"
 
 namespace paycalc {
 
@@ -33,20 +34,15 @@ class PageOutput : public BatchPages {
   int error_ = 0;
 };
 
-// Why pages cannot be made: a one-line reason and the exit code (an error number,
-// or 64 for a wrong destination).
-struct PageOutputRefusal {
-  int code = 0;
-  std::string reason;
-};
+// When pages cannot be made, the failure's number is the exit code (an error
+// number, or 64 for a wrong destination) and its message the one-line reason.
 
 // A PDF made beside `path` and given its name only by Finish: a run that fails leaves
 // no half-written file.
-std::unique_ptr<PageOutput> OpenPdfPages(const std::string& path, PageOutputRefusal& refusal);
+Result<std::unique_ptr<PageOutput>> OpenPdfPages(const std::string& path);
 
 // A job for the destination (file:, device: or cups:), after the printer checks: a
 // printer that is not ready, or out of paper, refuses with the reason.
-std::unique_ptr<PageOutput> OpenPrinterPages(const std::string& destination, int stallLimitMs,
-                                             PageOutputRefusal& refusal);
+Result<std::unique_ptr<PageOutput>> OpenPrinterPages(const std::string& destination, int stallLimitMs);
 
 }  // namespace paycalc

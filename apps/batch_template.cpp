@@ -52,19 +52,19 @@ int WriteCsvTemplate(const char* program, const std::string& path) {
 int WriteBatchTemplate(const char* program, const std::string& path) {
   const auto kind = WorkbookKindOf(path);
   if (!kind) return WriteCsvTemplate(program, path);
-  std::string reason;
-  int error = 0;
-  auto writer = WorkbookWriter::Create(path, *kind, reason, error);
+  auto writer = WorkbookWriter::Create(path, *kind);
+  Outcome written = writer ? Outcome() : Outcome(writer.error());
   if (writer) {
     std::vector<WorkbookColumn> columns;
     for (const std::string_view column : BatchInputColumns) {
       columns.push_back({std::string(column), column != "name", column == "name" ? 36 : 12});
     }
-    writer->BeginSheet("staff", columns);
-    writer->Row(ExampleRow);
-    if (writer->Commit(reason, error)) return 0;
+    (*writer)->BeginSheet("staff", columns);
+    (*writer)->Row(ExampleRow);
+    written = (*writer)->Commit();
+    if (written) return 0;
   }
-  std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), reason.c_str());
+  std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), written.error().message.c_str());
   return BatchUnreadable;
 }
 

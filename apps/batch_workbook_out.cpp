@@ -78,19 +78,17 @@ constexpr int ReasonWidth = 60;
 
 }  // namespace
 
-std::unique_ptr<BatchWorkbookOut> BatchWorkbookOut::Create(const std::string& path, WorkbookKind kind,
-                                                           std::string& reason, int& errorNumber) {
-  auto writer = WorkbookWriter::Create(path, kind, reason, errorNumber);
-  if (!writer) return nullptr;
+Result<std::unique_ptr<BatchWorkbookOut>> BatchWorkbookOut::Create(const std::string& path, WorkbookKind kind) {
+  auto writer = WorkbookWriter::Create(path, kind);
+  if (!writer) return writer.error();
   // The refusals wait in a file of their own for the second sheet: a list of any
   // length may be refused row by row.
   std::FILE* refusals = std::tmpfile();
   if (refusals == nullptr) {
-    errorNumber = errno;
-    reason = std::strerror(errorNumber);
-    return nullptr;
+    const int error = errno;
+    return Failure{error, std::strerror(error)};
   }
-  return std::unique_ptr<BatchWorkbookOut>(new BatchWorkbookOut(std::move(writer), refusals));
+  return std::unique_ptr<BatchWorkbookOut>(new BatchWorkbookOut(std::move(*writer), refusals));
 }
 
 BatchWorkbookOut::BatchWorkbookOut(std::unique_ptr<WorkbookWriter> writer, std::FILE* refusals)
@@ -129,7 +127,7 @@ void BatchWorkbookOut::SheetLine(const std::string& line) {
   writer_->Row(views_);
 }
 
-bool BatchWorkbookOut::Finish(std::string& reason, int& errorNumber) {
+Outcome BatchWorkbookOut::Finish() {
   const WorkbookColumn columns[] = {{"row", true, 6}, {"reason", false, ReasonWidth}};
   writer_->BeginSheet("refused", columns);
   if (refusalsError_ == 0 && std::fflush(refusals_) == 0) {
@@ -150,11 +148,10 @@ bool BatchWorkbookOut::Finish(std::string& reason, int& errorNumber) {
     }
   }
   if (refusalsError_ != 0 || std::ferror(refusals_)) {
-    errorNumber = refusalsError_ != 0 ? refusalsError_ : EIO;
-    reason = std::strerror(errorNumber);
-    return false;
+    const int error = refusalsError_ != 0 ? refusalsError_ : EIO;
+    return Failure{error, std::strerror(error)};
   }
-  return writer_->Commit(reason, errorNumber);
+  return writer_->Commit();
 }
 
 }  // namespace paycalc

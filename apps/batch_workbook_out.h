@@ -12,24 +12,25 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "platform/spreadsheet/workbook_writer.h"
 
 namespace paycalc {
 
 class BatchWorkbookOut {
  public:
-  // Null, with the reason and the error number, when the file cannot be made.
-  static std::unique_ptr<BatchWorkbookOut> Create(const std::string& path, WorkbookKind kind, std::string& reason,
-                                                  int& errorNumber);
+  // A failure, with the error number and the system's words for it, when the file
+  // cannot be made.
+  static Result<std::unique_ptr<BatchWorkbookOut>> Create(const std::string& path, WorkbookKind kind);
   ~BatchWorkbookOut();
 
   // Where the run writes its sheets.
   std::ostream& Sheets() { return sheets_; }
   // Where the run writes its reports: passed on to `reports`, the refusals kept.
   std::streambuf* Reports(std::streambuf* reports);
-  // Adds the refused rows' sheet and writes the workbook under its name; false with
-  // the reason and the error number.
-  bool Finish(std::string& reason, int& errorNumber);
+  // Adds the refused rows' sheet and writes the workbook under its name; a failure
+  // as for Create.
+  Outcome Finish();
 
   class Lines;
 

@@ -124,10 +124,9 @@ int RunHeadless(const char* program, const Options& options) {
   }
   HeadlessHost host(hostOptions);
   host.SetPauses(PausePolicy{options.responsive});
-  int printerCode = 0;
-  const auto printer = OpenPrinter(program, options, printerCode);
-  if (!printer) return printerCode;
-  RecordingPrinter recording(*printer);
+  const auto printer = OpenPrinter(program, options);
+  if (!printer) return printer.error().number;
+  RecordingPrinter recording(**printer);
   host.SetPrinter(&recording);
   if (options.keys) {
     const KeyScriptText script = ReadKeyScriptText(*options.keys);

@@ -45,26 +45,26 @@ int Usage(const char* program, const std::string& message) {
 // code (the error number, or EX_USAGE for a destination that is wrong), on failure. Each
 // page it keeps as files is reported on standard error and to shown (the window's
 // title), when given.
-std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options, int& code,
-                                         std::function<void(const std::string&)> shown) {
-  PrinterDestinationError error;
+Result<std::unique_ptr<PrinterPort>> OpenPrinter(const char* program, const Options& options,
+                                                 std::function<void(const std::string&)> shown) {
   const std::string name = ProgramName(program);
   const auto pageKept = [name, shown](const std::string& base) {
     std::fprintf(stderr, "%s: printed page kept as %s.pdf (with .png and .prn beside it)\n", name.c_str(),
                  base.c_str());
     if (shown) shown(base + ".pdf");
   };
-  auto printer = MakePrinterDestination(options.printer, options.printerStallMs, error, pageKept);
+  auto printer = MakePrinterDestination(options.printer, options.printerStallMs, pageKept);
   if (!printer && !options.printerSource.empty()) {
     // From the settings file: said, and the program starts with the plain pages.
     std::fprintf(stderr, "%s: %s: printer \"%s\": %s (printing to %s instead)\n", program,
-                 options.printerSource.c_str(), options.printer.c_str(), error.message.c_str(),
+                 options.printerSource.c_str(), options.printer.c_str(), printer.error().message.c_str(),
                  options.printerFallback.c_str());
-    printer = MakePrinterDestination(options.printerFallback, options.printerStallMs, error, pageKept);
+    printer = MakePrinterDestination(options.printerFallback, options.printerStallMs, pageKept);
   }
   if (!printer) {
-    std::fprintf(stderr, "%s: printer \"%s\": %s\n", program, options.printer.c_str(), error.message.c_str());
-    code = error.errorNumber != 0 ? error.errorNumber : EX_USAGE;
+    const Failure& failure = printer.error();
+    std::fprintf(stderr, "%s: printer \"%s\": %s\n", program, options.printer.c_str(), failure.message.c_str());
+    return Failure{failure.number != 0 ? failure.number : EX_USAGE, failure.message};
   }
   return printer;
 }

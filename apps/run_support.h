@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "common/result.h"
 #include "platform/printer_port.h"
 
 namespace paycalc {
@@ -23,12 +24,12 @@ std::vector<std::string> DataFolders();
 // Reports a wrong command line; gives the exit code, EX_USAGE.
 int Usage(const char* program, const std::string& message);
 
-// The printer destination; nothing, with a one-line report and the exit code in
-// code (the error number, or EX_USAGE for a destination that is wrong), on failure. Each
+// The printer destination. A failure is said in one line, and its number is the
+// exit code (the error number, or EX_USAGE for a destination that is wrong). Each
 // page it keeps as files is reported on standard error and to shown (the window's
 // title), when given.
-std::unique_ptr<PrinterPort> OpenPrinter(const char* program, const Options& options, int& code,
-                                         std::function<void(const std::string&)> shown = {});
+Result<std::unique_ptr<PrinterPort>> OpenPrinter(const char* program, const Options& options,
+                                                 std::function<void(const std::string&)> shown = {});
 
 // Runs the program on the installed host: its exit code.
 int RunGuarded(const std::string& firstArgument);

@@ -94,14 +94,13 @@ int RunWindow(const char* program, Edition edition, const Options& options) {
   // Long enough to read a path in the title, short enough not to be in the way.
   constexpr int NoticeSeconds = 8;
   SdlHost* shown = host.get();
-  int printerCode = 0;
-  const auto printer = OpenPrinter(program, options, printerCode, [shown](const std::string& pdf) {
+  const auto printer = OpenPrinter(program, options, [shown](const std::string& pdf) {
     shown->ShowNotice("page kept as " + pdf, NoticeSeconds);
     shown->AnnouncePage(pdf);
   });
-  if (!printer) return printerCode;
+  if (!printer) return printer.error().number;
   host->SetPauses(PausePolicy{options.responsive});
-  host->SetPrinter(printer.get());
+  host->SetPrinter(printer->get());
   InstallHost(host.get());
   const int code = RunGuarded(options.firstArgument);
   InstallHost(nullptr);

@@ -74,8 +74,8 @@ void BM_FileJob(benchmark::State& state) {
   const std::string path = folder.path + "/all.prn";
   RunJobs(state, [&] {
     std::filesystem::remove(path);
-    PrinterDestinationError error;
-    return OpenPrintJob("file:" + path, 30000, error);
+    auto job = OpenPrintJob("file:" + path, 30000);
+    return job ? std::move(*job) : nullptr;
   });
 }
 
@@ -90,8 +90,8 @@ void BM_SpoolerJob(benchmark::State& state) {
   chmod(clients.query.c_str(), 0755);
   setenv("TMPDIR", folder.path.c_str(), 1);
   RunJobs(state, [&] {
-    PrinterDestinationError error;
-    return OpenSpoolerJob("office", clients, error);
+    auto job = OpenSpoolerJob("office", clients);
+    return job ? std::move(*job) : nullptr;
   });
   unsetenv("TMPDIR");
 }

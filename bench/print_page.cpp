@@ -147,7 +147,8 @@ void BM_AddPdfPage(benchmark::State& state) {
   EncodePdfPage(PageStream(screen), page);
   const std::string path = "/tmp/paycalc-bench-" + std::to_string(getpid()) + ".pdf";
   int error = 0;
-  std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(path, error);
+  auto created = PdfPagesFile::Create(path);
+  std::unique_ptr<PdfPagesFile> file = created ? std::move(*created) : nullptr;
   if (!file) {
     state.SkipWithError("cannot create the document");
     return;

@@ -117,15 +117,18 @@ void WriteSheets(benchmark::State& state, WorkbookKind kind) {
   const std::string path = Files().Path(std::string("sheets") + Extension(kind));
   std::vector<std::string_view> fields;
   for (auto _ : state) {
-    std::string reason;
-    int error = 0;
-    auto writer = WorkbookWriter::Create(path, kind, reason, error);
+    auto created = WorkbookWriter::Create(path, kind);
+    if (!created) {
+      state.SkipWithError(created.error().message.c_str());
+      return;
+    }
+    auto& writer = *created;
     writer->BeginSheet("sheets", columns);
     for (std::size_t r = 1; r < records.size(); ++r) {
       fields.assign(records[r].begin(), records[r].end());
       writer->Row(fields);
     }
-    if (!writer->Commit(reason, error)) state.SkipWithError(reason.c_str());
+    if (const Outcome committed = writer->Commit(); !committed) state.SkipWithError(committed.error().message.c_str());
   }
   state.counters["rows/s"] =
       benchmark::Counter(static_cast<double>(records.size() - 1), benchmark::Counter::kIsIterationInvariantRate);

@@ -146,18 +146,12 @@ WholeFile::WholeFile(std::string path, int fd) : path_(std::move(path)), fd_(fd)
 
 WholeFile::~WholeFile() { Discard(); }
 
-std::unique_ptr<WholeFile> WholeFile::Create(const std::string& path, int& errorNumber, Temporary temporary) {
-  if (path.empty() || path.back() == '/') {
-    errorNumber = path.empty() ? ENOENT : EISDIR;
-    return nullptr;
-  }
+Result<std::unique_ptr<WholeFile>> WholeFile::Create(const std::string& path, Temporary temporary) {
+  if (path.empty() || path.back() == '/') return Failure{path.empty() ? ENOENT : EISDIR};
   const std::string target = FollowLinks(path);
   struct stat existing {};
   const bool replaces = stat(target.c_str(), &existing) == 0;
-  if (replaces && S_ISDIR(existing.st_mode)) {
-    errorNumber = EISDIR;
-    return nullptr;
-  }
+  if (replaces && S_ISDIR(existing.st_mode)) return Failure{EISDIR};
   const mode_t mode = replaces ? existing.st_mode & 07777 : NewFileMode();
   // A file without a name until Commit gives it one: a run that is killed, or
   // crashes, leaves nothing at all. Where the file system has no such files, a
@@ -166,8 +160,7 @@ std::unique_ptr<WholeFile> WholeFile::Create(const std::string& path, int& error
   if (temporary == Temporary::UnnamedWherePossible) {
     fd = open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-      errorNumber = errno;
-      return nullptr;
+      return Failure{errno};
     }
   }
   std::unique_ptr<WholeFile> file;
@@ -178,18 +171,13 @@ std::unique_ptr<WholeFile> WholeFile::Create(const std::string& path, int& error
     const SignalsHeld held;
     fd = mkostemp(hidden.data(), O_CLOEXEC);
     if (fd < 0) {
-      errorNumber = errno;
-      return nullptr;
+      return Failure{errno};
     }
     file.reset(new WholeFile(target, fd));
     file->hidden_ = hidden;
     file->guard_ = std::make_unique<NameGuard>(hidden);
   }
-  if (fchmod(fd, mode) != 0) {
-    errorNumber = errno;
-    return nullptr;
-  }
-  errorNumber = 0;
+  if (fchmod(fd, mode) != 0) return Failure{errno};
   return file;
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
+
 namespace paycalc {
 
 class WholeFile {
@@ -22,9 +24,10 @@ class WholeFile {
     Hidden,  // always under a hidden name, as on a file system without unnamed files
   };
   // A link is followed: the file it points to is the one replaced. The new file
-  // takes the mode of the one it replaces, else the usual mode of a new file.
-  static std::unique_ptr<WholeFile> Create(const std::string& path, int& errorNumber,
-                                           Temporary temporary = Temporary::UnnamedWherePossible);
+  // takes the mode of the one it replaces, else the usual mode of a new file. A
+  // failure has the error number only: the caller says what the file was for.
+  static Result<std::unique_ptr<WholeFile>> Create(const std::string& path,
+                                                   Temporary temporary = Temporary::UnnamedWherePossible);
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
   ~WholeFile();

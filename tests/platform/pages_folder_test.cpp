@@ -50,11 +50,10 @@ class PagesFolder : public ::testing::Test {
   // Prints one empty page (a form feed) through the destination; the pages reported.
   std::vector<std::string> PrintOnePage(const std::string& destination) {
     std::vector<std::string> told;
-    PrinterDestinationError error;
-    auto printer =
-        MakePrinterDestination(destination, 1000, error, [&](const std::string& base) { told.push_back(base); });
-    EXPECT_NE(printer, nullptr) << error.message;
-    if (!printer) return told;
+    auto made = MakePrinterDestination(destination, 1000, [&](const std::string& base) { told.push_back(base); });
+    EXPECT_TRUE(made) << made.error().message;
+    if (!made) return told;
+    auto& printer = *made;
     const std::uint8_t formFeed = 12;
     EXPECT_EQ(printer->Write(&formFeed, 1), 0);
     return told;
@@ -99,14 +98,14 @@ TEST_F(PagesFolder, DocumentsFolderFromUserDirsElseAFolderInHome) {
 TEST_F(PagesFolder, AFolderThatIsNotThereIsRefusedAtTheStart) {
   std::ofstream(dir_ + "/file") << "not a folder";
   for (const auto& [folder, errorNumber] : {std::pair{dir_ + "/missing", ENOENT}, std::pair{dir_ + "/file", ENOTDIR}}) {
-    PrinterDestinationError error;
-    EXPECT_EQ(MakePrinterDestination("pdf:" + folder, 1000, error), nullptr) << folder;
-    EXPECT_NE(error.message.find(folder), std::string::npos) << error.message;
-    EXPECT_EQ(error.errorNumber, errorNumber) << folder;
+    const auto made = MakePrinterDestination("pdf:" + folder, 1000);
+    ASSERT_FALSE(made) << folder;
+    EXPECT_NE(made.error().message.find(folder), std::string::npos) << made.error().message;
+    EXPECT_EQ(made.error().number, errorNumber) << folder;
   }
-  PrinterDestinationError error;
-  EXPECT_EQ(MakePrinterDestination("pdf:", 1000, error), nullptr);
-  EXPECT_EQ(error.errorNumber, 0) << "a destination without its folder is a usage error";
+  const auto made = MakePrinterDestination("pdf:", 1000);
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().number, 0) << "a destination without its folder is a usage error";
 }
 
 }  // namespace

@@ -55,12 +55,11 @@ class PrintJobTest : public ::testing::Test {
 TEST_F(PrintJobTest, FileJobAppendsEveryPieceInOrder) {
   const std::string path = Path("all.prn");
   std::ofstream(path) << "old";
-  PrinterDestinationError error;
-  auto job = OpenPrintJob("file:" + path, DefaultPrinterStallMs, error);
-  ASSERT_NE(job, nullptr) << error.message;
+  auto jobOpened = OpenPrintJob("file:" + path, DefaultPrinterStallMs);
+  ASSERT_TRUE(jobOpened) << jobOpened.error().message;
+  auto job = std::move(*jobOpened);
   EXPECT_EQ(job->Name(), "file:" + path);
-  std::string reason;
-  EXPECT_EQ(CheckPrinterBeforeJob(*job, reason, [](int) { FAIL() << "a ready file is not waited for"; }), 0);
+  EXPECT_TRUE(CheckPrinterBeforeJob(*job, [](int) { FAIL() << "a ready file is not waited for"; }));
   const std::vector<Bytes> pieces = ThreePieces();
   for (const Bytes& piece : pieces) EXPECT_EQ(job->Write(piece), 0);
   EXPECT_EQ(job->Finish(), 0);
@@ -85,9 +84,9 @@ TEST_F(PrintJobTest, DeviceJobStopsAtTheFirstFailedWrite) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    PrinterDestinationError error;
-    auto job = OpenPrintJob("device:" + fifo, 200, error);
-    ASSERT_NE(job, nullptr) << error.message;
+    auto jobOpened = OpenPrintJob("device:" + fifo, 200);
+    ASSERT_TRUE(jobOpened) << jobOpened.error().message;
+    auto job = std::move(*jobOpened);
     const Bytes first{27, 64, 12};
     EXPECT_EQ(job->Write(first), 0) << c.what;
     Bytes got(16);
@@ -109,13 +108,15 @@ TEST_F(PrintJobTest, DeviceJobStopsAtTheFirstFailedWrite) {
 TEST_F(PrintJobTest, CheckNamesTheDestinationThatIsNotReady) {
   const std::string fifo = Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  PrinterDestinationError error;
-  auto job = OpenPrintJob("file:" + fifo, DefaultPrinterStallMs, error);
-  ASSERT_NE(job, nullptr) << error.message;
+  auto jobOpened = OpenPrintJob("file:" + fifo, DefaultPrinterStallMs);
+  ASSERT_TRUE(jobOpened) << jobOpened.error().message;
+  auto job = std::move(*jobOpened);
   std::vector<int> waits;
-  std::string reason;
-  EXPECT_EQ(CheckPrinterBeforeJob(*job, reason, [&](int ms) { waits.push_back(ms); }), EIO);
+  const Outcome checked = CheckPrinterBeforeJob(*job, [&](int ms) { waits.push_back(ms); });
+  ASSERT_FALSE(checked);
+  EXPECT_EQ(checked.error().number, EIO);
   EXPECT_EQ(waits, (std::vector<int>{1000, 2000}));
+  const std::string& reason = checked.error().message;
   EXPECT_NE(reason.find("file:" + fifo + " is not ready"), std::string::npos) << reason;
 }
 
@@ -139,9 +140,10 @@ TEST(PrintJob, DestinationsThatTakeNoJobAreRefused) {
       {"cups:q;rm", 0, "queue name"},
   };
   for (const Case& c : cases) {
-    PrinterDestinationError error;
-    EXPECT_EQ(OpenPrintJob(c.destination, DefaultPrinterStallMs, error), nullptr) << c.destination;
-    EXPECT_EQ(error.errorNumber, c.errorNumber) << c.destination;
+    const auto opened = OpenPrintJob(c.destination, DefaultPrinterStallMs);
+    ASSERT_FALSE(opened) << c.destination;
+    const Failure& error = opened.error();
+    EXPECT_EQ(error.number, c.errorNumber) << c.destination;
     EXPECT_NE(error.message.find(c.reasonHolds), std::string::npos) << c.destination << ": " << error.message;
     EXPECT_EQ(error.message.find('\n'), std::string::npos) << c.destination;
   }
@@ -185,10 +187,10 @@ TEST_F(SpoolerJobTest, FinishSubmitsEverythingAsOneRawJob) {
   const std::string temporary = Path("tmp");
   ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
   setenv("TMPDIR", temporary.c_str(), 1);
-  PrinterDestinationError error;
-  auto job = OpenSpoolerJob("office", clients, error);
+  auto jobOpened = OpenSpoolerJob("office", clients);
   unsetenv("TMPDIR");
-  ASSERT_NE(job, nullptr) << error.message;
+  ASSERT_TRUE(jobOpened) << jobOpened.error().message;
+  auto job = std::move(*jobOpened);
   EXPECT_EQ(job->Name(), "cups:office");
   EXPECT_EQ(job->Status(), PrinterStatus::Ready);
   const std::vector<Bytes> pieces = ThreePieces();
@@ -207,25 +209,25 @@ TEST_F(SpoolerJobTest, FinishSubmitsEverythingAsOneRawJob) {
 TEST_F(SpoolerJobTest, DroppedOrRefusedJobs) {
   const Bytes page{27, 64, 12};
   {
-    PrinterDestinationError error;
-    auto job = OpenSpoolerJob("office", StandIns(Recording()), error);
-    ASSERT_NE(job, nullptr) << error.message;
+    auto jobOpened = OpenSpoolerJob("office", StandIns(Recording()));
+    ASSERT_TRUE(jobOpened) << jobOpened.error().message;
+    auto job = std::move(*jobOpened);
     EXPECT_EQ(job->Write(page), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(Path("args"))) << "a dropped job is never submitted";
 
-  PrinterDestinationError error;
-  auto refused = OpenSpoolerJob("office", StandIns("cat > /dev/null\nexit 1\n"), error);
-  ASSERT_NE(refused, nullptr) << error.message;
+  auto refusedOpened = OpenSpoolerJob("office", StandIns("cat > /dev/null\nexit 1\n"));
+  ASSERT_TRUE(refusedOpened) << refusedOpened.error().message;
+  auto refused = std::move(*refusedOpened);
   EXPECT_EQ(refused->Write(page), 0);
   EXPECT_EQ(refused->Finish(), EIO);
 
   setenv("TMPDIR", Path("missing").c_str(), 1);
-  auto noTemporary = OpenSpoolerJob("office", StandIns(""), error);
+  const auto noTemporary = OpenSpoolerJob("office", StandIns(""));
   unsetenv("TMPDIR");
-  EXPECT_EQ(noTemporary, nullptr);
-  EXPECT_EQ(error.errorNumber, ENOENT);
-  EXPECT_NE(error.message.find(Path("missing")), std::string::npos) << error.message;
+  ASSERT_FALSE(noTemporary);
+  EXPECT_EQ(noTemporary.error().number, ENOENT);
+  EXPECT_NE(noTemporary.error().message.find(Path("missing")), std::string::npos) << noTemporary.error().message;
 }
 
 // The real spooler: of a job dropped and a job finished, only the finished one
@@ -234,16 +236,16 @@ TEST_F(PrintJobTest, TheSpoolerPrintsAFinishedJobWhole) {
   if (!testing::ScratchSpooler::Installed()) GTEST_SKIP() << "the print spooler's scheduler (cupsd) is not installed";
   testing::ScratchSpooler spooler;
   ASSERT_EQ(spooler.Start("office"), "");
-  PrinterDestinationError error;
   {
-    auto dropped = OpenPrintJob("cups:office", DefaultPrinterStallMs, error);
-    ASSERT_NE(dropped, nullptr) << error.message;
-    EXPECT_EQ(dropped->Write(Bytes{'n', 'o', 12}), 0);
+    auto dropped = OpenPrintJob("cups:office", DefaultPrinterStallMs);
+    ASSERT_TRUE(dropped) << dropped.error().message;
+    EXPECT_EQ((*dropped)->Write(Bytes{'n', 'o', 12}), 0);
   }
-  auto job = OpenPrintJob("cups:office", DefaultPrinterStallMs, error);
-  ASSERT_NE(job, nullptr) << error.message;
-  std::string reason;
-  EXPECT_EQ(CheckPrinterBeforeJob(*job, reason, [](int) {}), 0) << reason;
+  auto jobOpened = OpenPrintJob("cups:office", DefaultPrinterStallMs);
+  ASSERT_TRUE(jobOpened) << jobOpened.error().message;
+  auto job = std::move(*jobOpened);
+  const Outcome checked = CheckPrinterBeforeJob(*job, [](int) {});
+  EXPECT_TRUE(checked) << checked.error().message;
   const std::vector<Bytes> pieces = ThreePieces();
   for (const Bytes& piece : pieces) EXPECT_EQ(job->Write(piece), 0);
   ASSERT_EQ(job->Finish(), 0);
@@ -280,8 +282,9 @@ TEST(PrintJobCheck, StatusSequences) {
     ScriptedPrinter& printer = *owned;
     auto job = PrintJobOnPort(std::move(owned));
     std::vector<int> waits;
-    std::string reason = "left over";
-    EXPECT_EQ(CheckPrinterBeforeJob(*job, reason, [&](int ms) { waits.push_back(ms); }), c.errorNumber) << c.what;
+    const Outcome checked = CheckPrinterBeforeJob(*job, [&](int ms) { waits.push_back(ms); });
+    EXPECT_EQ(checked ? 0 : checked.error().number, c.errorNumber) << c.what;
+    const std::string reason = checked ? "" : checked.error().message;
     const std::vector<int> expectedWaits = c.waited ? std::vector<int>{1000, 2000} : std::vector<int>{};
     EXPECT_EQ(waits, expectedWaits) << c.what;
     EXPECT_EQ(printer.Initialisations(), c.waited ? 1 : 0) << c.what;

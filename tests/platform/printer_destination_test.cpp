@@ -104,9 +104,10 @@ TEST(PrinterDestination, DestinationsThatAreRefusedSayWhy) {
       {"cups:q;rm", 0, "queue name"},
   };
   for (const Case& c : cases) {
-    PrinterDestinationError error;
-    EXPECT_EQ(MakePrinterDestination(c.destination, DefaultPrinterStallMs, error), nullptr) << c.destination;
-    EXPECT_EQ(error.errorNumber, c.errorNumber) << c.destination;
+    const auto made = MakePrinterDestination(c.destination, DefaultPrinterStallMs);
+    ASSERT_FALSE(made) << c.destination;
+    const Failure& error = made.error();
+    EXPECT_EQ(error.number, c.errorNumber) << c.destination;
     EXPECT_NE(error.message.find(c.reasonHolds), std::string::npos) << c.destination << ": " << error.message;
     EXPECT_EQ(error.message.find('\n'), std::string::npos) << c.destination;
   }
@@ -143,10 +144,10 @@ class FileDestinations : public TempDir {};
 TEST_F(FileDestinations, FileAppendsTheRawStreamInOrder) {
   const std::string path = Path("out.prn");
   Put(path, "old");
-  PrinterDestinationError error;
   {
-    auto printer = MakePrinterDestination("file:" + path, DefaultPrinterStallMs, error);
-    ASSERT_NE(printer, nullptr) << error.message;
+    auto made = MakePrinterDestination("file:" + path, DefaultPrinterStallMs);
+    ASSERT_TRUE(made) << made.error().message;
+    auto& printer = *made;
     EXPECT_EQ(printer->Status(), PrinterStatus::Ready);
     const Bytes a{27, 74, 180}, b{10, 0, 255}, c{12};
     EXPECT_EQ(printer->Write(a.data(), a.size()), 0);
@@ -181,10 +182,9 @@ class PipeDestinations : public TempDir {
     return got;
   }
   std::unique_ptr<PrinterPort> Make(const std::string& kind, int stallMs = DefaultPrinterStallMs) {
-    PrinterDestinationError error;
-    auto printer = MakePrinterDestination(kind + ":" + fifo_, stallMs, error);
-    EXPECT_NE(printer, nullptr) << error.message;
-    return printer;
+    auto made = MakePrinterDestination(kind + ":" + fifo_, stallMs);
+    EXPECT_TRUE(made) << made.error().message;
+    return made ? std::move(*made) : nullptr;
   }
   std::string fifo_;
   int reader_ = -1;
@@ -264,10 +264,9 @@ TEST_F(PipeDestinations, ASlowReaderIsWaitedFor) {
 // A FIFO as device: counts as a device without a status query: ready.
 TEST_F(PipeDestinations, DeviceWithoutStatusQueryCountsAsReady) {
   OpenReader();
-  std::string error;
-  int errorNumber = -1;
-  auto device = DevicePrinter::Open(fifo_, DefaultPrinterStallMs, error, errorNumber);
-  ASSERT_NE(device, nullptr) << error;
+  auto opened = DevicePrinter::Open(fifo_, DefaultPrinterStallMs);
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto& device = *opened;
   EXPECT_EQ(device->Kind(), PrinterDeviceKind::Other);
   EXPECT_EQ(device->Status(), PrinterStatus::Ready);
   EXPECT_EQ(device->Initialise(), PrinterStatus::Ready);
@@ -277,10 +276,9 @@ TEST_F(PipeDestinations, DeviceWithoutStatusQueryCountsAsReady) {
 }
 
 TEST_F(FileDestinations, DeviceWriteErrorIsReported) {
-  std::string error;
-  int errorNumber = -1;
-  auto device = DevicePrinter::Open("/dev/full", DefaultPrinterStallMs, error, errorNumber);
-  ASSERT_NE(device, nullptr) << error;
+  auto opened = DevicePrinter::Open("/dev/full", DefaultPrinterStallMs);
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto& device = *opened;
   const Bytes page{12};
   EXPECT_EQ(device->Write(page.data(), page.size()), ENOSPC);
   device->PrintBytes(page.data(), page.size());  // the service path carries on
@@ -418,14 +416,12 @@ TEST_F(FileDestinations, SpoolerGetsOneRawJobPerPage) {
   const SpoolerClients clients = StandInSpooler(
       dir_, "n=$(ls '" + dir_ + "' | grep -c '^job')\necho \"$@\" > '" + dir_ + "/args'\ncat > '" + dir_ + "/job'$n\n");
   Put(Path("answer"), QueueReady);
-  std::string error;
-  int errorNumber = -1;
   // The spooler's words are read in the C locale whatever the user's language.
   setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
-  auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
+  auto opened = CupsPrinter::Open("office", clients);
   unsetenv("LC_MESSAGES");
-  ASSERT_NE(printer, nullptr) << error;
-  EXPECT_EQ(errorNumber, 0);
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto& printer = *opened;
   EXPECT_EQ(printer->Status(), PrinterStatus::Ready);
   const Bytes asked = Read(Path("asked"));
   EXPECT_EQ(std::string(asked.begin(), asked.end()), "none C -r -p office -a office\n");
@@ -442,47 +438,42 @@ TEST_F(FileDestinations, SpoolerGetsOneRawJobPerPage) {
 TEST_F(FileDestinations, SpoolerRefusingTheJobFailsTheChannelWrite) {
   const SpoolerClients clients = StandInSpooler(dir_, "cat > /dev/null\nexit 1\n");
   Put(Path("answer"), QueueReady);
-  std::string error;
-  int errorNumber = -1;
-  auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
-  ASSERT_NE(printer, nullptr) << error;
+  auto opened = CupsPrinter::Open("office", clients);
+  ASSERT_TRUE(opened) << opened.error().message;
   const Bytes page{12};
-  EXPECT_EQ(printer->Write(page.data(), page.size()), EIO);
+  EXPECT_EQ((*opened)->Write(page.data(), page.size()), EIO);
 }
 
 TEST_F(FileDestinations, SpoolerClientOrQueueMissingIsRefused) {
   const SpoolerClients clients = StandInSpooler(dir_, "cat > /dev/null\n");
   Put(Path("answer"), "scheduler is running\n");  // lpstat knows no such queue
-  std::string error;
-  int errorNumber = 0;
-  EXPECT_EQ(CupsPrinter::Open("office", clients, error, errorNumber), nullptr);
-  EXPECT_EQ(errorNumber, ENOENT);
-  EXPECT_NE(error.find("no queue office"), std::string::npos) << error;
+  const auto noQueue = CupsPrinter::Open("office", clients);
+  ASSERT_FALSE(noQueue);
+  EXPECT_EQ(noQueue.error().number, ENOENT);
+  EXPECT_NE(noQueue.error().message.find("no queue office"), std::string::npos) << noQueue.error().message;
   for (const SpoolerClients& without :
        {SpoolerClients{Path("no-lp"), clients.query}, SpoolerClients{clients.submit, ""}}) {
-    errorNumber = 0;
-    EXPECT_EQ(CupsPrinter::Open("office", without, error, errorNumber), nullptr);
-    EXPECT_EQ(errorNumber, ENOENT);
-    EXPECT_NE(error.find("not installed"), std::string::npos) << error;
+    const auto noClient = CupsPrinter::Open("office", without);
+    ASSERT_FALSE(noClient);
+    EXPECT_EQ(noClient.error().number, ENOENT);
+    EXPECT_NE(noClient.error().message.find("not installed"), std::string::npos) << noClient.error().message;
   }
   // A spooler that does not answer yet: taken, and not selected until it does.
   Put(Path("answer"), "scheduler is not running\n");
-  auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
-  ASSERT_NE(printer, nullptr) << error;
-  EXPECT_EQ(printer->Status() & PrinterStatus::Selected, 0);
+  auto opened = CupsPrinter::Open("office", clients);
+  ASSERT_TRUE(opened) << opened.error().message;
+  EXPECT_EQ((*opened)->Status() & PrinterStatus::Selected, 0);
 }
 
 TEST_F(FileDestinations, SpoolerNotAnsweringAtTheStartIsSaidInOneLine) {
   const SpoolerClients clients = StandInSpooler(dir_, "cat > /dev/null\n");
-  std::string error;
-  int errorNumber = 0;
   for (const auto& [answer, lines] :
        {std::pair{"scheduler is not running\n", 1}, std::pair{"", 1}, std::pair{QueueReady, 0}}) {
     Put(Path("answer"), answer);
     ::testing::internal::CaptureStderr();
-    const auto printer = CupsPrinter::Open("office", clients, error, errorNumber);
+    const auto printer = CupsPrinter::Open("office", clients);
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(printer, nullptr) << error;
+    EXPECT_TRUE(printer) << printer.error().message;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), lines) << said;
     if (lines) {
       EXPECT_NE(said.find("does not answer for cups:office"), std::string::npos) << said;

@@ -15,12 +15,12 @@ TEST(SpoolerStatus, FollowsTheQueuesState) {
   if (!testing::ScratchSpooler::Installed()) GTEST_SKIP() << "the print spooler's scheduler (cupsd) is not installed";
   testing::ScratchSpooler spooler;
   ASSERT_EQ(spooler.Start("office"), "");
-  std::string error;
-  int errorNumber = 0;
-  auto printer = CupsPrinter::Open("office", FindSpoolerClients(), error, errorNumber);
-  ASSERT_NE(printer, nullptr) << error;
-  EXPECT_EQ(CupsPrinter::Open("office2", FindSpoolerClients(), error, errorNumber), nullptr);
-  EXPECT_EQ(errorNumber, ENOENT);
+  auto opened = CupsPrinter::Open("office", FindSpoolerClients());
+  ASSERT_TRUE(opened) << opened.error().message;
+  auto& printer = *opened;
+  const auto missing = CupsPrinter::Open("office2", FindSpoolerClients());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().number, ENOENT);
 
   struct Step {
     const char* command;

@@ -44,9 +44,9 @@ TEST(WholeFile, TakesItsNameOnlyWhenCommittedKeepingTheOldMode) {
     const std::string path = folder.Path("sheets.csv");
     Write(path, "old");
     chmod(path.c_str(), 0600);
-    int error = -1;
-    auto file = WholeFile::Create(path, error, kind);
-    ASSERT_TRUE(file) << error;
+    auto created = WholeFile::Create(path, kind);
+    ASSERT_TRUE(created) << created.error().number;
+    auto& file = *created;
     ASSERT_EQ(file->Write("new ", 4), 0);
     ASSERT_EQ(file->Write("text", 4), 0);
     EXPECT_EQ(ReadFileText(path), "old");
@@ -64,16 +64,17 @@ TEST(WholeFile, DroppedItLeavesTheOldFileAndNothingElse) {
   for (const Temporary kind : BothKinds) {
     ScratchFolder folder("whole");
     Write(folder.Path("sheets.csv"), "old");
-    int error = -1;
-    auto file = WholeFile::Create(folder.Path("sheets.csv"), error, kind);
-    ASSERT_TRUE(file);
+    auto created = WholeFile::Create(folder.Path("sheets.csv"), kind);
+    ASSERT_TRUE(created);
+    auto file = std::move(*created);
     file->Write("half", 4);
     file.reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
     EXPECT_EQ(ReadFileText(folder.Path("sheets.csv")), "old");
     // Made new and dropped: no file at all.
-    auto fresh = WholeFile::Create(folder.Path("new.csv"), error, kind);
-    ASSERT_TRUE(fresh);
+    auto createdFresh = WholeFile::Create(folder.Path("new.csv"), kind);
+    ASSERT_TRUE(createdFresh);
+    auto& fresh = *createdFresh;
     fresh->Discard();
     EXPECT_EQ(fresh->Commit(), ECANCELED);
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
@@ -84,9 +85,9 @@ TEST(WholeFile, ALinkIsFollowedToTheFileItNames) {
   ScratchFolder folder("whole");
   Write(folder.Path("real.csv"), "old");
   std::filesystem::create_symlink("real.csv", folder.Path("link.csv"));
-  int error = -1;
-  auto file = WholeFile::Create(folder.Path("link.csv"), error);
-  ASSERT_TRUE(file);
+  auto created = WholeFile::Create(folder.Path("link.csv"));
+  ASSERT_TRUE(created);
+  auto& file = *created;
   file->Write("new", 3);
   ASSERT_EQ(file->Commit(), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.csv")));
@@ -106,9 +107,9 @@ TEST(WholeFile, RefusesWhatCannotBeMade) {
   };
   for (const auto& c : cases) {
     for (const Temporary kind : BothKinds) {
-      int error = 0;
-      EXPECT_FALSE(WholeFile::Create(c.path, error, kind)) << c.path;
-      EXPECT_EQ(error, c.error) << c.path;
+      const auto created = WholeFile::Create(c.path, kind);
+      ASSERT_FALSE(created) << c.path;
+      EXPECT_EQ(created.error().number, c.error) << c.path;
     }
   }
 }
@@ -121,9 +122,8 @@ TEST(WholeFile, ASignalThatEndsTheProcessRemovesTheHiddenName) {
     Write(folder.Path("sheets.csv"), "old");
     const pid_t child = fork();
     if (child == 0) {
-      int error = 0;
-      auto file = WholeFile::Create(folder.Path("sheets.csv"), error, Temporary::Hidden);
-      if (!file || file->Write("half", 4) != 0) _exit(100);
+      auto created = WholeFile::Create(folder.Path("sheets.csv"), Temporary::Hidden);
+      if (!created || (*created)->Write("half", 4) != 0) _exit(100);
       if (Names(folder.Folder()).size() != 2) _exit(101);
       std::raise(signal);
       _exit(102);

@@ -308,10 +308,10 @@ class PagesPdfFolder : public ::testing::Test {
   }
   // A document of the pages, committed; the reader of its bytes.
   PdfReader Written(const std::vector<Bytes>& streams) {
-    int error = -1;
-    std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(Path("pages.pdf"), error);
-    EXPECT_EQ(error, 0);
-    if (!file) return PdfReader("");
+    auto created = PdfPagesFile::Create(Path("pages.pdf"));
+    EXPECT_TRUE(created) << created.error().number;
+    if (!created) return PdfReader("");
+    std::unique_ptr<PdfPagesFile> file = std::move(*created);
     PdfPageContent page;
     for (const Bytes& stream : streams) {
       EncodePdfPage(stream, page);
@@ -497,9 +497,9 @@ TEST_F(PagesPdfFolder, NothingTakesTheNameBeforeCommit) {
   const std::string path = Path("pages.pdf");
   std::ofstream(path) << "the earlier file";
   {
-    int error = -1;
-    std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(path, error);
-    ASSERT_TRUE(file);
+    auto created = PdfPagesFile::Create(path);
+    ASSERT_TRUE(created);
+    std::unique_ptr<PdfPagesFile> file = std::move(*created);
     PdfPageContent page;
     EncodePdfPage(ScreenLikeStream(3), page);
     ASSERT_EQ(file->Add(page), 0);
@@ -509,11 +509,12 @@ TEST_F(PagesPdfFolder, NothingTakesTheNameBeforeCommit) {
   EXPECT_EQ(FileText(path), "the earlier file") << "dropped without Commit";
   EXPECT_EQ(Names(), std::vector<std::string>{"pages.pdf"});
 
-  int error = -1;
-  EXPECT_EQ(PdfPagesFile::Create(Path("missing/pages.pdf"), error), nullptr);
-  EXPECT_EQ(error, ENOENT);
-  EXPECT_EQ(PdfPagesFile::Create(folder_ + "/", error), nullptr);
-  EXPECT_EQ(error, EISDIR);
+  const auto missing = PdfPagesFile::Create(Path("missing/pages.pdf"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().number, ENOENT);
+  const auto folder = PdfPagesFile::Create(folder_ + "/");
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().number, EISDIR);
 }
 
 TEST_F(PagesPdfFolder, AFailedWriteGivesItsErrorAndLeavesNothing) {
@@ -527,9 +528,10 @@ TEST_F(PagesPdfFolder, AFailedWriteGivesItsErrorAndLeavesNothing) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{400 * 1024, 400 * 1024};
     setrlimit(RLIMIT_FSIZE, &limit);
+    auto created = PdfPagesFile::Create(path);
+    if (!created) _exit(10);
+    std::unique_ptr<PdfPagesFile> file = std::move(*created);
     int error = 0;
-    std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(path, error);
-    if (!file) _exit(10);
     PdfPageContent page;
     EncodePdfPage(stream, page);
     int added = 0;

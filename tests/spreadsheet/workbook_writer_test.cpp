@@ -59,14 +59,14 @@ TEST(WorkbookWriter, ReadsBackAsTheRowsWritten) {
   for (const Case& c : cases) {
     testing::ScratchFolder folder("workbook-writer");
     const std::string path = folder.Path(c.file);
-    std::string reason;
-    int error = 0;
-    auto writer = WorkbookWriter::Create(path, c.kind, reason, error);
-    ASSERT_TRUE(writer) << reason;
+    auto created = WorkbookWriter::Create(path, c.kind);
+    ASSERT_TRUE(created) << created.error().message;
+    auto writer = std::move(*created);
     WriteSample(*writer);
     // Until the workbook is whole it has only a hidden name.
     EXPECT_FALSE(std::filesystem::exists(path));
-    ASSERT_TRUE(writer->Commit(reason, error)) << reason;
+    const Outcome committed = writer->Commit();
+    ASSERT_TRUE(committed) << committed.error().message;
     writer.reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{c.file});
     EXPECT_EQ(ReadBack(path, c.kind, ""), sheets) << c.file;
@@ -79,10 +79,9 @@ TEST(WorkbookWriter, AWorkbookNotCommittedLeavesNothingAndAnOldFileAsItWas) {
     testing::ScratchFolder folder("workbook-abandoned");
     const std::string path = folder.Path("s.book");
     testing::WriteBytes(path, {'o', 'l', 'd'});
-    std::string reason;
-    int error = 0;
-    auto writer = WorkbookWriter::Create(path, kind, reason, error);
-    ASSERT_TRUE(writer) << reason;
+    auto created = WorkbookWriter::Create(path, kind);
+    ASSERT_TRUE(created) << created.error().message;
+    auto writer = std::move(*created);
     WriteSample(*writer);
     writer.reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"s.book"});
@@ -91,11 +90,10 @@ TEST(WorkbookWriter, AWorkbookNotCommittedLeavesNothingAndAnOldFileAsItWas) {
 }
 
 TEST(WorkbookWriter, AFolderThatIsNotThereIsSaid) {
-  std::string reason;
-  int error = 0;
-  EXPECT_FALSE(WorkbookWriter::Create("/nonexistent-folder/s.xlsx", WorkbookKind::Xlsx, reason, error));
-  EXPECT_EQ(error, ENOENT);
-  EXPECT_EQ(reason, "No such file or directory");
+  const auto created = WorkbookWriter::Create("/nonexistent-folder/s.xlsx", WorkbookKind::Xlsx);
+  ASSERT_FALSE(created);
+  EXPECT_EQ(created.error().number, ENOENT);
+  EXPECT_EQ(created.error().message, "No such file or directory");
 }
 
 TEST(FigureDecimals, PlainDecimalsOnly) {

@@ -19,15 +19,11 @@ PdfPagesFile::PdfPagesFile(std::unique_ptr<WholeFile> file, PdfTextCodes codes)
 
 PdfPagesFile::~PdfPagesFile() = default;
 
-std::unique_ptr<PdfPagesFile> PdfPagesFile::Create(const std::string& path, int& errorNumber, PdfTextCodes codes) {
-  auto whole = WholeFile::Create(path, errorNumber);
-  if (!whole) return nullptr;
-  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(std::move(whole), std::move(codes)));
-  if (const int error = file->writer_.Start(); error != 0) {
-    errorNumber = file->Fail(error);
-    return nullptr;
-  }
-  errorNumber = 0;
+Result<std::unique_ptr<PdfPagesFile>> PdfPagesFile::Create(const std::string& path, PdfTextCodes codes) {
+  auto whole = WholeFile::Create(path);
+  if (!whole) return whole.error();
+  std::unique_ptr<PdfPagesFile> file(new PdfPagesFile(std::move(*whole), std::move(codes)));
+  if (const int error = file->writer_.Start(); error != 0) return Failure{file->Fail(error)};
   return file;
 }
 

@@ -20,9 +20,10 @@ namespace paycalc {
 
 class PdfPagesFile {
  public:
-  // `codes`: what the codes of the pages' text stand for.
-  static std::unique_ptr<PdfPagesFile> Create(const std::string& path, int& errorNumber,
-                                              PdfTextCodes codes = PdfTextCodes::Ascii());
+  // `codes`: what the codes of the pages' text stand for. A failure has the error
+  // number only.
+  static Result<std::unique_ptr<PdfPagesFile>> Create(const std::string& path,
+                                                      PdfTextCodes codes = PdfTextCodes::Ascii());
   PdfPagesFile(const PdfPagesFile&) = delete;
   PdfPagesFile& operator=(const PdfPagesFile&) = delete;
   ~PdfPagesFile();

@@ -95,54 +95,42 @@ std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port) {
   return std::make_unique<PortPrintJob>(std::move(port));
 }
 
-std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
-                                         PrinterDestinationError& error, int submitLimitMs) {
-  error = {};
-  std::optional<SpoolerQueue> opened =
-      SpoolerQueue::Open(queue, clients, error.message, error.errorNumber, submitLimitMs);
-  if (!opened) return nullptr;
+Result<std::unique_ptr<PrintJob>> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
+                                                 int submitLimitMs) {
+  Result<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, submitLimitMs);
+  if (!opened) return opened.error();
   const std::string folder = TemporaryFolder();
   const int fd = UnnamedFile(folder);
   if (fd < 0) {
     const int failure = errno;
-    error = {failure, "cannot make a temporary file in " + folder + " for the print job to cups:" + queue + ": " +
-                          std::strerror(failure)};
-    return nullptr;
+    return Failure{failure, "cannot make a temporary file in " + folder + " for the print job to cups:" + queue + ": " +
+                                std::strerror(failure)};
   }
-  return std::make_unique<SpoolerPrintJob>(std::move(*opened), fd);
+  return std::unique_ptr<PrintJob>(std::make_unique<SpoolerPrintJob>(std::move(*opened), fd));
 }
 
-std::unique_ptr<PrintJob> OpenPrintJob(const std::string& destination, int stallLimitMs,
-                                       PrinterDestinationError& error) {
-  error = {};
+Result<std::unique_ptr<PrintJob>> OpenPrintJob(const std::string& destination, int stallLimitMs) {
   const PrinterDestination parsed = ParsePrinterDestination(destination);
   if (parsed.kind == PrinterDestination::Kind::Pages) {
-    error.message = "the printer " + destination +
-                    " keeps each page as its own files and takes no print job: use file:PATH, device:PATH or "
-                    "cups:QUEUE, or --pages FILE.pdf for a PDF";
-    return nullptr;
+    return Failure{0, "the printer " + destination +
+                          " keeps each page as its own files and takes no print job: use file:PATH, device:PATH or "
+                          "cups:QUEUE, or --pages FILE.pdf for a PDF"};
   }
   if (parsed.kind == PrinterDestination::Kind::Spooler)
-    return OpenSpoolerJob(parsed.where, FindSpoolerClients(), error, stallLimitMs);
-  std::unique_ptr<PrinterPort> port = MakePrinterDestination(destination, stallLimitMs, error);
-  if (!port) return nullptr;
-  return PrintJobOnPort(std::move(port));
+    return OpenSpoolerJob(parsed.where, FindSpoolerClients(), stallLimitMs);
+  Result<std::unique_ptr<PrinterPort>> port = MakePrinterDestination(destination, stallLimitMs);
+  if (!port) return port.error();
+  return PrintJobOnPort(std::move(*port));
 }
 
-int CheckPrinterBeforeJob(PrintJob& job, std::string& reason, const std::function<void(int ms)>& wait) {
-  reason.clear();
+Outcome CheckPrinterBeforeJob(PrintJob& job, const std::function<void(int ms)>& wait) {
   const std::uint8_t status = PrinterStatus::CheckedStatus(job, wait);
   const std::string printer = job.Name().empty() ? "the printer" : "the printer " + job.Name();
   // Out of paper first, as the dialogue's last prompt and the kernel's driver both put it.
-  if (PrinterStatus::PaperOut(status)) {
-    reason = printer + " is out of paper";
-    return ENOSPC;
-  }
-  if (PrinterStatus::NotReady(status)) {
-    reason = printer + " is not ready: not selected, off line or in error";
-    return EIO;
-  }
-  return 0;
+  if (PrinterStatus::PaperOut(status)) return Failure{ENOSPC, printer + " is out of paper"};
+  if (PrinterStatus::NotReady(status))
+    return Failure{EIO, printer + " is not ready: not selected, off line or in error"};
+  return {};
 }
 
 }  // namespace paycalc

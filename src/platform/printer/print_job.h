@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 
+#include "common/result.h"
 #include "platform/printer/printer_cups.h"
 #include "platform/printer/printer_destination.h"
 #include "platform/printer_port.h"
@@ -39,10 +40,9 @@ class PrintJob {
   virtual std::string Name() const = 0;
 };
 
-// The job for destination; nothing, with the reason in error, when the destination
-// is not understood, cannot be opened or takes no job (pdf, pdf:DIR: errorNumber 0).
-std::unique_ptr<PrintJob> OpenPrintJob(const std::string& destination, int stallLimitMs,
-                                       PrinterDestinationError& error);
+// The job for destination; a failure when the destination is not understood,
+// cannot be opened or takes no job (pdf, pdf:DIR: error number 0).
+Result<std::unique_ptr<PrintJob>> OpenPrintJob(const std::string& destination, int stallLimitMs);
 
 // A job whose every write is a channel write to port.
 std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port);
@@ -50,14 +50,14 @@ std::unique_ptr<PrintJob> PrintJobOnPort(std::unique_ptr<PrinterPort> port);
 // A job for the spooler's queue through the given clients; the temporary file goes
 // in $TMPDIR when that is an absolute folder, else /tmp.
 // The hand-over may take submitLimitMs.
-std::unique_ptr<PrintJob> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
-                                         PrinterDestinationError& error, int submitLimitMs = DefaultPrinterStallMs);
+Result<std::unique_ptr<PrintJob>> OpenSpoolerJob(const std::string& queue, const SpoolerClients& clients,
+                                                 int submitLimitMs = DefaultPrinterStallMs);
 
 // The printer check before a job, where there is no one to answer a prompt: the
 // status; when not ready, wait 1000 ms, initialise, wait 2000 ms and the status once
-// more. Then 0 when ready, ENOSPC when out of paper or EIO when still not ready (as
-// the kernel's printer driver answers a write in those states), with a one-line
-// reason that names the destination. wait sleeps the given milliseconds.
-int CheckPrinterBeforeJob(PrintJob& job, std::string& reason, const std::function<void(int ms)>& wait);
+// more. Then nothing when ready; ENOSPC when out of paper or EIO when still not
+// ready (as the kernel's printer driver answers a write in those states), with a
+// one-line reason that names the destination. wait sleeps the given milliseconds.
+Outcome CheckPrinterBeforeJob(PrintJob& job, const std::function<void(int ms)>& wait);
 
 }  // namespace paycalc

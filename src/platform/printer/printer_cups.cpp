@@ -24,18 +24,12 @@ bool ValidQueueName(const std::string& queue) {
 
 SpoolerClients FindSpoolerClients() { return {FindSpoolerClient("lp"), FindSpoolerClient("lpstat")}; }
 
-std::optional<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const SpoolerClients& clients,
-                                               std::string& error, int& errorNumber, int submitLimitMs) {
-  errorNumber = 0;
-  if (!ValidQueueName(queue)) {
-    error = "not a print queue name: \"" + queue + "\"";
-    return std::nullopt;
-  }
+Result<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const SpoolerClients& clients, int submitLimitMs) {
+  if (!ValidQueueName(queue)) return Failure{0, "not a print queue name: \"" + queue + "\""};
   for (const auto& [path, name] : {std::pair{clients.submit, "lp"}, std::pair{clients.query, "lpstat"}}) {
     if (path.empty() || access(path.c_str(), X_OK) != 0) {
-      error = "printing to cups:" + queue + " needs the print spooler's client " + name + ", which is not installed";
-      errorNumber = ENOENT;
-      return std::nullopt;
+      return Failure{ENOENT, "printing to cups:" + queue + " needs the print spooler's client " + name +
+                                 ", which is not installed"};
     }
   }
   SpoolerQueue opened(queue, clients, submitLimitMs);
@@ -45,11 +39,8 @@ std::optional<SpoolerQueue> SpoolerQueue::Open(const std::string& queue, const S
     ReportLine("the print spooler does not answer for cups:" + queue +
                "; the printer counts as not ready until it does");
   }
-  if (state == QueueState::Missing) {
-    error = "the print spooler has no queue " + queue + " (lpstat -a lists those it has)";
-    errorNumber = ENOENT;
-    return std::nullopt;
-  }
+  if (state == QueueState::Missing)
+    return Failure{ENOENT, "the print spooler has no queue " + queue + " (lpstat -a lists those it has)"};
   return opened;
 }
 
@@ -77,10 +68,10 @@ int SpoolerQueue::Submit(int fd) const {
   return RunSpoolerClient({clients_.submit, "-d", queue_, "-o", "raw", "-t", "paycalc"}, fd, nullptr, submitLimitMs_);
 }
 
-std::unique_ptr<CupsPrinter> CupsPrinter::Open(const std::string& queue, const SpoolerClients& clients,
-                                               std::string& error, int& errorNumber, int submitLimitMs) {
-  std::optional<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, error, errorNumber, submitLimitMs);
-  if (!opened) return nullptr;
+Result<std::unique_ptr<CupsPrinter>> CupsPrinter::Open(const std::string& queue, const SpoolerClients& clients,
+                                                       int submitLimitMs) {
+  Result<SpoolerQueue> opened = SpoolerQueue::Open(queue, clients, submitLimitMs);
+  if (!opened) return opened.error();
   return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(*opened)));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "platform/printer/page_keeping_printer.h"
 #include "platform/printer/printer_link.h"
 #include "platform/printer/spooler_queue_state.h"
@@ -33,14 +34,14 @@ SpoolerClients FindSpoolerClients();
 // One queue of the print spooler: its state as a status byte, and raw jobs for it.
 class SpoolerQueue {
  public:
-  // Nothing when the queue name is not valid, a client is missing or the spooler
-  // says it has no such queue, with the reason in error and the error number
-  // (ENOENT for a missing client or queue, 0 for a bad name) in errorNumber. A
+  // A failure when the queue name is not valid, a client is missing or the spooler
+  // says it has no such queue (error number ENOENT for a missing client or queue,
+  // 0 for a bad name). A
   // spooler that does not answer yet is no reason to refuse: the queue is then
   // not selected until it does.
   // A job's hand-over (lp) may take submitLimitMs; a question (lpstat) a few seconds.
-  static std::optional<SpoolerQueue> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
-                                          int& errorNumber, int submitLimitMs = DefaultPrinterStallMs);
+  static Result<SpoolerQueue> Open(const std::string& queue, const SpoolerClients& clients,
+                                   int submitLimitMs = DefaultPrinterStallMs);
 
   std::uint8_t Status() const;
   // Hands everything the file fd holds, from its start, to the queue as one raw
@@ -61,9 +62,9 @@ class SpoolerQueue {
 
 class CupsPrinter final : public PageKeepingPrinter {
  public:
-  // Nothing when the queue cannot be used (see SpoolerQueue::Open).
-  static std::unique_ptr<CupsPrinter> Open(const std::string& queue, const SpoolerClients& clients, std::string& error,
-                                           int& errorNumber, int submitLimitMs = DefaultPrinterStallMs);
+  // A failure when the queue cannot be used (see SpoolerQueue::Open).
+  static Result<std::unique_ptr<CupsPrinter>> Open(const std::string& queue, const SpoolerClients& clients,
+                                                   int submitLimitMs = DefaultPrinterStallMs);
 
   std::uint8_t Status() override { return queue_.Status(); }
   std::uint8_t Initialise() override { return Status(); }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
 #include "platform/printer/printer_link.h"
 #include "platform/printer_port.h"
 
@@ -29,21 +30,15 @@ struct PrinterDestination {
 };
 PrinterDestination ParsePrinterDestination(const std::string& text);
 
-// Why a destination was not made: errorNumber is the system's error number of a
-// destination that cannot be opened (ENOENT 2, EACCES 13, ...), or 0 when the destination text
-// itself is wrong; message is one line that names the destination.
-struct PrinterDestinationError {
-  int errorNumber = 0;
-  std::string message;
-};
-
-// The printer for a destination as --printer gives it; nothing, with the reason in error,
-// when the text is not understood or the destination cannot be opened. stallLimitMs: how long a page
-// waits for a file: or device: destination that takes no byte.
+// The printer for a destination as --printer gives it. It fails with error number
+// 0 when the text itself is wrong, else with the system's error number of a
+// destination that cannot be opened (ENOENT 2, EACCES 13, ...); the failure's line
+// names the destination. stallLimitMs: how long a page waits for a file: or
+// device: destination that takes no byte.
 // Told the full path of each printed page kept as files, without its extension.
 using PageKept = std::function<void(const std::string& base)>;
 
-std::unique_ptr<PrinterPort> MakePrinterDestination(const std::string& destination, int stallLimitMs,
-                                                    PrinterDestinationError& error, const PageKept& pageKept = {});
+Result<std::unique_ptr<PrinterPort>> MakePrinterDestination(const std::string& destination, int stallLimitMs,
+                                                            const PageKept& pageKept = {});
 
 }  // namespace paycalc

@@ -31,21 +31,15 @@ PrinterDeviceKind KindOf(int fd) {
 DevicePrinter::DevicePrinter(const std::string& path, int stallLimitMs)
     : path_(path), link_(path, O_WRONLY, stallLimitMs) {}
 
-std::unique_ptr<DevicePrinter> DevicePrinter::Open(const std::string& path, int stallLimitMs, std::string& error,
-                                                   int& errorNumber) {
+Result<std::unique_ptr<DevicePrinter>> DevicePrinter::Open(const std::string& path, int stallLimitMs) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    errorNumber = 0;
-    error = "device:" + path + " is a plain file, not a printer device; use file:" + path +
-            " to append the printer stream to it";
-    return nullptr;
+    return Failure{0, "device:" + path + " is a plain file, not a printer device; use file:" + path +
+                          " to append the printer stream to it"};
   }
   std::unique_ptr<DevicePrinter> printer(new DevicePrinter(path, stallLimitMs));
-  errorNumber = printer->link_.Open();
-  if (errorNumber != 0) {
-    error = "cannot open the printer device " + path + ": " + std::strerror(errorNumber);
-    return nullptr;
-  }
+  if (const int error = printer->link_.Open(); error != 0)
+    return Failure{error, "cannot open the printer device " + path + ": " + std::strerror(error)};
   if (printer->link_.Fd() >= 0) printer->kind_ = KindOf(printer->link_.Fd());
   return printer;
 }

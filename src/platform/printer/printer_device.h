@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
 #include "platform/printer/printer_link.h"
 #include "platform/printer_port.h"
 
@@ -27,11 +28,9 @@ constexpr std::uint8_t BiosStatusFromUsb(int status) {
 
 class DevicePrinter final : public PrinterPort {
  public:
-  // Opens the device for writing without waiting; nothing on failure, with the
-  // reason in error and the error number in errorNumber (0 for a plain file, which
-  // is not a device at all).
-  static std::unique_ptr<DevicePrinter> Open(const std::string& path, int stallLimitMs, std::string& error,
-                                             int& errorNumber);
+  // Opens the device for writing without waiting; the failure names the device
+  // (error number 0 for a plain file, which is not a device at all).
+  static Result<std::unique_ptr<DevicePrinter>> Open(const std::string& path, int stallLimitMs);
 
   PrinterDeviceKind Kind() const { return kind_; }
 

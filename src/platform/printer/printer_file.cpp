@@ -24,14 +24,10 @@ int WriteAllBytes(int fd, const std::uint8_t* bytes, std::size_t count) {
 FilePrinter::FilePrinter(const std::string& path, int stallLimitMs)
     : path_(path), link_(path, O_WRONLY | O_CREAT | O_APPEND, stallLimitMs) {}
 
-std::unique_ptr<FilePrinter> FilePrinter::Open(const std::string& path, int stallLimitMs, std::string& error,
-                                               int& errorNumber) {
+Result<std::unique_ptr<FilePrinter>> FilePrinter::Open(const std::string& path, int stallLimitMs) {
   std::unique_ptr<FilePrinter> printer(new FilePrinter(path, stallLimitMs));
-  errorNumber = printer->link_.Open();
-  if (errorNumber != 0) {
-    error = "cannot open " + path + " for the printer stream: " + std::strerror(errorNumber);
-    return nullptr;
-  }
+  if (const int error = printer->link_.Open(); error != 0)
+    return Failure{error, "cannot open " + path + " for the printer stream: " + std::strerror(error)};
   return printer;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
 #include "platform/printer/printer_link.h"
 #include "platform/printer_port.h"
 
@@ -12,10 +13,9 @@ namespace paycalc {
 
 class FilePrinter final : public PrinterPort {
  public:
-  // Opens path for appending (created when missing) without waiting; nothing on
-  // failure, with the reason in error and the error number in errorNumber.
-  static std::unique_ptr<FilePrinter> Open(const std::string& path, int stallLimitMs, std::string& error,
-                                           int& errorNumber);
+  // Opens path for appending (created when missing) without waiting; the failure
+  // names the file.
+  static Result<std::unique_ptr<FilePrinter>> Open(const std::string& path, int stallLimitMs);
 
   std::uint8_t Status() override;
   std::uint8_t Initialise() override { return Status(); }

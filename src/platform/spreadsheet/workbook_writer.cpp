@@ -33,19 +33,17 @@ bool MakeHiddenBeside(const std::string& path, std::string& temporary) {
 
 // On the disk under its own name, then under the wanted one: a crash leaves the old
 // file or the new one, never a part of it.
-bool SyncAndRename(const std::string& temporary, const std::string& path, int& errorNumber) {
+// 0 or the error number.
+int SyncAndRename(const std::string& temporary, const std::string& path) {
   const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || fsync(fd) != 0) {
-    errorNumber = errno;
+    const int error = errno;
     if (fd >= 0) close(fd);
-    return false;
+    return error;
   }
   close(fd);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    errorNumber = errno;
-    return false;
-  }
-  return true;
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) return errno;
+  return 0;
 }
 
 // Appends text as a cell may hold it: valid UTF-8 without the control characters
@@ -86,27 +84,18 @@ class TemporaryFile {
   std::string path_;
 };
 
-// A failed step: its error number and words; always false.
-bool Failed(int error, std::string& reason, int& errorNumber) {
-  errorNumber = error;
-  reason = std::strerror(error);
-  return false;
-}
+// A failed step: its error number and the system's words for it.
+Failure Failed(int error) { return Failure{error, std::strerror(error)}; }
 
 // Closes an archive whose members were added (written; systemError the errno they
 // left), then syncs the temporary file and gives it the workbook's name. The
 // temporary file is kept only when every step worked.
-bool CloseAndName(zipFile archive, bool written, int systemError, TemporaryFile& temporary, const std::string& path,
-                  std::string& reason, int& errorNumber) {
-  if (zipClose(archive, nullptr) != ZIP_OK || !written) {
-    return Failed(systemError != 0 ? systemError : EIO, reason, errorNumber);
-  }
-  if (!SyncAndRename(temporary.Path(), path, errorNumber)) {
-    reason = std::strerror(errorNumber);
-    return false;
-  }
+Outcome CloseAndName(zipFile archive, bool written, int systemError, TemporaryFile& temporary,
+                     const std::string& path) {
+  if (zipClose(archive, nullptr) != ZIP_OK || !written) return Failed(systemError != 0 ? systemError : EIO);
+  if (const int error = SyncAndRename(temporary.Path(), path); error != 0) return Failed(error);
   temporary.Keep();
-  return true;
+  return {};
 }
 
 // Appends text escaped for XML.
@@ -238,9 +227,9 @@ class XlsxWriter final : public WorkbookWriter {
 
   void Row(std::span<const std::string_view> fields) override { WriteRow(fields, false); }
 
-  bool Commit(std::string& reason, int& errorNumber) override {
+  Outcome Commit() override {
     EndSheet();
-    if (writeError_ != 0) return Failed(writeError_, reason, errorNumber);
+    if (writeError_ != 0) return Failed(writeError_);
     std::string types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Types "
         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
@@ -281,7 +270,7 @@ class XlsxWriter final : public WorkbookWriter {
         "Target=\"xl/workbook.xml\"/></Relationships>";
 
     zipFile archive = zipOpen64(temporary_.Path().c_str(), APPEND_STATUS_CREATE);
-    if (archive == nullptr) return Failed(errno != 0 ? errno : EIO, reason, errorNumber);
+    if (archive == nullptr) return Failed(errno != 0 ? errno : EIO);
     errno = 0;
     bool written = AddMember(archive, "[Content_Types].xml", types, true) &&
                    AddMember(archive, "_rels/.rels", root, true) && AddMember(archive, "xl/workbook.xml", book, true) &&
@@ -291,7 +280,7 @@ class XlsxWriter final : public WorkbookWriter {
       written =
           AddFileMember(archive, ("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml").c_str(), sheets_[i].file);
     }
-    return CloseAndName(archive, written, errno, temporary_, path_, reason, errorNumber);
+    return CloseAndName(archive, written, errno, temporary_, path_);
   }
 
  private:
@@ -455,20 +444,20 @@ class OdsWriter final : public WorkbookWriter {
     Put(text_);
   }
 
-  bool Commit(std::string& reason, int& errorNumber) override {
+  Outcome Commit() override {
     EndSheet();
     Put("</office:spreadsheet></office:body></office:document-content>");
     if (writeError_ == 0 && std::fflush(content_) != 0) writeError_ = errno;
-    if (writeError_ != 0) return Failed(writeError_, reason, errorNumber);
+    if (writeError_ != 0) return Failed(writeError_);
     // The type first and not packed, so that it can be recognised from the file's
     // start; then the manifest and the sheets, packed.
     zipFile archive = zipOpen64(temporary_.Path().c_str(), APPEND_STATUS_CREATE);
-    if (archive == nullptr) return Failed(errno != 0 ? errno : EIO, reason, errorNumber);
+    if (archive == nullptr) return Failed(errno != 0 ? errno : EIO);
     errno = 0;
     const bool written = AddMember(archive, "mimetype", OdsMime, false) &&
                          AddMember(archive, "META-INF/manifest.xml", OdsManifest, true) &&
                          AddFileMember(archive, "content.xml", content_);
-    return CloseAndName(archive, written, errno, temporary_, path_, reason, errorNumber);
+    return CloseAndName(archive, written, errno, temporary_, path_);
   }
 
  private:
@@ -510,34 +499,24 @@ int FigureDecimals(std::string_view text) {
   return static_cast<int>(decimals.size());
 }
 
-std::unique_ptr<WorkbookWriter> WorkbookWriter::Create(const std::string& path, WorkbookKind kind, std::string& reason,
-                                                       int& errorNumber) {
-  if (path.empty() || path.back() == '/') {
-    errorNumber = EISDIR;
-    reason = std::strerror(errorNumber);
-    return nullptr;
-  }
+Result<std::unique_ptr<WorkbookWriter>> WorkbookWriter::Create(const std::string& path, WorkbookKind kind) {
+  if (path.empty() || path.back() == '/') return Failed(EISDIR);
   std::string temporary;
-  if (!MakeHiddenBeside(path, temporary)) {
-    errorNumber = errno;
-    reason = std::strerror(errorNumber);
-    return nullptr;
-  }
-  if (kind == WorkbookKind::Xlsx) return std::make_unique<XlsxWriter>(path, temporary);
+  if (!MakeHiddenBeside(path, temporary)) return Failed(errno);
+  if (kind == WorkbookKind::Xlsx) return std::unique_ptr<WorkbookWriter>(std::make_unique<XlsxWriter>(path, temporary));
   // The sheets' XML is written as the rows come into a file with no name beside the
   // workbook, and packed into it at the end.
   std::string contentName = temporary + "-content-XXXXXX";
   const int fd = mkostemp(contentName.data(), O_CLOEXEC);
   std::FILE* content = fd < 0 ? nullptr : fdopen(fd, "w+b");
   if (content == nullptr) {
-    errorNumber = errno;
-    reason = std::strerror(errorNumber);
+    const int error = errno;
     if (fd >= 0) close(fd);
     unlink(temporary.c_str());
-    return nullptr;
+    return Failed(error);
   }
   unlink(contentName.c_str());
-  return std::make_unique<OdsWriter>(path, temporary, content);
+  return std::unique_ptr<WorkbookWriter>(std::make_unique<OdsWriter>(path, temporary, content));
 }
 
 }  // namespace paycalc

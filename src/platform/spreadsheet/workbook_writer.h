@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
 #include "platform/spreadsheet/workbook_reader.h"
 
 namespace paycalc {
@@ -23,9 +24,9 @@ struct WorkbookColumn {
 
 class WorkbookWriter {
  public:
-  // Null, with the reason and the error number, when the file cannot be made.
-  static std::unique_ptr<WorkbookWriter> Create(const std::string& path, WorkbookKind kind, std::string& reason,
-                                                int& errorNumber);
+  // A failure, with the error number and the system's words for it, when the file
+  // cannot be made.
+  static Result<std::unique_ptr<WorkbookWriter>> Create(const std::string& path, WorkbookKind kind);
   // Removes the hidden file unless Commit gave it its name.
   virtual ~WorkbookWriter() = default;
 
@@ -33,9 +34,9 @@ class WorkbookWriter {
   virtual void BeginSheet(const std::string& name, std::span<const WorkbookColumn> columns) = 0;
   // The next row of the sheet: a field for each column (fewer: the rest are empty).
   virtual void Row(std::span<const std::string_view> fields) = 0;
-  // Writes the workbook and gives it its name; false with the reason and the error
-  // number when it cannot be written.
-  virtual bool Commit(std::string& reason, int& errorNumber) = 0;
+  // Writes the workbook and gives it its name; a failure as for Create when it
+  // cannot be written.
+  virtual Outcome Commit() = 0;
 };
 
 // How many decimals a figure's text shows (12.50: 2), or -1 when it is not a plain
