@@ -51,7 +51,8 @@ int WriteRecords(const char* program, const Options& options, HeadlessHost& host
                  const std::vector<std::uint8_t>& printed) {
   int code = 0;
   const auto keep = [&](const std::string& path, std::string_view bytes) {
-    if (const int error = WriteFileWhole(path, bytes)) {
+    if (const Outcome written = WriteFileWhole(path, bytes); !written) {
+      const int error = written.error().number;
       std::fprintf(stderr, "%s: cannot write %s: %s (error %d)\n", program, path.c_str(), std::strerror(error), error);
       if (code == 0) code = error;
     }
@@ -66,7 +67,9 @@ int WriteRecords(const char* program, const Options& options, HeadlessHost& host
          std::string_view(reinterpret_cast<const char*>(printed.data()), printed.size()));
   }
   if (options.screenshot) {
-    if (const int error = WriteScreenshot(*options.screenshot, host.Screen(), host.MonochromeAdapter())) {
+    if (const Outcome written = WriteScreenshot(*options.screenshot, host.Screen(), host.MonochromeAdapter());
+        !written) {
+      const int error = written.error().number;
       std::fprintf(stderr, "%s: cannot write the screenshot %s: %s\n", program, options.screenshot->c_str(),
                    std::strerror(error));
       if (code == 0) code = error;
@@ -129,22 +132,23 @@ int RunHeadless(const char* program, const Options& options) {
   RecordingPrinter recording(**printer);
   host.SetPrinter(&recording);
   if (options.keys) {
-    const KeyScriptText script = ReadKeyScriptText(*options.keys);
+    const Result<std::string> script = ReadKeyScriptText(*options.keys);
+    const int readError = script ? 0 : script.error().number;
     // Asked to end while the script was still coming (a pipe): ended, as asked.
-    if (script.error == EINTR && ProgramEndRequested()) return 0;
-    if (script.error != 0) {
+    if (readError == EINTR && ProgramEndRequested()) return 0;
+    if (readError != 0) {
       std::fprintf(stderr, "%s: cannot read key script %s: %s\n", program, options.keys->c_str(),
-                   std::strerror(script.error));
-      return script.error;
+                   std::strerror(readError));
+      return readError;
     }
-    if (!script.refusal.empty()) {
-      std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), script.refusal.c_str());
+    if (!script) {
+      std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), script.error().message.c_str());
       return EX_USAGE;
     }
     try {
       // Waits past the virtual clock's end would leave the rest of the script untyped.
-      CheckKeyScript(script.text, hostOptions.virtualTimeLimitMs);
-      host.QueueScript(script.text);
+      CheckKeyScript(*script, hostOptions.virtualTimeLimitMs);
+      host.QueueScript(*script);
     } catch (const KeyScriptError& error) {
       std::fprintf(stderr, "%s: key script %s: %s\n", program, options.keys->c_str(), error.what());
       return EX_USAGE;
@@ -159,8 +163,8 @@ int RunHeadless(const char* program, const Options& options) {
   host.OnSnap([&, program](const std::string& name) {
     const bool hasPng = name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
     const std::string path = snapDir + name + (hasPng ? "" : ".png");
-    if (const int error = WriteScreenshot(path, host.Screen(), host.MonochromeAdapter())) {
-      std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(error));
+    if (const Outcome written = WriteScreenshot(path, host.Screen(), host.MonochromeAdapter()); !written) {
+      std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(written.error().number));
     }
   });
   InstallHost(&host);

@@ -52,7 +52,7 @@ FileData ReadFrom(const std::string& path, std::size_t maxBytes, bool wait) {
 
 }  // namespace
 
-CappedText ReadCappedFd(int fd, std::size_t limit) {
+Result<CappedText> ReadCappedFd(int fd, std::size_t limit) {
   CappedText read;
   char chunk[65536];
   // One byte past the limit tells a file of exactly limit bytes from a longer one.
@@ -61,10 +61,7 @@ CappedText ReadCappedFd(int fd, std::size_t limit) {
     const ssize_t n = ::read(fd, chunk, want);
     // A pipe that is never closed is waited for only until an end signal.
     if (n < 0 && errno == EINTR && !ProgramEndRequested()) continue;
-    if (n < 0) {
-      read.error = errno;
-      break;
-    }
+    if (n < 0) return Failure{errno};
     if (n == 0) break;
     read.text.append(chunk, static_cast<std::size_t>(n));
   }
@@ -75,20 +72,17 @@ CappedText ReadCappedFd(int fd, std::size_t limit) {
   return read;
 }
 
-CappedText ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly) {
-  CappedText read;
+Result<CappedText> ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (plainOnly ? O_NONBLOCK : 0));
-  if (fd < 0) {
-    read.error = errno;
-    return read;
-  }
+  if (fd < 0) return Failure{errno};
+  Result<CappedText> read = CappedText{};
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    read.error = errno;
+    read = Failure{errno};
   } else if (S_ISDIR(info.st_mode)) {
-    read.error = EISDIR;
+    read = Failure{EISDIR};
   } else if (plainOnly && !S_ISREG(info.st_mode)) {
-    read.notPlainFile = true;
+    read->notPlainFile = true;
   } else {
     read = ReadCappedFd(fd, limit);
   }
@@ -96,13 +90,13 @@ CappedText ReadCappedText(const std::string& path, std::size_t limit, bool plain
   return read;
 }
 
-int WriteFileWhole(const std::string& path, std::string_view bytes) {
+Outcome WriteFileWhole(const std::string& path, std::string_view bytes) {
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temporary = folder + "." + name + "-XXXXXX";
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
+  if (fd < 0) return Failure{errno};
   int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
   for (std::size_t done = 0; error == 0 && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -113,7 +107,7 @@ int WriteFileWhole(const std::string& path, std::string_view bytes) {
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) ::unlink(temporary.c_str());
-  return error;
+  return OutcomeOf(error);
 }
 
 FileData ReadFileFromDisk(const std::string& path) {

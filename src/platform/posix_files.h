@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
 #include "platform/host.h"
 
 namespace paycalc {
@@ -20,25 +21,25 @@ FileData ReadFileFromDisk(const std::string& path);
 FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes);
 // A small file read whole but never more than limit bytes of it.
 struct CappedText {
-  int error = 0;              // 0, or the error number (ENOENT: no such file)
-  bool notPlainFile = false;  // a pipe, a device, a folder: not read at all
+  bool notPlainFile = false;  // a pipe, a device: not read at all
   bool tooLong = false;       // longer than the limit: text holds its first limit bytes
   std::string text;
 };
-// Reads the file at path into memory, at most limit bytes. plainOnly: opened without
+// Reads the file at path into memory, at most limit bytes; a failure has the error
+// number only (ENOENT: no such file, EISDIR: a folder). plainOnly: opened without
 // waiting and refused unread unless it is a regular file (a pipe, /dev/zero), for
 // files that should never be anything else; else a pipe or device is read until its
 // end or the limit, whichever comes first.
-CappedText ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly);
+Result<CappedText> ReadCappedText(const std::string& path, std::size_t limit, bool plainOnly);
 // The same from a descriptor already open (standard input). A read that waits is
 // given up for an end signal (error EINTR).
-CappedText ReadCappedFd(int fd, std::size_t limit);
+Result<CappedText> ReadCappedFd(int fd, std::size_t limit);
 
 // Writes bytes as the file at path, whole or not at all: under a hidden temporary
-// name in the same folder, flushed and closed, then renamed over path. 0, or the
-// error number of the step that failed (the temporary is gone then, and a file
-// already at path is as it was).
-int WriteFileWhole(const std::string& path, std::string_view bytes);
+// name in the same folder, flushed and closed, then renamed over path. A failure
+// has the error number of the step that failed (the temporary is gone then, and a
+// file already at path is as it was).
+Outcome WriteFileWhole(const std::string& path, std::string_view bytes);
 
 // The path names a regular file (not a pipe, terminal or device), following links.
 bool IsRegularFile(const std::string& path);

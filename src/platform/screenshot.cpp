@@ -7,31 +7,19 @@
 
 namespace paycalc {
 
-int WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
-                    const std::vector<std::uint32_t>& palette) {
+Outcome WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& pixels,
+                        const std::vector<std::uint32_t>& palette) {
   const std::vector<std::uint8_t> png = EncodeIndexedPng(width, height, pixels, palette);
-  if (png.empty()) return ENOMEM;
+  if (png.empty()) return Failure{ENOMEM};
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return errno;
+  if (!file) return Failure{errno};
   const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
   const int error = written ? 0 : errno;
-  if (std::fclose(file) != 0 && written) return errno;
-  return error;
+  if (std::fclose(file) != 0 && written) return Failure{errno};
+  return OutcomeOf(error);
 }
 
-IndexedPicture ScreenPicture(const Framebuffer& screen, bool mono) {
-  IndexedPicture picture{screen.Width(), screen.Height(), screen.Pixels(), {}};
-  if (mono) {
-    for (std::uint8_t& pixel : picture.pixels) pixel = pixel ? 1 : 0;
-    picture.palette = {0x000000, 0xFFFFFF};
-  } else {
-    picture.palette.assign(VgaPalette.begin(), VgaPalette.end());
-    picture.palette[0] = VgaPalette[screen.Background() & 15];
-  }
-  return picture;
-}
-
-int WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono) {
+Outcome WriteScreenshot(const std::string& path, const Framebuffer& screen, bool mono) {
   const IndexedPicture picture = ScreenPicture(screen, mono);
   return WriteIndexedPng(path, picture.width, picture.height, picture.pixels, picture.palette);
 }

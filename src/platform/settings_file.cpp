@@ -18,21 +18,21 @@ std::string SettingsPath() {
 
 Settings ReadSettings(const std::string& path, std::vector<SettingsProblem>& problems) {
   if (path.empty()) return {};
-  const CappedText read = ReadCappedText(path, SettingsFileLimit, true);
-  if (read.error == ENOENT) return {};
-  if (read.error != 0) {
-    problems.push_back({0, std::string("cannot read it: ") + std::strerror(read.error)});
+  const Result<CappedText> read = ReadCappedText(path, SettingsFileLimit, true);
+  if (!read && read.error().number == ENOENT) return {};
+  if (!read) {
+    problems.push_back({0, std::string("cannot read it: ") + std::strerror(read.error().number)});
     return {};
   }
-  if (read.notPlainFile) {
+  if (read->notPlainFile) {
     problems.push_back({0, "not a plain file (a pipe or a device): not read"});
     return {};
   }
-  if (read.tooLong) {
+  if (read->tooLong) {
     problems.push_back({0, "longer than " + std::to_string(SettingsFileLimit / 1024) + " KiB: not read"});
     return {};
   }
-  return ParseSettings(read.text, problems);
+  return ParseSettings(read->text, problems);
 }
 
 }  // namespace paycalc

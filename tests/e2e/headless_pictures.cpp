@@ -101,7 +101,7 @@ void Save(const Picture& p, const std::string& name) {
     }
     indices.push_back(found == index.end() ? 0 : found->second);
   }
-  WriteIndexedPng(std::string(PAYCALC_BINARY_DIR) + "/" + name + ".png", p.width, p.height, indices, palette);
+  (void)WriteIndexedPng(std::string(PAYCALC_BINARY_DIR) + "/" + name + ".png", p.width, p.height, indices, palette);
 }
 
 }  // namespace paycalc::e2e

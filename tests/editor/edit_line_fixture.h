@@ -110,8 +110,9 @@ class EditLineTest : public testing::Test {
     const std::string name =
         std::string(ArtifactDir) + "/" + testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::vector<std::uint32_t> palette(VgaPalette.begin(), VgaPalette.end());
-    WriteIndexedPng(name + "-actual.png", screen.Width(), screen.Height(), actual, palette);
-    WriteIndexedPng(name + "-expected.png", screen.Width(), screen.Height(), expected, palette);
+    // Pictures to look at beside the failure; one that cannot be written is no further failure.
+    (void)WriteIndexedPng(name + "-actual.png", screen.Width(), screen.Height(), actual, palette);
+    (void)WriteIndexedPng(name + "-expected.png", screen.Width(), screen.Height(), expected, palette);
     const int w = screen.Width();
     return testing::AssertionFailure() << differing << " pixels differ, first at (" << first % w << ", " << first / w
                                        << "): " << int{actual[first]} << " instead of " << int{expected[first]};

@@ -54,11 +54,13 @@ TEST_F(SmallFiles, AreReadUpToTheLimitAndNoFurther) {
       {folder_.Path("missing"), true, ENOENT, false, false, 0},
   };
   for (const Case& c : cases) {
-    const CappedText read = ReadCappedText(c.path, 100, c.plainOnly);
-    EXPECT_EQ(read.error, c.error) << c.path;
-    EXPECT_EQ(read.notPlainFile, c.notPlain) << c.path;
-    EXPECT_EQ(read.tooLong, c.tooLong) << c.path;
-    EXPECT_EQ(read.text.size(), c.kept) << c.path;
+    const Result<CappedText> read = ReadCappedText(c.path, 100, c.plainOnly);
+    EXPECT_EQ(read ? 0 : read.error().number, c.error) << c.path;
+    const CappedText none;
+    const CappedText& text = read ? *read : none;
+    EXPECT_EQ(text.notPlainFile, c.notPlain) << c.path;
+    EXPECT_EQ(text.tooLong, c.tooLong) << c.path;
+    EXPECT_EQ(text.text.size(), c.kept) << c.path;
   }
 }
 
@@ -100,25 +102,29 @@ TEST_F(SmallFiles, KeyScriptFilesAreRefusedAsUsageErrorsWhenNoScript) {
       {folder_.Path("missing"), ENOENT, ""},
   };
   for (const auto& c : cases) {
-    const KeyScriptText script = ReadKeyScriptText(c.path);
-    EXPECT_EQ(script.error, c.error) << c.path;
-    EXPECT_EQ(script.refusal, c.refusal) << c.path;
-    EXPECT_TRUE(script.text.empty()) << c.path;
+    const Result<std::string> script = ReadKeyScriptText(c.path);
+    ASSERT_FALSE(script) << c.path;
+    EXPECT_EQ(script.error().number, c.error) << c.path;
+    EXPECT_EQ(script.error().message, c.refusal) << c.path;
   }
-  const KeyScriptText fine = ReadKeyScriptText(Put("fine", "{Enter}"));
-  EXPECT_EQ(fine.text, "{Enter}");
-  EXPECT_TRUE(fine.refusal.empty());
+  const Result<std::string> fine = ReadKeyScriptText(Put("fine", "{Enter}"));
+  ASSERT_TRUE(fine) << fine.error().message;
+  EXPECT_EQ(*fine, "{Enter}");
 }
 
 // Written under a temporary name and renamed: an old file is replaced only by a
 // whole new one, and a failure leaves the old one and no temporary.
 TEST_F(SmallFiles, AFileWrittenWholeReplacesTheOldOneOrLeavesIt) {
   const std::string path = Put("tones.csv", "old");
-  EXPECT_EQ(WriteFileWhole(path, "new"), 0);
+  EXPECT_TRUE(WriteFileWhole(path, "new"));
   EXPECT_EQ(testing::ReadFileText(path), "new");
   std::filesystem::create_directory(folder_.Path("taken"));
-  EXPECT_EQ(WriteFileWhole(folder_.Path("taken"), "x"), EISDIR);
-  EXPECT_EQ(WriteFileWhole(folder_.Path("missing/file"), "x"), ENOENT);
+  for (const auto& [taken, error] :
+       {std::pair{folder_.Path("taken"), EISDIR}, std::pair{folder_.Path("missing/file"), ENOENT}}) {
+    const Outcome written = WriteFileWhole(taken, "x");
+    ASSERT_FALSE(written) << taken;
+    EXPECT_EQ(written.error().number, error) << taken;
+  }
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder_.Folder()))
     names.push_back(entry.path().filename());

@@ -32,7 +32,8 @@ std::string DiffFolder() {
 }
 
 int WritePicture(const std::string& path, const IndexedPicture& picture) {
-  return WriteIndexedPng(path, picture.width, picture.height, picture.pixels, picture.palette);
+  const Outcome written = WriteIndexedPng(path, picture.width, picture.height, picture.pixels, picture.palette);
+  return written ? 0 : written.error().number;
 }
 
 std::uint32_t Colour(const IndexedPicture& picture, std::size_t i) {

@@ -18,7 +18,7 @@ void HeadlessTest::EnterGraphics() { InitDisplay(); }
 void HeadlessTest::Shot(const std::string& name) {
   const std::string dir = std::string(PAYCALC_BINARY_DIR) + "/test-shots";
   ::mkdir(dir.c_str(), 0777);
-  WriteScreenshot(dir + "/" + name + ".png", host_->Screen(), host_->MonochromeAdapter());
+  (void)WriteScreenshot(dir + "/" + name + ".png", host_->Screen(), host_->MonochromeAdapter());
 }
 
 }  // namespace paycalc::testing

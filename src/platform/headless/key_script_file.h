@@ -3,16 +3,14 @@
 
 #include <string>
 
+#include "common/result.h"
+
 namespace paycalc {
 
-struct KeyScriptText {
-  int error = 0;        // the error number of a file that cannot be read
-  std::string refusal;  // why the file is no key script (a folder, too long): a usage error
-  std::string text;
-};
-
-// At most KeyScriptLimit bytes are ever read, so that /dev/zero or an endless pipe
-// is refused instead of filling memory.
-KeyScriptText ReadKeyScriptText(const std::string& path);
+// The script's text. A file that cannot be read fails with its error number and no
+// message; one that is no key script (a folder, too long) with error number 0 and
+// why, a usage error. At most KeyScriptLimit bytes are ever read, so that /dev/zero
+// or an endless pipe is refused instead of filling memory.
+Result<std::string> ReadKeyScriptText(const std::string& path);
 
 }  // namespace paycalc

@@ -40,16 +40,16 @@ std::string DocumentsFolder(std::string* problem) {
   const std::string fallback = home.empty() ? home : home + "/paycalc";
   if (!configDir.empty()) {
     const std::string path = configDir + "/user-dirs.dirs";
-    const CappedText read = ReadCappedText(path, UserDirsLimit, true);
+    const Result<CappedText> read = ReadCappedText(path, UserDirsLimit, true);
     std::string why;
-    if (read.error != 0 && read.error != ENOENT) why = std::strerror(read.error);
-    if (read.notPlainFile) why = "not a plain file (a pipe or a device)";
-    if (read.tooLong) why = "longer than " + std::to_string(UserDirsLimit / 1024) + " KiB";
+    if (!read && read.error().number != ENOENT) why = std::strerror(read.error().number);
+    if (read && read->notPlainFile) why = "not a plain file (a pipe or a device)";
+    if (read && read->tooLong) why = "longer than " + std::to_string(UserDirsLimit / 1024) + " KiB";
     if (!why.empty()) {
       if (problem) *problem = path + ": " + why + ": not read, pages go to " + fallback;
       return fallback;
     }
-    const std::string documents = DocumentsFolderFrom(read.text, home);
+    const std::string documents = DocumentsFolderFrom(read ? read->text : std::string(), home);
     if (!documents.empty()) return documents;
   }
   return fallback;
