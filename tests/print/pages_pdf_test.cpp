@@ -621,9 +621,9 @@ TEST_F(PagesPdfFolder, TextExtractionGivesOnlyTheTextLayer) {
     for (std::size_t i = 0; i < lines[line].size(); ++i)
       text.push_back({1440 + 64 * static_cast<int>(i), 1440 + 512 * static_cast<int>(line),
                       static_cast<std::uint8_t>(lines[line][i])});
-  int error = -1;
-  std::unique_ptr<PdfPagesFile> file = PdfPagesFile::Create(Path("pages.pdf"), error, codes);
-  ASSERT_EQ(error, 0);
+  auto created = PdfPagesFile::Create(Path("pages.pdf"), codes);
+  ASSERT_TRUE(created) << created.error().number;
+  std::unique_ptr<PdfPagesFile> file = std::move(*created);
   PdfPageContent page;
   // A page of dots with the text over them, and a page of dots alone.
   EncodePdfPage(ScreenLikeStream(3), text, codes.advancing, {}, page);
