@@ -149,7 +149,7 @@ run_all() {
       timeout 120 "$program" "${joined[@]}" >stdout 2>stderr </dev/null
       echo $? >exit_code
       # The program's own path and the case's folder differ between the builds.
-      sed -i "s#$build#BUILD#g; s#$dir#DIR#g" stdout stderr
+      sed -i "s#$dir#DIR#g; s#$build#BUILD#g" stdout stderr
       # What was put in and is unchanged is no output.
       mkdir -p ../inputs && prepare ../inputs
       for input in ../inputs/*; do
