@@ -2,8 +2,8 @@
 // sheets alone and pages a second with the printed pages, for the same list in the
 // same edition; the median of a few runs each, and the PDFs' bytes per page.
 //
-//   node bench/web/staff_measure.mjs [build-web] [build/apps] [rows]   (after
-//   ./paycalc.sh web build and npm ci in tests/web)
+//   node bench/web/staff_measure.mjs [build-web] [build/apps] [rows] [sheets]   (after
+//   ./paycalc.sh web build and npm ci in tests/web; `sheets`: without the pages)
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,6 +17,7 @@ const site = process.argv[2] || 'build-web';
 const apps = process.argv[3] || 'build/apps';
 const rows = Number(process.argv[4] || 20000);
 const rounds = 3;
+const kinds = process.argv[5] === 'sheets' ? [false] : [false, true];
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 const dir = mkdtempSync(join(tmpdir(), 'paycalc-staff-bench-'));
@@ -26,7 +27,7 @@ writeFileSync(list, staffList(rows));
 function nativeRun(pages) {
   const args = ['--batch', list, '--out', join(dir, 'native.csv'), ...(pages ? ['--pages', join(dir, 'native.pdf')] : [])];
   const start = process.hrtime.bigint();
-  const run = spawnSync(join(apps, 'paycalc_a'), args, { encoding: 'utf8' });
+  const run = spawnSync(join(apps, 'paycalc_a'), args, { encoding: 'utf8', maxBuffer: 256 << 20 });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   const computed = Number(/rows computed: (\d+)/.exec(run.stderr)[1]);
   return { seconds, computed, pdfBytes: pages ? statSync(join(dir, 'native.pdf')).size : 0 };
@@ -59,7 +60,7 @@ async function webRun(pages) {
 }
 
 try {
-  for (const pages of [false, true]) {
+  for (const pages of kinds) {
     const native = [], web = [];
     let nativeRunOnce, webRunOnce;
     for (let i = 0; i < rounds; ++i) {

@@ -304,12 +304,16 @@ describe('a run', () => {
     const list = writeList('long.csv', staffList(20000));
     const { context, page } = await openPage('a');
     try {
-      const workersBefore = page.workers().length;
+      // The batch's workers (started from the script the page makes; the workbook
+      // worker is idle and stays).
+      const batchWorker = (w) => w.url().startsWith('blob:');
+      const workersBefore = page.workers().filter(batchWorker).length;
+      assert.ok(workersBefore >= 2);
       await choose(page, list);
       await page.waitForFunction(() => /[1-9]\d* of about/.test(document.getElementById('progress-text').textContent),
                                  { timeout: 60000 });
       const ended = new Set();
-      page.on('workerdestroyed', (w) => ended.add(w));
+      page.on('workerdestroyed', (w) => { if (batchWorker(w)) ended.add(w); });
       await page.click('#cancel');
       assert.equal(await page.evaluate(() => document.body.dataset.staff), 'cancelled');
       // The run's workers are gone and as many fresh ones wait for the next list.

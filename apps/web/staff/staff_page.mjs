@@ -20,7 +20,7 @@ for (const input of editionInputs) {
 }
 
 let workers = null;
-let workbookIn = null, workbookOut = null;
+let workbooks = null;  // the workbook worker
 let running = null;  // the run under way: {cancelled}
 let chosen = null;   // the list last chosen
 const links = [];
@@ -37,9 +37,38 @@ async function prepare() {
   const count = Math.min(Math.max((navigator.hardwareConcurrency || 2) - 1, 1), 8);
   workers = new BatchWorkers(source, module, count);
   await workers.start();
-  // The workbook readers and writers are there when the site has them.
-  [workbookIn, workbookOut] = await Promise.all(
-    ['./workbook_in.mjs', './workbook_out.mjs'].map((name) => import(name).catch(() => null)));
+  workbooks = await startWorkbooks();
+}
+
+// The workbook worker, once it has its modules; null when the site has none.
+function startWorkbooks() {
+  return new Promise((resolve) => {
+    let worker;
+    try {
+      worker = new Worker(new URL('./workbook_worker.mjs', import.meta.url), { type: 'module' });
+    } catch {
+      resolve(null);
+      return;
+    }
+    worker.onmessage = (event) => resolve(event.data.type === 'ready' ? worker : null);
+    worker.onerror = () => resolve(null);
+  });
+}
+
+// One call to the workbook worker: its answer, or an error for its fault. The
+// answer to a call of a cancelled run is not taken for a later one.
+let workbookCalls = 0;
+function askWorkbooks(message, transfer) {
+  const id = ++workbookCalls;
+  return new Promise((resolve, reject) => {
+    workbooks.onmessage = (event) => {
+      if (event.data.id !== id) return;
+      if (event.data.fault) reject(new Error(event.data.fault));
+      else resolve(event.data);
+    };
+    workbooks.onerror = (event) => reject(new Error(event.message || 'the workbook worker failed'));
+    workbooks.postMessage({ ...message, id }, transfer);
+  });
 }
 
 function show(id, visible) { $(id).hidden = !visible; }
@@ -83,42 +112,31 @@ function formatSeconds(seconds) {
   return `${Math.floor(seconds / 60)} min ${Math.ceil(seconds % 60)} s`;
 }
 
-// The refused rows, added a few hundred at a time so that the page stays responsive.
-async function showRefusals(refusals) {
+const escapes = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' };
+const escaped = (text) => String(text).replace(/[&<>"]/g, (c) => escapes[c]);
+
+// The refused rows as markup set at once: building each cell as an element, or the
+// table a part at a time, took seconds of layout for a long list.
+function showRefusals(refusals) {
   $('refusal-count').textContent = String(refusals.length);
   show('refusals', refusals.length > 0);
-  const body = $('refusal-rows');
-  for (let i = 0; i < refusals.length; i += 500) {
-    const rows = document.createDocumentFragment();
-    for (const refusal of refusals.slice(i, i + 500)) {
-      // One table row for each fault of the list's row; its line spans them.
-      refusal.faults.forEach((fault, n) => {
-        const tr = document.createElement('tr');
-        if (n === 0) {
-          const th = document.createElement('th');
-          th.scope = 'row';
-          th.rowSpan = refusal.faults.length;
-          th.textContent = String(refusal.line);
-          tr.append(th);
-        }
-        for (const text of [fault.field, fault.reason]) {
-          const td = document.createElement('td');
-          td.textContent = text;
-          tr.append(td);
-        }
-        rows.append(tr);
-      });
-    }
-    body.append(rows);
-    await new Promise((resolve) => setTimeout(resolve, 0));
+  const html = [];
+  for (const refusal of refusals) {
+    // One table row for each fault of the list's row; its line spans them.
+    refusal.faults.forEach((fault, n) => {
+      html.push('<tr>');
+      if (n === 0) html.push(`<th scope="row" rowspan="${refusal.faults.length}">${refusal.line}</th>`);
+      html.push(`<td>${escaped(fault.field)}</td><td>${escaped(fault.reason)}</td></tr>`);
+    });
   }
+  $('refusal-rows').innerHTML = html.join('');
 }
 
 async function listBytes(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (!Workbook.test(file.name)) return { bytes, cp874: await isCp874(workers, bytes) };
-  if (!workbookIn) return { error: `${file.name}: workbooks cannot be read on this page; save the list as CSV` };
-  const sheet = await workbookIn.workbookToCsv(bytes, file.name);
+  if (!workbooks) return { error: `${file.name}: workbooks cannot be read on this page; save the list as CSV` };
+  const sheet = await askWorkbooks({ type: 'read', bytes: bytes.buffer, fileName: file.name }, [bytes.buffer]);
   if (sheet.error) return { error: `${file.name}: ${sheet.error}` };
   return { bytes: sheet.csv, cp874: false };
 }
@@ -128,13 +146,13 @@ async function start(file) {
   if (running) running.cancelled = true;
   const run = { cancelled: false };
   running = run;
-  clearResults();
   document.body.dataset.staff = 'running';
   const began = performance.now();
   $('bar').value = 0;
   $('progress-text').textContent = `Reading ${file.name}…`;
   show('work', true);
   try {
+    clearResults();
     await workers.start();
     const list = await listBytes(file);
     if (run.cancelled) return;
@@ -159,25 +177,26 @@ async function start(file) {
                   (why ? ` (${why})` : ''));
     }
     if (result.status === 5) return fail(`${file.name}: there was not memory enough for the list`);
-    show('work', false);
     const seconds = ((performance.now() - began) / 1000).toFixed(1);
     $('summary').textContent = `Edition ${edition().toUpperCase()}: rows computed: ${result.computed}, ` +
       `rows refused: ${result.refused} (${seconds} s).` +
       (list.cp874 ? ' The list is not UTF-8 but is the Thai Windows code page: it was read as cp874.' : '') +
       (withPages && !result.pdf ? ' No row was computed: no pages.' : '');
     offer(result.sheets, 'sheets.csv', 'Sheets');
-    if (workbookOut) {
+    showRefusals(result.refusals);
+    if (workbooks) {
+      $('progress-text').textContent = 'Making sheets.xlsx…';
       const lines = [...result.refusals.map((r) => r.text),
                      `rows computed: ${result.computed}, rows refused: ${result.refused}`];
-      const csv = new Uint8Array(await result.sheets.arrayBuffer());
-      const book = workbookOut.sheetsWorkbook(csv, lines, 'xlsx');
+      const csv = await result.sheets.arrayBuffer();
+      const { book } = await askWorkbooks({ type: 'write', sheets: csv, lines, kind: 'xlsx' }, [csv]);
+      if (run.cancelled) return;
       offer(new Blob([book], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }),
             'sheets.xlsx', 'Sheets as a workbook');
     }
     if (result.pdf) offer(result.pdf, 'pages.pdf', `Printed pages, ${result.pdfPages}`);
+    show('work', false);
     show('results', true);
-    await showRefusals(result.refusals);
-    if (run.cancelled) return;
     document.body.dataset.staff = 'done';
   } catch (error) {
     if (run.cancelled) return;
