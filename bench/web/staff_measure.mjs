@@ -53,7 +53,10 @@ async function webRun(pages) {
       return link ? (await fetch(link.href).then((r) => r.blob())).size : 0;
     });
     const workers = page.workers().length;
-    return { seconds, pdfBytes, workers };
+    // The batch itself, from the list chosen to its results, as the page's summary says.
+    const summary = await page.$eval('#summary', (p) => p.textContent);
+    const batchSeconds = Number(/\((\d+(?:\.\d+)?) s\)/.exec(summary)[1]);
+    return { seconds, pdfBytes, workers, batchSeconds };
   } finally {
     await context.close();
   }
@@ -61,19 +64,21 @@ async function webRun(pages) {
 
 try {
   for (const pages of kinds) {
-    const native = [], web = [];
+    const native = [], web = [], batchOnly = [];
     let nativeRunOnce, webRunOnce;
     for (let i = 0; i < rounds; ++i) {
       nativeRunOnce = nativeRun(pages);
       native.push(nativeRunOnce.seconds);
       webRunOnce = await webRun(pages);
       web.push(webRunOnce.seconds);
+      batchOnly.push(webRunOnce.batchSeconds);
     }
     const count = pages ? nativeRunOnce.computed : rows;
     const what = pages ? 'pages/s' : 'rows/s';
     const line = `${rows} rows${pages ? `, ${count} pages` : ''}: native ${Math.round(count / median(native))} ${what}` +
       ` (${median(native).toFixed(2)} s), browser ${Math.round(count / median(web))} ${what}` +
-      ` (${median(web).toFixed(2)} s, ${webRunOnce.workers} workers)`;
+      ` (${median(web).toFixed(2)} s to every download and the refusals table, ${webRunOnce.workers} workers;` +
+      ` the batch alone ${median(batchOnly).toFixed(1)} s)`;
     console.log(line);
     if (pages) {
       console.log(`  bytes a page: native ${Math.round(nativeRunOnce.pdfBytes / count)}, ` +
