@@ -312,6 +312,9 @@ describe('a run', () => {
       await choose(page, list);
       await page.waitForFunction(() => /[1-9]\d* of about/.test(document.getElementById('progress-text').textContent),
                                  { timeout: 60000 });
+      // The page draws frames and answers while the workers compute.
+      assert.equal(await page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => resolve(document.body.dataset.staff)))), 'running');
       const ended = new Set();
       page.on('workerdestroyed', (w) => { if (batchWorker(w)) ended.add(w); });
       await page.click('#cancel');
