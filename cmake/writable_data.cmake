@@ -10,11 +10,6 @@ set(allowed
   "paycalc::TheSession()::session"
   # The printer port's print-out sink: no data of its own, only its vtable pointer.
   "paycalc::Lpt1()::printer"
-  # A batch thread's drawing surface and the glyphs drawn on it: scratch made once per
-  # thread, emptied for every page, so a page never sees another's.
-  "paycalc::(anonymous namespace)::AddPage(paycalc::BatchPages const&, paycalc::(anonymous namespace)::Block&)::screen"
-  "paycalc::(anonymous namespace)::AddPage(paycalc::BatchPages const&, paycalc::(anonymous namespace)::Block&)::glyphs"
-  "paycalc::(anonymous namespace)::AddPage(paycalc::BatchPages const&, paycalc::(anonymous namespace)::Block&)::drawn"
 )
 
 set(failures "")

@@ -17,6 +17,7 @@
 #include "batch/batch_csv.h"
 #include "batch/batch_row.h"
 #include "batch/batch_split.h"
+#include "common/session.h"
 #include "font/unicode_text.h"
 #include "platform/offscreen_host.h"
 #include "platform/ordered_work.h"
@@ -240,11 +241,21 @@ class GlyphsDrawn final : public TextObserver {
   std::map<std::string, std::uint8_t, std::less<>> codeOf_;
 };
 
+// A thread's screen for the pages and the glyphs drawn on it: its share of the
+// session, made on the thread's first page and emptied for every page.
+struct PageDrawingShare {
+  static constexpr SessionShare share = SessionShare::BatchPages;
+  OffscreenHost screen;
+  std::vector<PrintedGlyph> glyphs;
+  GlyphsDrawn drawn{glyphs};
+};
+
 // Draws the row's page on the thread's own screen and hands it to `pages` to encode.
 void AddPage(const BatchPages& pages, Block& block) {
-  thread_local OffscreenHost screen;
-  thread_local std::vector<PrintedGlyph> glyphs;
-  thread_local GlyphsDrawn drawn(glyphs);
+  PageDrawingShare& drawing = SessionShareOf<PageDrawingShare>();
+  OffscreenHost& screen = drawing.screen;
+  std::vector<PrintedGlyph>& glyphs = drawing.glyphs;
+  GlyphsDrawn& drawn = drawing.drawn;
   const ScopedHost drawOn(screen);
   glyphs.clear();
   screen.ObserveGlyphs(&drawn);

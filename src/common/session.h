@@ -1,8 +1,9 @@
 // The session: everything the dialogue changes as it runs (the edition, the person
 // and the name, the menu, the field being edited, the saved screens, the player's
-// settings, the key last read, the display kind) has this one owner. Each folder keeps
-// its share in a record of its own, reached through the session; the session holds
-// the shares without knowing their types, so it sits under every folder that has one.
+// settings, the key last read, the display kind; a batch thread's page screen) has
+// this one owner. Each folder keeps its share in a record of its own, reached through
+// the session; the session holds the shares without knowing their types, so it sits
+// under every folder that has one.
 //
 // Each thread has its own session: the dialogue runs on the thread that calls
 // RunProgram, and every thread of a batch run draws its pages with its own.
@@ -28,6 +29,7 @@ enum class SessionShare : std::size_t {
   ScreenSaves,
   PrinterChannel,
   Menu,
+  BatchPages,
   Count
 };
 
