@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer/user_folders.h"
+#include "common/user_dirs.h"
 
 using namespace paycalc;
 

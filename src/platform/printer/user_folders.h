@@ -1,8 +1,11 @@
-// The user's own folders as the desktop names them.
+// The user's own folders as the desktop names them (the file's text is read by
+// common/user_dirs.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "common/user_dirs.h"
 
 namespace paycalc {
 
@@ -13,9 +16,5 @@ namespace paycalc {
 // problem (when given) then says why in one line naming it.
 inline constexpr std::size_t UserDirsLimit = 64 * 1024;
 std::string DocumentsFolder(std::string* problem = nullptr);
-
-// Reads XDG_DOCUMENTS_DIR from the text of a user-dirs.dirs file, with a leading
-// $HOME replaced by home; "" when the file does not set it.
-std::string DocumentsFolderFrom(const std::string& userDirs, const std::string& home);
 
 }  // namespace paycalc
