@@ -10,9 +10,7 @@ export const site = process.env.PAYCALC_SITE;
 export const apps = process.env.PAYCALC_APPS;
 export const sheetTextTool = process.env.PAYCALC_SHEET_TEXT;
 export const work = process.env.PAYCALC_WORK;
-if (!site || !apps || !sheetTextTool || !work) {
-  throw new Error('PAYCALC_SITE, PAYCALC_APPS, PAYCALC_SHEET_TEXT and PAYCALC_WORK must be set (CTest sets them)');
-}
+if (!site) throw new Error('PAYCALC_SITE must name the web folder (CTest sets it, with PAYCALC_APPS, PAYCALC_SHEET_TEXT and PAYCALC_WORK)');
 const staff = (name) => pathToFileURL(join(site, 'staff', name)).href;
 export const { workbookToCsv } = await import(staff('workbook_in.mjs'));
 export const { sheetsWorkbook } = await import(staff('workbook_out.mjs'));
@@ -24,6 +22,7 @@ export const utf8 = (text) => encoder.encode(text);
 export const text = (bytes) => new TextDecoder().decode(bytes);
 
 export function scratch(name) {
+  if (!work) throw new Error('PAYCALC_WORK must name a folder for the tests\' files');
   const dir = join(work, name);
   rmSync(dir, { recursive: true, force: true });
   mkdirSync(dir, { recursive: true });

@@ -15,18 +15,25 @@ export function localName(name) {
   return colon < 0 ? name : name.slice(colon + 1);
 }
 
+// Whether `key` (perhaps prefixed) has the local name `name`, which has no colon.
+function named(key, name) {
+  if (key === name) return true;
+  const colon = key.length - name.length - 1;
+  return colon >= 0 && key.charCodeAt(colon) === 58 && key.endsWith(name);
+}
+
 // The value of the attribute `name` (without prefix) among a tag's attributes
 // (name to value, in document order), '' when absent.
 export function attribute(attributes, name) {
   for (const key in attributes) {
-    if (localName(key) === name) return attributes[key];
+    if (named(key, name)) return attributes[key];
   }
   return '';
 }
 
 export function hasAttribute(attributes, name) {
   for (const key in attributes) {
-    if (localName(key) === name) return true;
+    if (named(key, name)) return true;
   }
   return false;
 }
