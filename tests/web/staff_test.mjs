@@ -6,7 +6,7 @@
 //   (the native programs) and PAYCALC_WORK (a folder for its files).
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { after, before, describe, it } from 'node:test';
@@ -285,6 +285,21 @@ describe('a run', () => {
     }
   });
 
+  it('shows a refused row\'s own text as text, never as markup', async () => {
+    const list = writeList('markup.csv', `${staffList(0)}A,6,12720,<img src=x onerror="document.title='run'">,1,,,,1,1\n` +
+                                          'B,1,5620,,1,,,,<b>1</b>,1\n');
+    const { context, page } = await openPage('a');
+    try {
+      await choose(page, list);
+      assert.equal(await finished(page), 'done');
+      assert.deepEqual((await tableAsLines(page)).lines, native(list, 'a').refusals);
+      assert.equal(await page.$$eval('#refusal-rows img, #refusal-rows b', (found) => found.length), 0);
+      assert.notEqual(await page.title(), 'run');
+    } finally {
+      await context.close();
+    }
+  });
+
   it('is made again in another edition chosen after the list', async () => {
     const list = writeList('again.csv', staffList(300));
     const { context, page } = await openPage('a');
@@ -348,6 +363,39 @@ describe('the way to the page', () => {
       assert.equal(await page.$eval('input[name=edition]:checked', (input) => input.value), 'c');
     } finally {
       await context.close();
+    }
+  });
+
+  it('works offline once visited', async () => {
+    const copy = join(work, 'site');
+    rmSync(copy, { recursive: true, force: true });
+    cpSync(site, copy, { recursive: true });
+    const own = await serve(copy);
+    const at = `http://127.0.0.1:${own.address().port}`;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${at}/staff.html?edition=a`);
+      await page.waitForFunction(async () => {
+        if (!navigator.serviceWorker.controller) return false;
+        return (await caches.match('paycalc_batch.wasm')) !== undefined;
+      }, { timeout: 20000, polling: 200 });
+      // A visit under the service worker keeps every file the page fetches.
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.staff === 'ready', { timeout: 60000 });
+      await page.setOfflineMode(true);
+      own.closeAllConnections();
+      await new Promise((done) => own.close(done));
+      await page.reload();
+      await page.waitForFunction(() => document.body.dataset.staff === 'ready', { timeout: 60000 });
+      const list = writeList('offline.csv', staffList(200));
+      await choose(page, list);
+      assert.equal(await finished(page), 'done');
+      assert.deepEqual(await download(page, 'sheets.csv'), native(list, 'a').sheets);
+      assert.ok(await download(page, 'pages.pdf'));
+    } finally {
+      await context.close();
+      own.close();
     }
   });
 });
