@@ -286,7 +286,7 @@ describe('a run', () => {
   });
 
   it('shows a refused row\'s own text as text, never as markup', async () => {
-    const list = writeList('markup.csv', `${staffList(0)}A,6,12720,<img src=x onerror="document.title='run'">,1,,,,1,1\n` +
+    const list = writeList('markup.csv', `${staffList(0)}A,6,12720,<img src=x onerror=document.title=1>,1,,,,1,1\n` +
                                           'B,1,5620,,1,,,,<b>1</b>,1\n');
     const { context, page } = await openPage('a');
     try {
@@ -294,7 +294,7 @@ describe('a run', () => {
       assert.equal(await finished(page), 'done');
       assert.deepEqual((await tableAsLines(page)).lines, native(list, 'a').refusals);
       assert.equal(await page.$$eval('#refusal-rows img, #refusal-rows b', (found) => found.length), 0);
-      assert.notEqual(await page.title(), 'run');
+      assert.notEqual(await page.title(), '1');
     } finally {
       await context.close();
     }
