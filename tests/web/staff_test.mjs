@@ -155,6 +155,37 @@ describe('sheets of a CSV list', () => {
   }
 });
 
+describe('lists cut into parts', () => {
+  // Lists longer than a worker's part (256 KB) in the shapes spreadsheets and
+  // editors save: every line end, a mark in front, blank lines before the header, no
+  // line end after the last row, and a row longer than a record may be that spans
+  // where a part would end.
+  const rows = staffList(4000).split('\n').slice(1, -1);
+  const header = staffList(0).trimEnd();
+  const cases = [
+    ['CR line ends', `${header}\r${rows.join('\r')}\r`],
+    ['a byte-order mark and CR LF', `\ufeff${header}\r\n${rows.join('\r\n')}\r\n`],
+    ['blank lines first, no last line end', `\n\r\n\n${header}\n${rows.join('\n')}`],
+    ['a row too long to read', `${header}\n${rows.slice(0, 3000).join('\n')}\n${'x'.repeat(1100 * 1024)},1\n` +
+                               `${rows.slice(3000).join('\n')}\n`],
+  ];
+  for (const [what, text] of cases) {
+    it(`give the native program's sheets and refusals: ${what}`, async () => {
+      const list = writeList(`parts-${what.replace(/\W+/g, '-')}.csv`, Buffer.from(text, 'utf8'));
+      const expected = native(list, 'a');
+      const { context, page } = await openPage('a');
+      try {
+        await choose(page, list, { pages: false });
+        assert.equal(await finished(page), 'done');
+        assert.deepEqual(await download(page, 'sheets.csv'), expected.sheets);
+        assert.deepEqual((await tableAsLines(page)).lines, expected.refusals);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 describe('sheets of a workbook list', () => {
   // Three thousand rows: more than one part of the list once it is CSV text.
   const rows = staffRows(3000, 29);
