@@ -124,8 +124,9 @@ function dots(path, pageNumber) {
 }
 
 describe('sheets of a CSV list', () => {
-  // Four thousand rows are two parts of the list, computed by different workers.
-  const text = staffList(4000, { crlf: true });
+  // Seven thousand rows (420 KB) are two parts of the list, computed by different
+  // workers.
+  const text = staffList(7000, { crlf: true });
   const lists = [
     ['utf-8', writeList('list-utf8.csv', Buffer.from(text, 'utf8'))],
     ['cp874', writeList('list-cp874.csv', cp874(text))],
@@ -160,7 +161,7 @@ describe('lists cut into parts', () => {
   // editors save: every line end, a mark in front, blank lines before the header, no
   // line end after the last row, and a row longer than a record may be that spans
   // where a part would end.
-  const rows = staffList(4000).split('\n').slice(1, -1);
+  const rows = staffList(7000).split('\n').slice(1, -1);
   const header = staffList(0).trimEnd();
   const cases = [
     ['CR line ends', `${header}\r${rows.join('\r')}\r`],
@@ -187,8 +188,8 @@ describe('lists cut into parts', () => {
 });
 
 describe('sheets of a workbook list', () => {
-  // Three thousand rows: more than one part of the list once it is CSV text.
-  const rows = staffRows(3000, 29);
+  // Six thousand rows: more than one part of the list once it is CSV text.
+  const rows = staffRows(6000, 29);
   const cases = [
     ['xlsx', () => xlsxOfRows(rows, random(5))],
     ['ods', () => odsOfRows(rows, random(6))],
