@@ -332,6 +332,20 @@ describe('a run', () => {
     }
   });
 
+  it('takes a list chosen before the page is ready', async () => {
+    const list = writeList('early.csv', staffList(500));
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(`${origin}/staff.html?edition=b`, { waitUntil: 'domcontentloaded' });
+      await choose(page, list, { pages: false });
+      assert.equal(await finished(page), 'done');
+      assert.deepEqual(await download(page, 'sheets.csv'), native(list, 'b').sheets);
+    } finally {
+      await context.close();
+    }
+  });
+
   it('is made again in another edition chosen after the list', async () => {
     const list = writeList('again.csv', staffList(300));
     const { context, page } = await openPage('a');

@@ -15,7 +15,7 @@ const edition = () => editionInputs.find((input) => input.checked).value;
 for (const input of editionInputs) {
   input.addEventListener('change', () => {
     history.replaceState(null, '', '?edition=' + edition());
-    if (chosen && workers) start(chosen);
+    if (chosen) start(chosen);
   });
 }
 
@@ -153,6 +153,7 @@ async function start(file) {
   show('work', true);
   try {
     clearResults();
+    await prepared;
     await workers.start();
     const list = await listBytes(file);
     if (run.cancelled) return;
@@ -200,7 +201,7 @@ async function start(file) {
     document.body.dataset.staff = 'done';
   } catch (error) {
     if (run.cancelled) return;
-    workers.terminate();
+    if (workers) workers.terminate();
     fail(`The list could not be computed: ${error.message}`);
   } finally {
     if (running === run) running = null;
@@ -213,12 +214,12 @@ function cancel() {
   if (!running) return;
   running.cancelled = true;
   running = null;
-  workers.terminate();
+  if (workers) workers.terminate();
   show('work', false);
   $('message').textContent = 'Cancelled: nothing was kept.';
   show('message', true);
   document.body.dataset.staff = 'cancelled';
-  workers.start().catch(() => {});
+  if (workers) workers.start().catch(() => {});
 }
 
 $('cancel').addEventListener('click', cancel);
@@ -236,16 +237,16 @@ drop.addEventListener('drop', (e) => {
   e.preventDefault();
   drop.classList.remove('over');
   const file = e.dataTransfer.files[0];
-  if (file && workers) start(file);
+  if (file) start(file);
 });
 
 // Kept for offline use as the calculator's own files are.
 if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
-$('list').disabled = true;
-prepare().then(() => {
-  $('list').disabled = false;
+// A list chosen before the page is ready waits for it.
+const prepared = prepare();
+prepared.then(() => {
   show('loading', false);
-  document.body.dataset.staff = 'ready';
+  if (!document.body.dataset.staff) document.body.dataset.staff = 'ready';
 }, (error) => {
   $('loading').textContent = `The page could not get ready: ${error.message}`;
   document.body.dataset.staff = 'failed';
