@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,7 +38,7 @@ class SheetsOutput : public BatchOutput {
  public:
   explicit SheetsOutput(std::string where) : where_(std::move(where)) {}
   const std::string& Where() const { return where_; }
-  int Error() const { return error_; }
+  int Error() const { return error_ != 0 ? error_ : offsetError_.load(); }
   // The sheets are complete: 0 or the error number.
   virtual int Finish() { return 0; }
 
@@ -45,10 +47,17 @@ class SheetsOutput : public BatchOutput {
     if (error_ == 0) error_ = error;
     return error;
   }
+  // The same from the threads that write at offsets, several at once.
+  int KeptAtOffset(int error) {
+    int none = 0;
+    if (error != 0) offsetError_.compare_exchange_strong(none, error);
+    return error;
+  }
 
  private:
   std::string where_;
   int error_ = 0;
+  std::atomic<int> offsetError_ = 0;
 };
 
 // Standard output, a device or a pipe: written as the rows come.
@@ -77,10 +86,23 @@ class StreamedSheets final : public SheetsOutput {
     owned_ = false;
     return close(fd_) != 0 ? Kept(errno) : 0;
   }
+  // Standard output redirected into a regular file is written at offsets; a pipe, a
+  // terminal or a file written in append mode takes the sheets in order.
+  bool BeginWritesAtOffsets() override {
+    start_ = OffsetWritesStart(fd_);
+    return start_.has_value();
+  }
+  int WriteAt(std::string_view text, std::uint64_t offset) override {
+    return KeptAtOffset(WriteAtOffset(fd_, text.data(), text.size(), *start_ + offset));
+  }
+  // The file ends where the sheets do, and its position is there, as if they had
+  // been written in order.
+  int EndAt(std::uint64_t end) override { return Kept(EndFileAt(fd_, *start_ + end)); }
 
  private:
   int fd_;
   bool owned_;
+  std::optional<std::uint64_t> start_;
 };
 
 // A file: written whole under a temporary name, and named only by Finish.
@@ -90,9 +112,18 @@ class WholeSheets final : public SheetsOutput {
       : SheetsOutput(std::move(where)), file_(std::move(file)) {}
   int Write(std::string_view text) override { return Kept(file_->Write(text.data(), text.size())); }
   int Finish() override { return Kept(file_->Commit()); }
+  bool BeginWritesAtOffsets() override {
+    start_ = file_->Written();
+    return true;
+  }
+  int WriteAt(std::string_view text, std::uint64_t offset) override {
+    return KeptAtOffset(file_->WriteAt(text.data(), text.size(), start_ + offset));
+  }
+  int EndAt(std::uint64_t end) override { return Kept(file_->EndAt(start_ + end)); }
 
  private:
   std::unique_ptr<WholeFile> file_;
+  std::uint64_t start_ = 0;
 };
 
 // A workbook (--out FILE.xlsx or FILE.ods): the sheets and the refused rows among the

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "common/session.h"
 #include "font/unicode_text.h"
 #include "platform/offscreen_host.h"
+#include "platform/offset_chain.h"
 #include "platform/ordered_work.h"
 #include "platform/platform.h"
 #include "tax/tax_figures.h"
@@ -171,6 +173,7 @@ struct BlockResult {
   long refused = 0;
   bool headerFault = false;
   bool outOfMemory = false;
+  int sheetsError = 0;  // of the sheets' write at their offset, where blocks write their own
 
   // What the sheets and the reports hold, with the bookkeeping of the reports.
   std::size_t Bytes() const { return sheets.size() + reports.size() + reportEnds.size() * sizeof(ReportEnd); }
@@ -191,6 +194,9 @@ struct Block {
   // Where in the text the rows not yet computed start; 0 once the block is done.
   std::size_t resumeAt = 0;
   BlockResult result;
+  std::uint64_t sequence = 0;   // the block's place among those submitted
+  std::uint64_t sheetsEnd = 0;  // where its sheets written at offsets end so far
+  bool leftToDeliver = false;   // its sheets are to be written where it is delivered
   BatchRowResult row;
   std::string scratch;
   std::vector<std::uint8_t> page;  // the printer bytes of the row's page
@@ -288,6 +294,7 @@ void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const B
   result.refused = 0;
   result.headerFault = false;
   result.outOfMemory = false;
+  result.sheetsError = 0;
   block.resumeAt = 0;
   const bool sheetStart = block.sheetStart && from == 0;
   BlockInput input(block, from);
@@ -382,12 +389,88 @@ void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const 
   }
 }
 
+// A block's sheets written at their offset by the thread that computed them (the
+// first block's with the header before them), so that the copies of many blocks
+// into the output go on at once. A block finished before the one ahead of it has its
+// size is written where the blocks are delivered instead: no computing thread waits
+// for another.
+class OffsetSheetsWriter {
+ public:
+  OffsetSheetsWriter(BatchOutput& out, std::string header) : out_(out), header_(std::move(header)), offsets_(0) {}
+
+  // On the computing thread, once the block is computed from its first row.
+  void WriteComputed(Block& block) { block.leftToDeliver = !WriteFromStart(block); }
+
+  // Where the blocks are delivered, before the block's results are taken.
+  void WriteLeft(Block& block) {
+    if (!block.leftToDeliver) return;
+    block.leftToDeliver = false;
+    // The blocks ahead were delivered, so this one's start is known, unless the run
+    // stopped.
+    if (!WriteFromStart(block) && block.result.sheetsError == 0) block.result.sheetsError = ECANCELED;
+  }
+
+  // Where the blocks are delivered, after a further part of the block was computed.
+  void WriteResumed(Block& block) {
+    if (block.result.outOfMemory) {
+      offsets_.Stop();
+      return;
+    }
+    const std::uint64_t start = block.sheetsEnd;
+    block.sheetsEnd += block.result.sheets.size();
+    if (block.resumeAt == 0) offsets_.End(block.sheetsEnd);
+    Failed(block, block.result.sheets.empty() ? 0 : out_.WriteAt(block.result.sheets, start));
+  }
+
+  void Stop() { offsets_.Stop(); }
+  // Once the blocks are delivered: no thread writes any more after this.
+  void StopAndWait() { offsets_.StopAndWait(); }
+
+ private:
+  // False when the block's start is not known yet (or the run has stopped).
+  bool WriteFromStart(Block& block) {
+    const std::optional<std::uint64_t> start = offsets_.TryStartOf(block.sequence);
+    if (!start) return false;
+    struct Written {
+      OffsetChain& offsets;
+      ~Written() { offsets.Written(); }
+    } written{offsets_};
+    if (block.result.headerFault || block.result.outOfMemory) {
+      offsets_.Stop();
+      return true;
+    }
+    const std::string_view header = block.sequence == 0 ? std::string_view(header_) : std::string_view();
+    block.sheetsEnd = *start + header.size() + block.result.sheets.size();
+    // The rest of a block left for later is computed where the blocks are delivered,
+    // which gives its end there.
+    if (block.resumeAt == 0) offsets_.End(block.sheetsEnd);
+    int error = header.empty() ? 0 : out_.WriteAt(header, *start);
+    if (error == 0 && !block.result.sheets.empty()) error = out_.WriteAt(block.result.sheets, *start + header.size());
+    Failed(block, error);
+    return true;
+  }
+
+  void Failed(Block& block, int error) {
+    block.result.sheetsError = error;
+    if (error != 0) offsets_.Stop();
+  }
+
+  BatchOutput& out_;
+  std::string header_;
+  OffsetChain offsets_;
+};
+
 // Writes the blocks' results in input order, numbering the refusals' lines from
 // the top of the sheet, and the summary last.
 class ResultWriter {
  public:
   ResultWriter(BatchOutput& out, std::ostream& err, const BatchOptions& options)
       : out_(out), reports_(err), pages_(options.pages), progress_(options.progress) {}
+
+  // The blocks' sheets are written at their offsets by the threads that computed
+  // them: here only their errors are taken, and where the sheets end is counted.
+  void SheetsWrittenAtOffsets() { writtenAtOffsets_ = true; }
+  std::uint64_t SheetsEnd() const { return sheetsEnd_; }
 
   // False when the block held a wrong header or a page could not be written: nothing
   // more is to be written.
@@ -405,11 +488,19 @@ class ResultWriter {
       begin = report.end;
     }
     if (result.headerFault) return false;
-    if (!headerWritten_) {
+    if (writtenAtOffsets_) {
+      sheetsFailed_ = result.sheetsError != 0;
+      if (sheetsFailed_) return false;
+      if (!headerWritten_) sheetsEnd_ += Header(columns).size();
       headerWritten_ = true;
-      if (!WriteSheets(Header(columns))) return false;
+      sheetsEnd_ += result.sheets.size();
+    } else {
+      if (!headerWritten_) {
+        headerWritten_ = true;
+        if (!WriteSheets(Header(columns))) return false;
+      }
+      if (!result.sheets.empty() && !WriteSheets(result.sheets)) return false;
     }
-    if (!result.sheets.empty() && !WriteSheets(result.sheets)) return false;
     linesBefore_ += result.lines;
     computed_ += result.computed;
     refused_ += result.refused;
@@ -447,6 +538,8 @@ class ResultWriter {
   bool PagesFailed() const { return pagesFailed_; }
   bool SheetsFailed() const { return sheetsFailed_; }
   bool OutOfMemory() const { return outOfMemory_; }
+  // The sheets written at offsets could not be ended where they end.
+  void EndFailed() { sheetsFailed_ = true; }
   // From any thread: the run stops at the next block written.
   void RunOutOfMemory() { outOfMemory_ = true; }
 
@@ -481,6 +574,8 @@ class ResultWriter {
   long computed_ = 0;
   long refused_ = 0;
   bool headerWritten_ = false;
+  bool writtenAtOffsets_ = false;
+  std::uint64_t sheetsEnd_ = 0;
 };
 
 // The sheet taken from its stream a block at a time, each block cut after the last
@@ -629,19 +724,26 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
   const BlockLimits limits{options.blockResultBytes != 0 ? options.blockResultBytes : 4 * blockSize + 16 * 1024};
   std::vector<Block> blocks(slots);
   ResultWriter writer(out, err, options);
+  // Set before the first block is submitted: the computing threads then write their
+  // blocks' sheets themselves.
+  std::optional<OffsetSheetsWriter> atOffsets;
   const auto deliver = [&](std::size_t slot) {
     Block& block = blocks[slot];
     try {
+      if (atOffsets) atOffsets->WriteLeft(block);
       bool more = writer.Write(block.result, columns);
       while (more && block.resumeAt != 0) {
         const RunEdition threadEdition(edition);
         ComputeBlock(edition, columns, options.pages, limits, block, block.resumeAt);
+        if (atOffsets) atOffsets->WriteResumed(block);
         more = writer.Write(block.result, columns);
       }
       ReleaseLargeStorage(block, blockSize, limits);
+      if (!more && atOffsets) atOffsets->Stop();
       return more;
     } catch (const std::bad_alloc&) {
       writer.RunOutOfMemory();
+      if (atOffsets) atOffsets->Stop();
       return false;
     }
   };
@@ -652,8 +754,13 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
       [&](std::size_t slot) {
         const RunEdition threadEdition(edition);
         ComputeBlock(edition, columns, options.pages, limits, blocks[slot], 0);
+        if (atOffsets) atOffsets->WriteComputed(blocks[slot]);
       },
       deliver);
+  if (work.Threads() > 0 && out.BeginWritesAtOffsets()) {
+    atOffsets.emplace(out, Header(columns));
+    writer.SheetsWrittenAtOffsets();
+  }
   if (jobs > 1 && work.Threads() < jobs) {
     const int threads = std::max(work.Threads(), 1);
     std::string text = "computing on ";
@@ -674,6 +781,7 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
       if (!slot) break;  // a wrong header, a failed write: nothing more is written
       readFailed = !reader.Next(blocks[*slot], submitted == 0);
       if (readFailed && blocks[*slot].size == 0) break;
+      blocks[*slot].sequence = submitted;
       work.Submit(*slot, blocks[*slot].text.size());
       ++submitted;
     }
@@ -681,6 +789,12 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
     writer.RunOutOfMemory();
   }
   const bool delivered = work.Finish();
+  if (atOffsets) {
+    // Blocks computed after the one where the run stopped may be being written, or
+    // have been: they are waited for, and cut off.
+    atOffsets->StopAndWait();
+    if (const int error = out.EndAt(writer.SheetsEnd()); error != 0 && !writer.OutOfMemory()) writer.EndFailed();
+  }
   if (writer.OutOfMemory()) {
     writer.ReportCounts();
     return BatchOutOfMemory;

@@ -4,6 +4,7 @@
 // amounts the tax sheet shows.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,25 @@ class BatchOutput {
   virtual ~BatchOutput() = default;
   // 0, or the error number that ends the run.
   virtual int Write(std::string_view text) = 0;
+
+  // An output that takes the sheets' blocks at offsets of their own, from several
+  // threads at once (a regular file), so that no one thread copies them all. Asked
+  // once, as a run with computing threads begins: true when the run is to write all
+  // of its sheets by WriteAt, at offsets counted from where the output stands then;
+  // false, and it writes them all by Write.
+  virtual bool BeginWritesAtOffsets() { return false; }
+  // 0, or the error number; once one write fails, the run stops where it is written.
+  virtual int WriteAt(std::string_view text, std::uint64_t offset) {
+    (void)text;
+    (void)offset;
+    return EINVAL;
+  }
+  // Called once after a run that wrote by WriteAt: its sheets end at `end`, and
+  // blocks written past the point where the run stopped are no part of them.
+  virtual int EndAt(std::uint64_t end) {
+    (void)end;
+    return 0;
+  }
 };
 
 // Where the printed pages of a run go: for each computed row, the page Ctrl-P on that

@@ -118,6 +118,42 @@ FileData ReadFileStartFromDisk(const std::string& path, std::size_t maxBytes) {
   return ReadFrom(path, maxBytes, false);
 }
 
+int WriteAtOffset(int fd, const void* bytes, std::size_t count, std::uint64_t offset) {
+  const char* at = static_cast<const char*>(bytes);
+  while (count > 0) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return EFBIG;
+    const ssize_t written = ::pwrite(fd, at, count, static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    at += written;
+    count -= static_cast<std::size_t>(written);
+    offset += static_cast<std::uint64_t>(written);
+  }
+  return 0;
+}
+
+std::optional<std::uint64_t> OffsetWritesStart(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_APPEND) != 0 || (flags & O_ACCMODE) == O_RDONLY) return std::nullopt;
+  const off_t position = ::lseek(fd, 0, SEEK_CUR);
+  if (position < 0 || position != info.st_size) return std::nullopt;
+  return static_cast<std::uint64_t>(position);
+}
+
+int EndFileAt(int fd, std::uint64_t end) {
+  if (end > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return EFBIG;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return errno;
+  if (static_cast<std::uint64_t>(info.st_size) > end && ::ftruncate(fd, static_cast<off_t>(end)) != 0) return errno;
+  if (::lseek(fd, static_cast<off_t>(end), SEEK_SET) < 0) return errno;
+  return 0;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

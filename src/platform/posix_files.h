@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,22 @@ Result<CappedText> ReadCappedFd(int fd, std::size_t limit);
 // has the error number of the step that failed (the temporary is gone then, and a
 // file already at path is as it was).
 Outcome WriteFileWhole(const std::string& path, std::string_view bytes);
+
+// Writes at an offset of a regular file, from any thread, without moving the file's
+// position: for a file filled by several threads at once, each at a place of its own.
+// 0 or the error number (a full disk: ENOSPC; past the size limit: EFBIG).
+int WriteAtOffset(int fd, const void* bytes, std::size_t count, std::uint64_t offset);
+
+// Where writes at offsets may begin on the open descriptor: its position, when it
+// is a regular file opened without O_APPEND whose end is that position (what a
+// redirection with '>' gives). Nothing for a pipe, a terminal, a device, a file
+// written in append mode or one with bytes after the position, which take their
+// writes one after another.
+std::optional<std::uint64_t> OffsetWritesStart(int fd);
+
+// The file ends at `end` (what was written past it goes) and its position is there,
+// as if everything up to it had been written in order. 0 or the error number.
+int EndFileAt(int fd, std::uint64_t end);
 
 // The path names a regular file (not a pipe, terminal or device), following links.
 bool IsRegularFile(const std::string& path);

@@ -15,6 +15,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/posix_files.h"
+
 namespace paycalc {
 namespace {
 
@@ -182,6 +184,7 @@ Result<std::unique_ptr<WholeFile>> WholeFile::Create(const std::string& path, Te
 }
 
 int WholeFile::Write(const void* bytes, std::size_t count) {
+  if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
   if (error_ != 0) return error_;
   if (committed_) return EINVAL;
   const char* at = static_cast<const char*>(bytes);
@@ -193,7 +196,27 @@ int WholeFile::Write(const void* bytes, std::size_t count) {
     }
     at += written;
     count -= static_cast<std::size_t>(written);
+    written_ += static_cast<std::uint64_t>(written);
   }
+  return 0;
+}
+
+int WholeFile::WriteAt(const void* bytes, std::size_t count, std::uint64_t offset) {
+  if (const int error = offsetError_.load(); error != 0) return error;
+  if (error_ != 0) return error_;
+  if (committed_) return EINVAL;
+  const int error = WriteAtOffset(fd_, bytes, count, offset);
+  if (error == 0) return 0;
+  int none = 0;
+  offsetError_.compare_exchange_strong(none, error);
+  return offsetError_.load();
+}
+
+int WholeFile::EndAt(std::uint64_t end) {
+  if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
+  if (error_ != 0) return error_;
+  if (committed_) return EINVAL;
+  if (const int error = EndFileAt(fd_, end); error != 0) return Fail(error);
   return 0;
 }
 
@@ -235,6 +258,7 @@ int WholeFile::NameHidden() {
 }
 
 int WholeFile::Commit() {
+  if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
   if (error_ != 0) return error_;
   if (committed_) return EINVAL;
   // On the disk before it takes the name, so a crash leaves the old file or the new one.

@@ -9,7 +9,9 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,15 @@ class WholeFile {
 
   // 0 or the error number; after an error every call gives that error again.
   int Write(const void* bytes, std::size_t count);
+  // Writes at an offset, from any thread at once (no other call may run meanwhile):
+  // for a file whose parts are written by several threads, each at its own place.
+  // 0 or the error number, which every later call gives too; the file is given up by
+  // the next call of another kind (not here: another thread may be writing).
+  int WriteAt(const void* bytes, std::size_t count, std::uint64_t offset);
+  // Bytes written by Write so far: where writes at offsets after them begin.
+  std::uint64_t Written() const { return written_; }
+  // The file ends at `end`; what was written at offsets past it goes. 0 or the error.
+  int EndAt(std::uint64_t end);
   // On the disk, then under its name; 0 or the error number. Once only.
   int Commit();
   // The file is given up: nothing of it stays, and later calls give ECANCELED.
@@ -51,6 +62,8 @@ class WholeFile {
   std::unique_ptr<NameGuard> guard_;  // while it has a hidden name
   int fd_ = -1;
   int error_ = 0;
+  std::atomic<int> offsetError_ = 0;  // the first failed WriteAt
+  std::uint64_t written_ = 0;
   bool committed_ = false;
 };
 
