@@ -87,9 +87,10 @@ class StreamedSheets final : public SheetsOutput {
     return close(fd_) != 0 ? Kept(errno) : 0;
   }
   // Standard output redirected into a regular file is written at offsets; a pipe, a
-  // terminal or a file written in append mode takes the sheets in order.
+  // terminal, a file written in append mode or one that the reports go into too
+  // (2>&1) takes the sheets in order.
   bool BeginWritesAtOffsets() override {
-    start_ = OffsetWritesStart(fd_);
+    start_ = OffsetWritesStart(fd_, {STDERR_FILENO});
     return start_.has_value();
   }
   int WriteAt(std::string_view text, std::uint64_t offset) override {

@@ -135,9 +135,14 @@ int WriteAtOffset(int fd, const void* bytes, std::size_t count, std::uint64_t of
   return 0;
 }
 
-std::optional<std::uint64_t> OffsetWritesStart(int fd) {
+std::optional<std::uint64_t> OffsetWritesStart(int fd, std::initializer_list<int> others) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  for (const int other : others) {
+    struct stat otherInfo {};
+    if (::fstat(other, &otherInfo) == 0 && otherInfo.st_dev == info.st_dev && otherInfo.st_ino == info.st_ino)
+      return std::nullopt;
+  }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || (flags & O_APPEND) != 0 || (flags & O_ACCMODE) == O_RDONLY) return std::nullopt;
   const off_t position = ::lseek(fd, 0, SEEK_CUR);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,10 +50,11 @@ int WriteAtOffset(int fd, const void* bytes, std::size_t count, std::uint64_t of
 
 // Where writes at offsets may begin on the open descriptor: its position, when it
 // is a regular file opened without O_APPEND whose end is that position (what a
-// redirection with '>' gives). Nothing for a pipe, a terminal, a device, a file
-// written in append mode or one with bytes after the position, which take their
-// writes one after another.
-std::optional<std::uint64_t> OffsetWritesStart(int fd);
+// redirection with '>' gives) and no descriptor of `others` writes into the same
+// file (as standard error does after 2>&1). Nothing for a pipe, a terminal, a
+// device, a file written in append mode, one with bytes after the position or one
+// shared so, which take their writes one after another.
+std::optional<std::uint64_t> OffsetWritesStart(int fd, std::initializer_list<int> others = {});
 
 // The file ends at `end` (what was written past it goes) and its position is there,
 // as if everything up to it had been written in order. 0 or the error number.

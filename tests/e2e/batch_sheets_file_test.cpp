@@ -1,7 +1,8 @@
 // The sheets into a regular file, written by many threads at their own offsets, are
 // the sheets one thread writes in order, wherever the file stands when the run
-// begins; a pipe and a file in append mode take them in order; a file that cannot
-// take them all ends where the last whole block of them ends.
+// begins; a pipe, a file in append mode and one the reports go into too take them
+// in order; a file that cannot take them all ends where the last whole block of
+// them ends.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,12 @@ TEST(BatchSheetsFile, ManyThreadsWriteTheFileOneThreadWrites) {
     RunShell(dir, commands);
     EXPECT_TRUE(ReadText(dir + "/" + c.file) == c.expected) << commands;
   }
+  // With the reports going into the same file, the two take turns as through a pipe.
+  RunShell(dir, program + " --jobs 8 2>&1 | cat > piped.csv");
+  RunShell(dir, program + " --jobs 8 > both.csv 2>&1");
+  const std::string piped = ReadText(dir + "/piped.csv");
+  EXPECT_GT(piped.size(), one.size());
+  EXPECT_TRUE(ReadText(dir + "/both.csv") == piped);
 }
 
 // A file size limit (4096 blocks of 512 bytes, as the shell counts them) fails a
