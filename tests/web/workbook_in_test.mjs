@@ -100,6 +100,9 @@ describe('the browser reads a sheet as the desktop program does', () => {
     const wide = xlsxCells.map((c, i) => c.replace('r="A1"', `r="${String.fromCharCode(65 + i)}1"`)).join('');
     const tall = xlsxCells.map((c, i) => `<row r="${2 * i + 2}">${c.replace('r="A1"', `r="C${2 * i + 2}"`)}</row>`).join('');
     await agree(dir, 'all.xlsx', xlsxWithSheetXml(sheetXml(`<row r="1">${wide}</row>${tall}`), shared));
+    // The words of a document type in a comment or an instruction before the root are no document type.
+    const prolog = '<?xml version="1.0"?><!-- <!DOCTYPE x [<!ENTITY a "b">]> --><?note <!DOCTYPE?>';
+    await agree(dir, 'prolog.xlsx', xlsxWithSheetXml(`${prolog}<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>`));
     // Rows and cells without their numbers follow the ones before.
     await agree(dir, 'unnumbered.xlsx', xlsxWithSheetXml(sheetXml('<row><c><v>1</v></c><c><v>2</v></c></row><row r="4"><c r="C4"><v>3</v></c><c><v>4</v></c></row><row><c r="B5"><v>5</v></c></row>')));
   });
@@ -209,6 +212,7 @@ const faults = [
   ['a zip bomb', 'in.ods', () => odsWithContentXml(content(blanks()))],
   ['an entity bomb', 'in.xlsx', () => xlsxWithSheetXml(billion)],
   ['an external entity', 'in.xlsx', () => xlsxWithSheetXml('<?xml version="1.0"?><!DOCTYPE w [<!ENTITY x SYSTEM "http://127.0.0.1:9/x">]><worksheet><sheetData><row><c t="inlineStr"><is><t>&x;</t></is></c></row></sheetData></worksheet>')],
+  ['a document type after a comment of 64 KiB', 'in.xlsx', () => xlsxWithSheetXml(`<?xml version="1.0"?><!--${'x'.repeat(65500)}--><!DOCTYPE w [<!ENTITY a "b">]><worksheet/>`)],
   ['a document type in the shared strings', 'in.xlsx', () => xlsxWithSheetXml(sheetXml(''), '<!DOCTYPE sst><sst/>')],
   ['absurd shared strings', 'in.xlsx', () => {
     const s = `<si><t>${'x'.repeat(4000)}</t></si>`;

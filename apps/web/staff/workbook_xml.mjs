@@ -105,7 +105,9 @@ export class XmlPart {
     this.rootOpened = false;
     this.rootClosed = false;
     this.depth = 0;
-    this.tail = '';
+    this.carry = ''; // text before the root not yet followed
+    this.prolog = 'markup'; // or in a 'comment' or an 'instruction'
+    this.prologDone = false;
     this.pendingEnd = null;
     this.inTag = false; // the text so far ends inside a tag
     const parser = new SaxesParser({ xmlns: false, position: true });
@@ -199,6 +201,50 @@ export class XmlPart {
     return this.fault;
   }
 
+  // Where a document type declaration begins in `text` (before it when it began in
+  // the text before), or null: the text before the root is followed through its
+  // comments and processing instructions, which may hold the words.
+  doctypeAt(text) {
+    const seen = this.carry + text;
+    let i = 0;
+    while (i < seen.length) {
+      if (this.prolog !== 'markup') {
+        const close = this.prolog === 'comment' ? '-->' : '?>';
+        const end = seen.indexOf(close, i);
+        if (end < 0) {
+          i = Math.max(i, seen.length - close.length + 1);
+          break;
+        }
+        i = end + close.length;
+        this.prolog = 'markup';
+        continue;
+      }
+      const open = seen.indexOf('<', i);
+      if (open < 0) {
+        i = seen.length;
+        break;
+      }
+      if (seen.length - open < 9) {
+        i = open; // too little to tell yet
+        break;
+      }
+      if (seen.startsWith('<!--', open)) {
+        this.prolog = 'comment';
+        i = open + 4;
+      } else if (seen.startsWith('<?', open)) {
+        this.prolog = 'instruction';
+        i = open + 2;
+      } else if (seen.startsWith('<!DOCTYPE', open)) {
+        return open - this.carry.length;
+      } else {
+        this.prologDone = true; // the root, or markup saxes refuses
+        return null;
+      }
+    }
+    this.carry = seen.slice(i);
+    return null;
+  }
+
   invalid() {
     this.fault = `${this.partName}: not well-formed XML at line ${this.parser.line} (not well-formed (invalid token))`;
     return this.fault;
@@ -206,18 +252,15 @@ export class XmlPart {
 
   write(text) {
     try {
-      if (!this.rootOpened) {
+      if (!this.prologDone) {
         // A document type is refused where it begins, before its declarations are read.
-        const seen = this.tail + text;
-        const at = seen.indexOf('<!DOCTYPE');
-        if (at >= 0) {
-          const cut = Math.max(0, at - this.tail.length);
+        const at = this.doctypeAt(text);
+        if (at !== null) {
+          const cut = Math.max(0, at);
           this.parser.write(text.slice(0, cut));
           if (this.fault) return this.fault;
-          if (!this.rootOpened) return (this.fault = `${this.partName}: ${DoctypeRefused}`);
-          text = text.slice(cut);
+          return (this.fault = `${this.partName}: ${DoctypeRefused}`);
         }
-        this.tail = seen.slice(-8);
       }
       const open = text.lastIndexOf('<');
       const close = text.lastIndexOf('>');
