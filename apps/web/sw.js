@@ -7,7 +7,9 @@ const kept = 'paycalc';
 // The larger icons are fetched by the browser itself when the page is installed.
 const shell = ['./', 'index.html', 'manifest.webmanifest', 'favicon.ico', 'icons/paycalc-32.png', 'staff.html',
                'staff/staff_page.mjs', 'staff/staff_run.mjs', 'staff/list_parts.mjs', 'staff/batch_worker.js',
-               'paycalc_batch.js', 'paycalc_batch.wasm'];
+               'paycalc_batch.js', 'paycalc_batch.wasm', 'staff/workbook_worker.mjs', 'staff/workbook_in.mjs',
+               'staff/workbook_out.mjs', 'staff/workbook_zip.mjs', 'staff/workbook_xml.mjs', 'staff/workbook_rows.mjs',
+               'staff/workbook_xlsx.mjs', 'staff/workbook_ods.mjs', 'staff/vendor/fflate.mjs', 'staff/vendor/saxes.mjs'];
 
 self.addEventListener('install', (event) => {
   self.skipWaiting();

@@ -426,9 +426,8 @@ describe('the way to the page', () => {
         if (!navigator.serviceWorker.controller) return false;
         return (await caches.match('paycalc_batch.wasm')) !== undefined;
       }, { timeout: 20000, polling: 200 });
-      // A visit under the service worker keeps every file the page fetches.
-      await page.reload();
-      await page.waitForFunction(() => document.body.dataset.staff === 'ready', { timeout: 60000 });
+      // The first visit's service worker keeps every file the page needs, the
+      // workbook modules too, so the page goes offline without a second visit.
       await page.setOfflineMode(true);
       own.closeAllConnections();
       await new Promise((done) => own.close(done));
@@ -439,6 +438,11 @@ describe('the way to the page', () => {
       assert.equal(await finished(page), 'done');
       assert.deepEqual(await download(page, 'sheets.csv'), native(list, 'a').sheets);
       assert.ok(await download(page, 'pages.pdf'));
+      const book = writeList('offline.xlsx', xlsxOfRows(staffRows(50, 31), random(7)));
+      await page.evaluate(() => { document.body.dataset.staff = ''; });
+      await choose(page, book, { pages: false });
+      assert.equal(await finished(page), 'done');
+      assert.deepEqual(await download(page, 'sheets.csv'), native(book, 'a').sheets);
     } finally {
       await context.close();
       own.close();
