@@ -109,10 +109,13 @@ int RunHeadless(const char* program, const Options& options) {
   hostOptions.mono = options.mono;
   hostOptions.dataFolders = DataFolders();
   if (options.at) {
-    const std::string wrong = ReadCivilMoment(*options.at, hostOptions.startDate, hostOptions.startTime);
-    if (!wrong.empty()) {
-      return Usage(program, "--at wants \"YYYY-MM-DD HH:MM:SS\", got \"" + *options.at + "\": " + wrong);
+    const Result<CivilMoment> moment = ReadCivilMoment(*options.at);
+    if (!moment) {
+      return Usage(program,
+                   "--at wants \"YYYY-MM-DD HH:MM:SS\", got \"" + *options.at + "\": " + moment.error().message);
     }
+    hostOptions.startDate = moment->date;
+    hostOptions.startTime = moment->time;
   } else {
     Now(hostOptions.startDate, hostOptions.startTime);
   }

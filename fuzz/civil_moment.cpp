@@ -9,9 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  paycalc::CalendarDate date{};
-  paycalc::TimeOfDay time{};
-  if (!paycalc::ReadCivilMoment(text, date, time).empty()) return 0;
+  const paycalc::Result<paycalc::CivilMoment> moment = paycalc::ReadCivilMoment(text);
+  if (!moment) return 0;
+  const paycalc::CalendarDate& date = moment->date;
+  const paycalc::TimeOfDay& time = moment->time;
   if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) std::abort();
   if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59 || time.second < 0 || time.second > 59)
     std::abort();

@@ -46,12 +46,13 @@ void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64
   outTime.hundredths = static_cast<int>(msOfDay / 10 % 100);
 }
 
-std::string ReadCivilMoment(std::string_view text, CalendarDate& date, TimeOfDay& time) {
+Result<CivilMoment> ReadCivilMoment(std::string_view text) {
+  const auto wrong = [](const char* what) { return Failure{0, what}; };
   constexpr std::string_view Shape = "dddd-dd-dd dd:dd:dd";
-  if (text.size() != Shape.size()) return "not of the form YYYY-MM-DD HH:MM:SS";
+  if (text.size() != Shape.size()) return wrong("not of the form YYYY-MM-DD HH:MM:SS");
   for (std::size_t i = 0; i < Shape.size(); ++i) {
     const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (Shape[i] == 'd' ? !digit : text[i] != Shape[i]) return "not of the form YYYY-MM-DD HH:MM:SS";
+    if (Shape[i] == 'd' ? !digit : text[i] != Shape[i]) return wrong("not of the form YYYY-MM-DD HH:MM:SS");
   }
   const auto number = [&](std::size_t at, std::size_t digits) {
     int n = 0;
@@ -60,16 +61,14 @@ std::string ReadCivilMoment(std::string_view text, CalendarDate& date, TimeOfDay
   };
   const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
   const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-  if (year < 1) return "the year runs from 0001";
-  if (month < 1 || month > 12) return "the month runs from 01 to 12";
+  if (year < 1) return wrong("the year runs from 0001");
+  if (month < 1 || month > 12) return wrong("the month runs from 01 to 12");
   const CalendarDate civil = CivilFromDays(DaysFromCivil(year, month, day));
-  if (day < 1 || civil.month != month || civil.day != day) return "the month has no such day";
-  if (hour > 23) return "the hour runs from 00 to 23";
-  if (minute > 59) return "the minute runs from 00 to 59";
-  if (second > 59) return "the second runs from 00 to 59";
-  date = civil;
-  time = TimeOfDay{hour, minute, second, 0};
-  return "";
+  if (day < 1 || civil.month != month || civil.day != day) return wrong("the month has no such day");
+  if (hour > 23) return wrong("the hour runs from 00 to 23");
+  if (minute > 59) return wrong("the minute runs from 00 to 59");
+  if (second > 59) return wrong("the second runs from 00 to 59");
+  return CivilMoment{civil, TimeOfDay{hour, minute, second, 0}};
 }
 
 }  // namespace paycalc

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace paycalc {
 
 struct TimeOfDay {
@@ -29,9 +31,15 @@ CalendarDate CivilFromDays(std::int64_t days);
 void AddMilliseconds(const CalendarDate& date, const TimeOfDay& time, std::int64_t elapsedMs, CalendarDate& outDate,
                      TimeOfDay& outTime);
 
-// Reads "YYYY-MM-DD HH:MM:SS" (every part its full count of digits, nothing else):
-// "" when it is a moment of the calendar, with date (weekday included) and time set,
-// else what is wrong with it in a few words.
-std::string ReadCivilMoment(std::string_view text, CalendarDate& date, TimeOfDay& time);
+// A moment of the calendar: its date (weekday included) and time of day.
+struct CivilMoment {
+  CalendarDate date;
+  TimeOfDay time;
+};
+
+// Reads "YYYY-MM-DD HH:MM:SS" (every part its full count of digits, nothing else);
+// text that is no moment of the calendar fails with error number 0 and what is
+// wrong with it in a few words.
+Result<CivilMoment> ReadCivilMoment(std::string_view text);
 
 }  // namespace paycalc

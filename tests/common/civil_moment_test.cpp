@@ -34,13 +34,13 @@ TEST(CivilMoment, EveryPartInItsRangeOrTheReason) {
       {"2001-11-19 10:00:60", "the second runs from 00 to 59"},
   };
   for (const auto& c : cases) {
-    CalendarDate date{};
-    TimeOfDay time{};
-    EXPECT_EQ(ReadCivilMoment(c.text, date, time), c.wrong) << c.text;
+    const Result<CivilMoment> moment = ReadCivilMoment(c.text);
+    EXPECT_EQ(moment ? "" : moment.error().message, c.wrong) << c.text;
   }
-  CalendarDate date{};
-  TimeOfDay time{};
-  ASSERT_EQ(ReadCivilMoment("2001-11-19 10:20:30", date, time), "");
+  const Result<CivilMoment> moment = ReadCivilMoment("2001-11-19 10:20:30");
+  ASSERT_TRUE(moment) << moment.error().message;
+  const CalendarDate& date = moment->date;
+  const TimeOfDay& time = moment->time;
   EXPECT_EQ(date.year, 2001);
   EXPECT_EQ(date.month, 11);
   EXPECT_EQ(date.day, 19);
