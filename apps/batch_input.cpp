@@ -120,13 +120,13 @@ std::unique_ptr<BatchInput> PipedWorkbook(const char* program, const BatchInputC
                  program, ShownName(choice), MaxPipedWorkbookBytes >> 20);
     return nullptr;
   }
-  std::string reason;
-  auto sheet = OpenWorkbookSheet(std::span<const std::uint8_t>(bytes), choice.sheet, reason);
+  auto sheet = OpenWorkbookSheet(std::span<const std::uint8_t>(bytes), choice.sheet);
   if (!sheet) {
-    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, ShownName(choice), reason.c_str());
+    std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, ShownName(choice),
+                 sheet.error().message.c_str());
     return nullptr;
   }
-  return std::make_unique<WorkbookInput>(std::move(sheet), std::move(bytes));
+  return std::make_unique<WorkbookInput>(std::move(*sheet), std::move(bytes));
 }
 
 }  // namespace
@@ -137,13 +137,13 @@ std::unique_ptr<BatchInput> BatchInput::Open(const char* program, const BatchInp
   // bytes below, and a name that cannot be opened is said with the system's reason.
   const bool namedFile = choice.path != "-" && IsRegularFile(choice.path);
   if (const auto kind = WorkbookKindOf(choice.path); kind && namedFile) {
-    std::string reason;
-    auto sheet = OpenWorkbookSheet(choice.path, *kind, choice.sheet, reason);
+    auto sheet = OpenWorkbookSheet(choice.path, *kind, choice.sheet);
     if (!sheet) {
-      std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, choice.path.c_str(), reason.c_str());
+      std::fprintf(stderr, "%s: cannot read the sheet %s: %s\n", program, choice.path.c_str(),
+                   sheet.error().message.c_str());
       return nullptr;
     }
-    return std::make_unique<WorkbookInput>(std::move(sheet));
+    return std::make_unique<WorkbookInput>(std::move(*sheet));
   }
   if (choice.path == "-") {
     std::string start = Sample(*std::cin.rdbuf());

@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/batch.h"
@@ -70,12 +71,12 @@ void ReadSheetText(benchmark::State& state, WorkbookKind kind) {
   const std::string& path = ListWorkbook(kind, rows);
   std::vector<char> buffer(1 << 16);
   for (auto _ : state) {
-    std::string reason;
-    auto text = OpenWorkbookSheet(path, kind, "", reason);
-    if (!text) {
-      state.SkipWithError(reason.c_str());
+    auto opened = OpenWorkbookSheet(path, kind, "");
+    if (!opened) {
+      state.SkipWithError(opened.error().message.c_str());
       break;
     }
+    const auto text = std::move(*opened);
     while (text->sgetn(buffer.data(), static_cast<std::streamsize>(buffer.size())) > 0) {
     }
   }
@@ -88,12 +89,12 @@ void RunBatchFromWorkbook(benchmark::State& state, WorkbookKind kind) {
   const long rows = state.range(0);
   const std::string& path = ListWorkbook(kind, rows);
   for (auto _ : state) {
-    std::string reason;
-    auto text = OpenWorkbookSheet(path, kind, "", reason);
-    if (!text) {
-      state.SkipWithError(reason.c_str());
+    auto opened = OpenWorkbookSheet(path, kind, "");
+    if (!opened) {
+      state.SkipWithError(opened.error().message.c_str());
       break;
     }
+    const auto text = std::move(*opened);
     std::istream in(text.get());
     NullSink sink;
     std::ostream out(&sink), err(&sink);

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/spreadsheet/sheet_rows.h"
@@ -44,13 +45,13 @@ std::vector<std::uint8_t> Zip(const std::vector<std::pair<std::string, std::stri
 
 // Read as the kind given, or with none as the kind its parts show (a piped workbook).
 void Read(std::span<const std::uint8_t> bytes, std::optional<paycalc::WorkbookKind> kind) {
-  std::string reason;
-  auto sheet =
-      kind ? paycalc::OpenWorkbookSheet(bytes, *kind, "", reason) : paycalc::OpenWorkbookSheet(bytes, "", reason);
-  if (!sheet) {
+  auto opened = kind ? paycalc::OpenWorkbookSheet(bytes, *kind, "") : paycalc::OpenWorkbookSheet(bytes, "");
+  if (!opened) {
+    const std::string& reason = opened.error().message;
     if (reason.empty() || reason.find('\n') != std::string::npos) std::abort();
     return;
   }
+  const auto sheet = std::move(*opened);
   std::istream in(sheet.get());
   long lines = 0;
   std::size_t lineBytes = 0;

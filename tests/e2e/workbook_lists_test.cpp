@@ -132,10 +132,9 @@ TEST(WorkbookLists, AWorkbookThatCannotBeReadGetsOneLine) {
 }
 
 std::string SheetText(const std::string& path, WorkbookKind kind, const std::string& sheet) {
-  std::string reason;
-  auto text = OpenWorkbookSheet(path, kind, sheet, reason);
-  if (!text) return "refused: " + reason;
-  std::istream in(text.get());
+  auto text = OpenWorkbookSheet(path, kind, sheet);
+  if (!text) return "refused: " + text.error().message;
+  std::istream in(text->get());
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();

@@ -28,13 +28,16 @@ struct SheetRead {
 
 SheetRead Read(const std::vector<std::uint8_t>& bytes, WorkbookKind kind, const std::string& sheet = "") {
   SheetRead read;
-  auto text = OpenWorkbookSheet(bytes, kind, sheet, read.reason);
-  if (!text) return read;
-  std::istream in(text.get());
+  auto text = OpenWorkbookSheet(bytes, kind, sheet);
+  if (!text) {
+    read.reason = text.error().message;
+    return read;
+  }
+  std::istream in(text->get());
   std::ostringstream all;
   all << in.rdbuf();
   read.text = all.str();
-  if (!text->Fault().empty()) read.reason = text->Fault();
+  if (!(*text)->Fault().empty()) read.reason = (*text)->Fault();
   return read;
 }
 
@@ -141,11 +144,10 @@ TEST(OdsSheet, ARunOfEqualRowsIsGivenOutAPieceAtATime) {
       "<table:table table:name=\"Staff\"><table:table-row table:number-rows-repeated=\"200000\">"
       "<table:table-cell office:value-type=\"string\"><text:p>Somchai Jaidee</text:p></table:table-cell>"
       "<table:table-cell office:value-type=\"float\" office:value=\"43050\"/></table:table-row></table:table>";
-  std::string reason;
   const auto bytes = OdsWithContentXml(OdsContent(table));
-  auto text = OpenWorkbookSheet(bytes, WorkbookKind::Ods, "", reason);
-  ASSERT_TRUE(text) << reason;
-  std::istream in(text.get());
+  auto text = OpenWorkbookSheet(bytes, WorkbookKind::Ods, "");
+  ASSERT_TRUE(text) << text.error().message;
+  std::istream in(text->get());
   long lines = 0;
   for (std::string line; std::getline(in, line);) {
     ASSERT_EQ(line, "Somchai Jaidee,43050");

@@ -22,10 +22,9 @@ std::vector<std::string> Names(const std::string& folder) {
 }
 
 std::string ReadBack(const std::string& path, WorkbookKind kind, const std::string& sheet) {
-  std::string reason;
-  auto text = OpenWorkbookSheet(path, kind, sheet, reason);
-  if (!text) return "refused: " + reason;
-  std::istream in(text.get());
+  auto text = OpenWorkbookSheet(path, kind, sheet);
+  if (!text) return "refused: " + text.error().message;
+  std::istream in(text->get());
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();

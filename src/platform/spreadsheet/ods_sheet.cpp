@@ -151,25 +151,18 @@ class OdsSheet final : public SheetEvents {
 
 }  // namespace
 
-bool CheckOdsBook(ZipArchive& archive, std::string& reason) {
-  auto mimetype = archive.Open("mimetype", reason);
-  if (mimetype) {
+Outcome CheckOdsBook(ZipArchive& archive) {
+  // An archive without a mimetype member is told by its content alone.
+  if (auto mimetype = archive.Open("mimetype")) {
     std::array<char, 128> type{};
-    const long got = mimetype->Read(type);
-    if (got < 0) {
-      reason = mimetype->Fault();
-      return false;
-    }
-    if (std::string_view(type.data(), static_cast<std::size_t>(got)) != OdsMimeType) {
-      reason = "not a spreadsheet workbook (its type is not " + std::string(OdsMimeType) + ")";
-      return false;
-    }
+    const long got = (*mimetype)->Read(type);
+    if (got < 0) return Failure{0, (*mimetype)->Fault()};
+    if (std::string_view(type.data(), static_cast<std::size_t>(got)) != OdsMimeType)
+      return Failure{0, "not a spreadsheet workbook (its type is not " + std::string(OdsMimeType) + ")"};
   }
-  if (!archive.Has(OdsContentMember)) {
-    reason = "not a workbook of this kind (no " + OdsContentMember + " in it)";
-    return false;
-  }
-  return true;
+  if (!archive.Has(OdsContentMember))
+    return Failure{0, "not a workbook of this kind (no " + OdsContentMember + " in it)"};
+  return {};
 }
 
 std::unique_ptr<SheetEvents> OdsSheetEvents(const std::string& sheetName, SheetRows& rows) {

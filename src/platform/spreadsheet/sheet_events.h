@@ -36,13 +36,13 @@ inline constexpr std::size_t MaxSharedStringBytes = 24 * 1024 * 1024;
 inline const std::string XlsxWorkbookMember = "xl/workbook.xml";
 
 // Finds the sheet named `sheetName` (the first sheet when empty) and reads the
-// shared strings; false with the reason.
-bool ReadXlsxBook(ZipArchive& archive, const std::string& sheetName, XlsxBook& book, std::string& reason);
+// shared strings; a failure (error number 0) says why the workbook cannot be read.
+Outcome ReadXlsxBook(ZipArchive& archive, const std::string& sheetName, XlsxBook& book);
 std::unique_ptr<SheetEvents> XlsxSheetEvents(const XlsxBook& book, SheetRows& rows);
 
-// The member of an .ods workbook that holds its sheets; false with the reason when
-// the archive is not one.
-bool CheckOdsBook(ZipArchive& archive, std::string& reason);
+// The member of an .ods workbook that holds its sheets; a failure (error number 0)
+// says why the archive is not one.
+Outcome CheckOdsBook(ZipArchive& archive);
 inline const std::string OdsContentMember = "content.xml";
 // The table named `sheetName` (the first when empty) of content.xml.
 std::unique_ptr<SheetEvents> OdsSheetEvents(const std::string& sheetName, SheetRows& rows);

@@ -37,13 +37,14 @@ struct WorkbookSheetText::State {
     return kind == WorkbookKind::Xlsx ? XlsxSheetEvents(book, into) : OdsSheetEvents(sheetName, into);
   }
 
-  // The part read again by expat from its start; false with the reason when the
-  // member cannot be opened again.
-  bool ReadWithExpat(std::string& reason) {
+  // The part read again by expat from its start; a failure says why the member
+  // cannot be opened again.
+  Outcome ReadWithExpat() {
     scanner.reset();
     input.reset();
-    input = archive->Open(member, reason);
-    if (!input) return false;
+    auto opened = archive->Open(member);
+    if (!opened) return opened.error();
+    input = std::move(*opened);
     text.clear();
     rows = SheetRows(&text);
     events = EventsFor(rows);
@@ -52,7 +53,7 @@ struct WorkbookSheetText::State {
     finalFed = false;
     ended = false;
     skip = handed;
-    return true;
+    return {};
   }
 
   // Drops what expat gives again of the text already handed out.
@@ -68,35 +69,35 @@ namespace {
 // Inflates the sheet's member once without parsing it: a member that is damaged, or
 // inflates past its stated size, shows here before any row is given. (Parsing it
 // twice would cost twice the time of the reading.)
-bool CheckMember(WorkbookSheetText::State& state, std::string& reason) {
-  auto member = state.archive->Open(state.member, reason);
-  if (!member) return false;
+Outcome CheckMember(WorkbookSheetText::State& state) {
+  auto member = state.archive->Open(state.member);
+  if (!member) return member.error();
   long got = 0;
-  while ((got = member->Read(state.chunk)) > 0) {
+  while ((got = (*member)->Read(state.chunk)) > 0) {
   }
-  if (got < 0) reason = member->Fault();
-  return got == 0;
+  if (got < 0) return Failure{0, (*member)->Fault()};
+  return {};
 }
 
 }  // namespace
 
-std::unique_ptr<WorkbookSheetText> OpenSheetText(std::unique_ptr<ZipArchive> archive, WorkbookKind kind,
-                                                 const std::string& sheetName, std::string& reason) {
-  if (!archive) return nullptr;
+Result<std::unique_ptr<WorkbookSheetText>> OpenSheetText(std::unique_ptr<ZipArchive> archive, WorkbookKind kind,
+                                                         const std::string& sheetName) {
   auto state = std::make_unique<WorkbookSheetText::State>();
   state->archive = std::move(archive);
   state->kind = kind;
   state->sheetName = sheetName;
   if (kind == WorkbookKind::Xlsx) {
-    if (!ReadXlsxBook(*state->archive, sheetName, state->book, reason)) return nullptr;
+    if (auto read = ReadXlsxBook(*state->archive, sheetName, state->book); !read) return read.error();
     state->member = state->book.sheetMember;
   } else {
-    if (!CheckOdsBook(*state->archive, reason)) return nullptr;
+    if (auto checked = CheckOdsBook(*state->archive); !checked) return checked.error();
     state->member = OdsContentMember;
   }
-  if (!CheckMember(*state, reason)) return nullptr;
-  state->input = state->archive->Open(state->member, reason);
-  if (!state->input) return nullptr;
+  if (auto checked = CheckMember(*state); !checked) return checked.error();
+  auto input = state->archive->Open(state->member);
+  if (!input) return input.error();
+  state->input = std::move(*input);
   state->events = state->EventsFor(state->rows);
   state->scanner = std::make_unique<XmlScanner>(*state->events);
   auto text = std::unique_ptr<WorkbookSheetText>(new WorkbookSheetText(std::move(state)));
@@ -106,10 +107,8 @@ std::unique_ptr<WorkbookSheetText> OpenSheetText(std::unique_ptr<ZipArchive> arc
     text->sgetc();
   } catch (const std::runtime_error&) {
   }
-  if (!text->Fault().empty() || !(reason = text->state_->events->Missing()).empty()) {
-    if (reason.empty()) reason = text->Fault();
-    return nullptr;
-  }
+  if (!text->Fault().empty()) return Failure{0, text->Fault()};
+  if (std::string missing = text->state_->events->Missing(); !missing.empty()) return Failure{0, std::move(missing)};
   return text;
 }
 
@@ -141,8 +140,7 @@ WorkbookSheetText::int_type WorkbookSheetText::underflow() {
     if (s.scanner) {
       const XmlScanner::Status status = s.paused ? s.scanner->Resume() : s.scanner->Feed(bytes, s.finalFed);
       if (status == XmlScanner::Status::Unsure) {
-        std::string reason;
-        if (!s.ReadWithExpat(reason)) fault_ = reason;
+        if (auto reread = s.ReadWithExpat(); !reread) fault_ = reread.error().message;
         continue;
       }
       s.paused = status == XmlScanner::Status::Paused;
@@ -176,29 +174,32 @@ std::optional<WorkbookKind> WorkbookKindOf(std::string_view path) {
   return std::nullopt;
 }
 
-std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(const std::string& path, WorkbookKind kind,
-                                                     const std::string& sheetName, std::string& reason) {
-  return OpenSheetText(ZipArchive::OpenFile(path, reason), kind, sheetName, reason);
+Result<std::unique_ptr<WorkbookSheetText>> OpenWorkbookSheet(const std::string& path, WorkbookKind kind,
+                                                             const std::string& sheetName) {
+  auto archive = ZipArchive::OpenFile(path);
+  if (!archive) return archive.error();
+  return OpenSheetText(std::move(*archive), kind, sheetName);
 }
 
-std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, WorkbookKind kind,
-                                                     const std::string& sheetName, std::string& reason) {
-  return OpenSheetText(ZipArchive::OpenBytes(bytes, reason), kind, sheetName, reason);
+Result<std::unique_ptr<WorkbookSheetText>> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, WorkbookKind kind,
+                                                             const std::string& sheetName) {
+  auto archive = ZipArchive::OpenBytes(bytes);
+  if (!archive) return archive.error();
+  return OpenSheetText(std::move(*archive), kind, sheetName);
 }
 
-std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, const std::string& sheetName,
-                                                     std::string& reason) {
-  auto archive = ZipArchive::OpenBytes(bytes, reason);
-  if (!archive) return nullptr;
+Result<std::unique_ptr<WorkbookSheetText>> OpenWorkbookSheet(std::span<const std::uint8_t> bytes,
+                                                             const std::string& sheetName) {
+  auto archive = ZipArchive::OpenBytes(bytes);
+  if (!archive) return archive.error();
   WorkbookKind kind = WorkbookKind::Xlsx;
-  if (archive->Has(OdsContentMember)) {
+  if ((*archive)->Has(OdsContentMember)) {
     kind = WorkbookKind::Ods;
-  } else if (!archive->Has(XlsxWorkbookMember)) {
-    reason =
-        "a zip archive, but not a workbook (neither " + XlsxWorkbookMember + " nor " + OdsContentMember + " in it)";
-    return nullptr;
+  } else if (!(*archive)->Has(XlsxWorkbookMember)) {
+    return Failure{
+        0, "a zip archive, but not a workbook (neither " + XlsxWorkbookMember + " nor " + OdsContentMember + " in it)"};
   }
-  return OpenSheetText(std::move(archive), kind, sheetName, reason);
+  return OpenSheetText(std::move(*archive), kind, sheetName);
 }
 
 bool LooksLikeZip(std::string_view start) { return start.starts_with(std::string_view("PK\x03\x04", 4)); }

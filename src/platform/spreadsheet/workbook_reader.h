@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+
 namespace paycalc {
 
 enum class WorkbookKind { Xlsx, Ods };
@@ -39,24 +41,24 @@ class WorkbookSheetText : public std::streambuf {
   int_type underflow() override;
 
  private:
-  friend std::unique_ptr<WorkbookSheetText> OpenSheetText(std::unique_ptr<ZipArchive>, WorkbookKind, const std::string&,
-                                                          std::string&);
+  friend Result<std::unique_ptr<WorkbookSheetText>> OpenSheetText(std::unique_ptr<ZipArchive>, WorkbookKind,
+                                                                  const std::string&);
   explicit WorkbookSheetText(std::unique_ptr<State> state);
   std::unique_ptr<State> state_;
   std::string fault_;
 };
 
-// The sheet named `sheetName` (the first when empty) of the workbook at `path`; null
-// with the reason when it cannot be read.
-std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(const std::string& path, WorkbookKind kind,
-                                                     const std::string& sheetName, std::string& reason);
+// The sheet named `sheetName` (the first when empty) of the workbook at `path`, or
+// why it cannot be read (error number 0).
+Result<std::unique_ptr<WorkbookSheetText>> OpenWorkbookSheet(const std::string& path, WorkbookKind kind,
+                                                             const std::string& sheetName);
 // The same from the workbook's bytes, which must outlive the result.
-std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, WorkbookKind kind,
-                                                     const std::string& sheetName, std::string& reason);
+Result<std::unique_ptr<WorkbookSheetText>> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, WorkbookKind kind,
+                                                             const std::string& sheetName);
 // The same, the kind told by the parts the archive holds (bytes that came without a
 // file name, from a pipe): content.xml for an .ods, xl/workbook.xml for an .xlsx.
-std::unique_ptr<WorkbookSheetText> OpenWorkbookSheet(std::span<const std::uint8_t> bytes, const std::string& sheetName,
-                                                     std::string& reason);
+Result<std::unique_ptr<WorkbookSheetText>> OpenWorkbookSheet(std::span<const std::uint8_t> bytes,
+                                                             const std::string& sheetName);
 
 // Whether bytes begin as a zip archive does (its first member's header), as every
 // workbook does and no staff list's text can.

@@ -244,33 +244,29 @@ std::string SheetNames(const std::vector<SheetEntry>& sheets) {
 
 }  // namespace
 
-bool ReadXlsxBook(ZipArchive& archive, const std::string& sheetName, XlsxBook& book, std::string& reason) {
+Outcome ReadXlsxBook(ZipArchive& archive, const std::string& sheetName, XlsxBook& book) {
   WorkbookEvents workbook;
-  if (!ReadXmlMember(archive, XlsxWorkbookMember, workbook, reason)) return false;
+  if (auto read = ReadXmlMember(archive, XlsxWorkbookMember, workbook); !read) return read;
   const auto sheet = std::find_if(workbook.sheets.begin(), workbook.sheets.end(), [&](const SheetEntry& entry) {
     return sheetName.empty() || entry.name == sheetName;
   });
   if (sheet == workbook.sheets.end()) {
-    reason = workbook.sheets.empty()
-                 ? "the workbook has no sheet"
-                 : "no sheet named \"" + sheetName + "\" (the sheets: " + SheetNames(workbook.sheets) + ")";
-    return false;
+    return Failure{0, workbook.sheets.empty()
+                          ? "the workbook has no sheet"
+                          : "no sheet named \"" + sheetName + "\" (the sheets: " + SheetNames(workbook.sheets) + ")"};
   }
   RelationEvents relations(sheet->relation);
-  if (!ReadXmlMember(archive, RelationsMember, relations, reason)) return false;
-  if (relations.target.empty()) {
-    reason = "the sheet \"" + sheet->name + "\" has no member in the workbook";
-    return false;
-  }
+  if (auto read = ReadXmlMember(archive, RelationsMember, relations); !read) return read;
+  if (relations.target.empty()) return Failure{0, "the sheet \"" + sheet->name + "\" has no member in the workbook"};
   // A target is relative to the workbook's folder, or from the archive's root.
   book.sheetMember = relations.target[0] == '/' ? relations.target.substr(1) : "xl/" + relations.target;
   book.sharedText.clear();
   book.sharedEnds.clear();
   if (archive.Has(SharedStringsMember)) {
     SharedStringEvents strings(book);
-    if (!ReadXmlMember(archive, SharedStringsMember, strings, reason)) return false;
+    if (auto read = ReadXmlMember(archive, SharedStringsMember, strings); !read) return read;
   }
-  return true;
+  return {};
 }
 
 std::unique_ptr<SheetEvents> XlsxSheetEvents(const XlsxBook& book, SheetRows& rows) {

@@ -120,22 +120,17 @@ XmlPart::Status XmlPart::Outcome(int status) {
   return Status::Taken;
 }
 
-bool ReadXmlMember(ZipArchive& archive, const std::string& name, XmlEvents& events, std::string& reason) {
-  auto member = archive.Open(name, reason);
-  if (!member) return false;
+Outcome ReadXmlMember(ZipArchive& archive, const std::string& name, XmlEvents& events) {
+  auto member = archive.Open(name);
+  if (!member) return member.error();
   XmlPart part(name, events);
   std::array<char, 64 * 1024> buffer;
   for (;;) {
-    const long got = member->Read(buffer);
-    if (got < 0) {
-      reason = member->Fault();
-      return false;
-    }
-    if (part.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), got == 0) != XmlPart::Status::Taken) {
-      reason = part.Fault();
-      return false;
-    }
-    if (got == 0) return true;
+    const long got = (*member)->Read(buffer);
+    if (got < 0) return Failure{0, (*member)->Fault()};
+    if (part.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), got == 0) != XmlPart::Status::Taken)
+      return Failure{0, part.Fault()};
+    if (got == 0) return {};
   }
 }
 

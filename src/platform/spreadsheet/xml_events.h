@@ -57,7 +57,7 @@ class XmlPart {
   std::string fault_;
 };
 
-// Reads a whole member through `events`; false with the reason.
-bool ReadXmlMember(ZipArchive& archive, const std::string& name, XmlEvents& events, std::string& reason);
+// Reads a whole member through `events`; a failure (error number 0) says why it stopped.
+Outcome ReadXmlMember(ZipArchive& archive, const std::string& name, XmlEvents& events);
 
 }  // namespace paycalc

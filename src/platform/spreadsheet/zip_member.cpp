@@ -45,25 +45,19 @@ constexpr const char* NotAZip = "not a workbook (not a zip archive, or a damaged
 
 ZipArchive::ZipArchive(void* archive, std::unique_ptr<Bytes> bytes) : archive_(archive), bytes_(std::move(bytes)) {}
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path, std::string& reason) {
+Result<std::unique_ptr<ZipArchive>> ZipArchive::OpenFile(const std::string& path) {
   unzFile archive = unzOpen64(path.c_str());
-  if (archive == nullptr) {
-    reason = NotAZip;
-    return nullptr;
-  }
+  if (archive == nullptr) return Failure{0, NotAZip};
   return std::unique_ptr<ZipArchive>(new ZipArchive(archive, nullptr));
 }
 
-std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(std::span<const std::uint8_t> data, std::string& reason) {
+Result<std::unique_ptr<ZipArchive>> ZipArchive::OpenBytes(std::span<const std::uint8_t> data) {
   auto bytes = std::make_unique<Bytes>();
   bytes->data = data;
   zlib_filefunc64_def functions{Bytes::Open, Bytes::Read,  Bytes::Write, Bytes::Tell,
                                 Bytes::Seek, Bytes::Close, Bytes::Error, bytes.get()};
   unzFile archive = unzOpen2_64("", &functions);
-  if (archive == nullptr) {
-    reason = NotAZip;
-    return nullptr;
-  }
+  if (archive == nullptr) return Failure{0, NotAZip};
   return std::unique_ptr<ZipArchive>(new ZipArchive(archive, std::move(bytes)));
 }
 
@@ -71,39 +65,33 @@ ZipArchive::~ZipArchive() { unzClose(archive_); }
 
 bool ZipArchive::Has(const std::string& name) const { return unzLocateFile(archive_, name.c_str(), 1) == UNZ_OK; }
 
-std::unique_ptr<ZipArchive::Member> ZipArchive::Open(const std::string& name, std::string& reason) {
+Result<std::unique_ptr<ZipArchive::Member>> ZipArchive::Open(const std::string& name) {
   if (unzLocateFile(archive_, name.c_str(), 1) != UNZ_OK) {
-    reason = "not a workbook of this kind (no " + name + " in it)";
-    return nullptr;
+    return Failure{0, "not a workbook of this kind (no " + name + " in it)"};
   }
   unz_file_info64 info{};
   if (unzGetCurrentFileInfo64(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    reason = name + ": its entry in the archive is damaged";
-    return nullptr;
+    return Failure{0, name + ": its entry in the archive is damaged"};
   }
   // Bit 0 of the flags: the member is encrypted.
   if ((info.flag & 1) != 0) {
-    reason = "the workbook is encrypted (" + name + "): save it without a password";
-    return nullptr;
+    return Failure{0, "the workbook is encrypted (" + name + "): save it without a password"};
   }
   if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) {
-    reason = name + ": packed in a way a workbook is not (method " + std::to_string(info.compression_method) + ")";
-    return nullptr;
+    return Failure{
+        0, name + ": packed in a way a workbook is not (method " + std::to_string(info.compression_method) + ")"};
   }
   if (info.uncompressed_size > MaxMemberBytes) {
-    reason =
-        name + ": " + std::to_string(info.uncompressed_size) + " bytes unpacked, more than a sheet of the largest size";
-    return nullptr;
+    return Failure{0, name + ": " + std::to_string(info.uncompressed_size) +
+                          " bytes unpacked, more than a sheet of the largest size"};
   }
   if (info.uncompressed_size > RatioCheckedBytes && info.uncompressed_size / MaxPackingRatio > info.compressed_size) {
-    reason = name + ": inflates " +
-             std::to_string(info.uncompressed_size / std::max<std::uint64_t>(info.compressed_size, 1)) +
-             " times, far more than a sheet does (a zip bomb?)";
-    return nullptr;
+    return Failure{0, name + ": inflates " +
+                          std::to_string(info.uncompressed_size / std::max<std::uint64_t>(info.compressed_size, 1)) +
+                          " times, far more than a sheet does (a zip bomb?)"};
   }
   if (unzOpenCurrentFile(archive_) != UNZ_OK) {
-    reason = name + ": cannot be unpacked";
-    return nullptr;
+    return Failure{0, name + ": cannot be unpacked"};
   }
   return std::unique_ptr<Member>(new Member(archive_, name, info.uncompressed_size));
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace paycalc {
 
 class ZipArchive {
@@ -23,10 +25,10 @@ class ZipArchive {
   static constexpr std::uint64_t RatioCheckedBytes = 16 * 1024 * 1024;
   static constexpr std::uint64_t MaxPackingRatio = 200;
 
-  // Null, with the reason, when the file or the bytes are not a zip archive.
-  static std::unique_ptr<ZipArchive> OpenFile(const std::string& path, std::string& reason);
+  // The archive, or why the file or the bytes are not a zip archive (error number 0).
+  static Result<std::unique_ptr<ZipArchive>> OpenFile(const std::string& path);
   // The bytes must outlive the archive.
-  static std::unique_ptr<ZipArchive> OpenBytes(std::span<const std::uint8_t> bytes, std::string& reason);
+  static Result<std::unique_ptr<ZipArchive>> OpenBytes(std::span<const std::uint8_t> bytes);
   ~ZipArchive();
   struct Bytes;
   ZipArchive(const ZipArchive&) = delete;
@@ -55,8 +57,8 @@ class ZipArchive {
     bool ended_ = false;  // read to its end and closed, its checksum checked
     std::string fault_;
   };
-  // Null, with the reason, when the member is missing, encrypted or too large.
-  std::unique_ptr<Member> Open(const std::string& name, std::string& reason);
+  // The member, or why it cannot be read (error number 0): missing, encrypted, too large.
+  Result<std::unique_ptr<Member>> Open(const std::string& name);
 
  private:
   ZipArchive(void* archive, std::unique_ptr<Bytes> bytes);

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/spreadsheet/workbook_reader.h"
 
@@ -22,12 +23,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "workbook_sheet_text: %s is not named .xlsx or .ods\n", path.c_str());
     return 64;
   }
-  std::string reason;
-  auto sheet = paycalc::OpenWorkbookSheet(path, *kind, argc == 3 ? argv[2] : "", reason);
-  if (!sheet) {
-    std::fprintf(stderr, "cannot read the sheet %s: %s\n", path.c_str(), reason.c_str());
+  auto opened = paycalc::OpenWorkbookSheet(path, *kind, argc == 3 ? argv[2] : "");
+  if (!opened) {
+    std::fprintf(stderr, "cannot read the sheet %s: %s\n", path.c_str(), opened.error().message.c_str());
     return 2;
   }
+  const auto sheet = std::move(*opened);
   std::istream in(sheet.get());
   std::cout << in.rdbuf();
   std::cout.flush();
