@@ -257,6 +257,10 @@ TEST(HostileWorkbook, RefusedAtOpeningWithOneReason) {
        WorkbookKind::Ods, "a zip bomb?"},
       {"an entity bomb", XlsxWithSheetXml(bomb), WorkbookKind::Xlsx, "document type declaration"},
       {"an external entity", XlsxWithSheetXml(external), WorkbookKind::Xlsx, "document type declaration"},
+      // No mimetype member is no refusal in itself: the line is the sheet's own fault.
+      {"an .ods without its type, refused at its start",
+       BuildZip({{"content.xml", "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x \"x\">]><office:document-content/>"}}),
+       WorkbookKind::Ods, "content.xml: holds a document type declaration"},
       {"an entity in the shared strings", XlsxWithSheetXml(XlsxSheet(""), bomb), WorkbookKind::Xlsx,
        "xl/sharedStrings.xml: holds a document type declaration"},
       {"shared strings of absurd size",
