@@ -33,6 +33,8 @@
 namespace paycalc {
 namespace {
 
+int NumberOf(const Outcome& outcome) { return outcome ? 0 : outcome.error().number; }
+
 // The sheets and where they go; the error number of the write that failed.
 class SheetsOutput : public BatchOutput {
  public:
@@ -111,16 +113,16 @@ class WholeSheets final : public SheetsOutput {
  public:
   WholeSheets(std::unique_ptr<WholeFile> file, std::string where)
       : SheetsOutput(std::move(where)), file_(std::move(file)) {}
-  int Write(std::string_view text) override { return Kept(file_->Write(text.data(), text.size())); }
-  int Finish() override { return Kept(file_->Commit()); }
+  int Write(std::string_view text) override { return Kept(NumberOf(file_->Write(text.data(), text.size()))); }
+  int Finish() override { return Kept(NumberOf(file_->Commit())); }
   bool BeginWritesAtOffsets() override {
     start_ = file_->Written();
     return true;
   }
   int WriteAt(std::string_view text, std::uint64_t offset) override {
-    return KeptAtOffset(file_->WriteAt(text.data(), text.size(), start_ + offset));
+    return KeptAtOffset(NumberOf(file_->WriteAt(text.data(), text.size(), start_ + offset)));
   }
-  int EndAt(std::uint64_t end) override { return Kept(file_->EndAt(start_ + end)); }
+  int EndAt(std::uint64_t end) override { return Kept(NumberOf(file_->EndAt(start_ + end))); }
 
  private:
   std::unique_ptr<WholeFile> file_;

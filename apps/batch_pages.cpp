@@ -28,9 +28,13 @@ class PdfPages final : public PageOutput {
   }
   int Write(std::span<const std::uint8_t> encoded) override {
     if (!DecodeBatchPdfPage(encoded, page_)) return Counted(EINVAL);
-    return Counted(file_->Add(page_));
+    const Outcome added = file_->Add(page_);
+    return Counted(added ? 0 : added.error().number);
   }
-  int Finish() override { return file_->Commit(); }
+  int Finish() override {
+    const Outcome committed = file_->Commit();
+    return committed ? 0 : committed.error().number;
+  }
   std::string Where() const override { return path_; }
 
  private:

@@ -146,15 +146,15 @@ void BM_AddPdfPage(benchmark::State& state) {
   PdfPageContent page;
   EncodePdfPage(PageStream(screen), page);
   const std::string path = "/tmp/paycalc-bench-" + std::to_string(getpid()) + ".pdf";
-  int error = 0;
+  Outcome added;
   auto created = PdfPagesFile::Create(path);
   std::unique_ptr<PdfPagesFile> file = created ? std::move(*created) : nullptr;
   if (!file) {
     state.SkipWithError("cannot create the document");
     return;
   }
-  for (auto _ : state) error = file->Add(page);
-  if (error != 0) state.SkipWithError("a page could not be written");
+  for (auto _ : state) added = file->Add(page);
+  if (!added) state.SkipWithError("a page could not be written");
   state.counters["pages"] = static_cast<double>(file->Pages());
 }
 BENCHMARK(BM_AddPdfPage)->Unit(benchmark::kMicrosecond)->Iterations(10000);

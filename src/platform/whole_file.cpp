@@ -183,10 +183,10 @@ Result<std::unique_ptr<WholeFile>> WholeFile::Create(const std::string& path, Te
   return file;
 }
 
-int WholeFile::Write(const void* bytes, std::size_t count) {
+Outcome WholeFile::Write(const void* bytes, std::size_t count) {
   if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
-  if (error_ != 0) return error_;
-  if (committed_) return EINVAL;
+  if (error_ != 0) return Failure{error_};
+  if (committed_) return Failure{EINVAL};
   const char* at = static_cast<const char*>(bytes);
   while (count > 0) {
     const ssize_t written = write(fd_, at, count);
@@ -198,32 +198,32 @@ int WholeFile::Write(const void* bytes, std::size_t count) {
     count -= static_cast<std::size_t>(written);
     written_ += static_cast<std::uint64_t>(written);
   }
-  return 0;
+  return {};
 }
 
-int WholeFile::WriteAt(const void* bytes, std::size_t count, std::uint64_t offset) {
-  if (const int error = offsetError_.load(); error != 0) return error;
-  if (error_ != 0) return error_;
-  if (committed_) return EINVAL;
+Outcome WholeFile::WriteAt(const void* bytes, std::size_t count, std::uint64_t offset) {
+  if (const int error = offsetError_.load(); error != 0) return Failure{error};
+  if (error_ != 0) return Failure{error_};
+  if (committed_) return Failure{EINVAL};
   const int error = WriteAtOffset(fd_, bytes, count, offset);
-  if (error == 0) return 0;
+  if (error == 0) return {};
   int none = 0;
   offsetError_.compare_exchange_strong(none, error);
-  return offsetError_.load();
+  return Failure{offsetError_.load()};
 }
 
-int WholeFile::EndAt(std::uint64_t end) {
+Outcome WholeFile::EndAt(std::uint64_t end) {
   if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
-  if (error_ != 0) return error_;
-  if (committed_) return EINVAL;
+  if (error_ != 0) return Failure{error_};
+  if (committed_) return Failure{EINVAL};
   if (const int error = EndFileAt(fd_, end); error != 0) return Fail(error);
-  return 0;
+  return {};
 }
 
-int WholeFile::Fail(int error) {
+Failure WholeFile::Fail(int error) {
   if (error_ == 0) error_ = error;
   Discard();
-  return error_;
+  return Failure{error_};
 }
 
 void WholeFile::Discard() {
@@ -257,10 +257,10 @@ int WholeFile::NameHidden() {
   return EEXIST;
 }
 
-int WholeFile::Commit() {
+Outcome WholeFile::Commit() {
   if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
-  if (error_ != 0) return error_;
-  if (committed_) return EINVAL;
+  if (error_ != 0) return Failure{error_};
+  if (committed_) return Failure{EINVAL};
   // On the disk before it takes the name, so a crash leaves the old file or the new one.
   if (fsync(fd_) != 0) return Fail(errno);
   if (hidden_.empty()) {
@@ -272,7 +272,7 @@ int WholeFile::Commit() {
   hidden_.clear();
   guard_.reset();
   committed_ = true;
-  return 0;
+  return {};
 }
 
 bool SameFileOrPlace(const std::string& a, const std::string& b) {

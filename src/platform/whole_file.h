@@ -34,19 +34,19 @@ class WholeFile {
   WholeFile& operator=(const WholeFile&) = delete;
   ~WholeFile();
 
-  // 0 or the error number; after an error every call gives that error again.
-  int Write(const void* bytes, std::size_t count);
+  // Fails with the error number only; after an error every call gives that error again.
+  Outcome Write(const void* bytes, std::size_t count);
   // Writes at an offset, from any thread at once (no other call may run meanwhile):
   // for a file whose parts are written by several threads, each at its own place.
-  // 0 or the error number, which every later call gives too; the file is given up by
-  // the next call of another kind (not here: another thread may be writing).
-  int WriteAt(const void* bytes, std::size_t count, std::uint64_t offset);
+  // A failure has the error number, which every later call gives too; the file is
+  // given up by the next call of another kind (not here: another thread may be writing).
+  Outcome WriteAt(const void* bytes, std::size_t count, std::uint64_t offset);
   // Bytes written by Write so far: where writes at offsets after them begin.
   std::uint64_t Written() const { return written_; }
-  // The file ends at `end`; what was written at offsets past it goes. 0 or the error.
-  int EndAt(std::uint64_t end);
-  // On the disk, then under its name; 0 or the error number. Once only.
-  int Commit();
+  // The file ends at `end`; what was written at offsets past it goes.
+  Outcome EndAt(std::uint64_t end);
+  // On the disk, then under its name. Once only.
+  Outcome Commit();
   // The file is given up: nothing of it stays, and later calls give ECANCELED.
   void Discard();
   const std::string& Path() const { return path_; }
@@ -54,7 +54,7 @@ class WholeFile {
  private:
   class NameGuard;
   WholeFile(std::string path, int fd);
-  int Fail(int error);
+  Failure Fail(int error);
   int NameHidden();
 
   std::string path_;

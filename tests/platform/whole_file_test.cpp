@@ -47,16 +47,16 @@ TEST(WholeFile, TakesItsNameOnlyWhenCommittedKeepingTheOldMode) {
     auto created = WholeFile::Create(path, kind);
     ASSERT_TRUE(created) << created.error().number;
     auto& file = *created;
-    ASSERT_EQ(file->Write("new ", 4), 0);
-    ASSERT_EQ(file->Write("text", 4), 0);
+    ASSERT_TRUE(file->Write("new ", 4));
+    ASSERT_TRUE(file->Write("text", 4));
     EXPECT_EQ(ReadFileText(path), "old");
-    EXPECT_EQ(file->Commit(), 0);
+    EXPECT_TRUE(file->Commit());
     EXPECT_EQ(ReadFileText(path), "new text");
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
     struct stat status {};
     stat(path.c_str(), &status);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_EQ(file->Write("more", 4), EINVAL);
+    EXPECT_EQ(file->Write("more", 4).error().number, EINVAL);
   }
 }
 
@@ -67,7 +67,7 @@ TEST(WholeFile, DroppedItLeavesTheOldFileAndNothingElse) {
     auto created = WholeFile::Create(folder.Path("sheets.csv"), kind);
     ASSERT_TRUE(created);
     auto file = std::move(*created);
-    file->Write("half", 4);
+    (void)file->Write("half", 4);
     file.reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
     EXPECT_EQ(ReadFileText(folder.Path("sheets.csv")), "old");
@@ -76,7 +76,7 @@ TEST(WholeFile, DroppedItLeavesTheOldFileAndNothingElse) {
     ASSERT_TRUE(createdFresh);
     auto& fresh = *createdFresh;
     fresh->Discard();
-    EXPECT_EQ(fresh->Commit(), ECANCELED);
+    EXPECT_EQ(fresh->Commit().error().number, ECANCELED);
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
   }
 }
@@ -88,8 +88,8 @@ TEST(WholeFile, ALinkIsFollowedToTheFileItNames) {
   auto created = WholeFile::Create(folder.Path("link.csv"));
   ASSERT_TRUE(created);
   auto& file = *created;
-  file->Write("new", 3);
-  ASSERT_EQ(file->Commit(), 0);
+  (void)file->Write("new", 3);
+  ASSERT_TRUE(file->Commit());
   EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.csv")));
   EXPECT_EQ(ReadFileText(folder.Path("real.csv")), "new");
 }
@@ -123,7 +123,7 @@ TEST(WholeFile, ASignalThatEndsTheProcessRemovesTheHiddenName) {
     const pid_t child = fork();
     if (child == 0) {
       auto created = WholeFile::Create(folder.Path("sheets.csv"), Temporary::Hidden);
-      if (!created || (*created)->Write("half", 4) != 0) _exit(100);
+      if (!created || !(*created)->Write("half", 4)) _exit(100);
       if (Names(folder.Folder()).size() != 2) _exit(101);
       std::raise(signal);
       _exit(102);

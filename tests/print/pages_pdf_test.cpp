@@ -315,10 +315,10 @@ class PagesPdfFolder : public ::testing::Test {
     PdfPageContent page;
     for (const Bytes& stream : streams) {
       EncodePdfPage(stream, page);
-      EXPECT_EQ(file->Add(page), 0);
+      EXPECT_TRUE(file->Add(page));
     }
     EXPECT_EQ(file->Pages(), static_cast<long>(streams.size()));
-    EXPECT_EQ(file->Commit(), 0);
+    EXPECT_TRUE(file->Commit());
     return PdfReader(FileText(Path("pages.pdf")));
   }
 
@@ -502,7 +502,7 @@ TEST_F(PagesPdfFolder, NothingTakesTheNameBeforeCommit) {
     std::unique_ptr<PdfPagesFile> file = std::move(*created);
     PdfPageContent page;
     EncodePdfPage(ScreenLikeStream(3), page);
-    ASSERT_EQ(file->Add(page), 0);
+    ASSERT_TRUE(file->Add(page));
     EXPECT_EQ(FileText(path), "the earlier file");
     EXPECT_EQ(Names().size(), 1u) << "the pages are in a file without a name";
   }
@@ -531,13 +531,14 @@ TEST_F(PagesPdfFolder, AFailedWriteGivesItsErrorAndLeavesNothing) {
     auto created = PdfPagesFile::Create(path);
     if (!created) _exit(10);
     std::unique_ptr<PdfPagesFile> file = std::move(*created);
-    int error = 0;
+    Outcome outcome;
     PdfPageContent page;
     EncodePdfPage(stream, page);
     int added = 0;
-    while ((error = file->Add(page)) == 0) ++added;
+    while ((outcome = file->Add(page))) ++added;
     // The first failing page's error stays, and Commit reports it too.
-    const bool ok = error == EFBIG && added > 10 && file->Add(page) == EFBIG && file->Commit() == EFBIG;
+    const bool ok = outcome.error().number == EFBIG && added > 10 && file->Add(page).error().number == EFBIG &&
+                    file->Commit().error().number == EFBIG;
     file.reset();
     _exit(ok ? 0 : 11);
   }
@@ -627,10 +628,10 @@ TEST_F(PagesPdfFolder, TextExtractionGivesOnlyTheTextLayer) {
   PdfPageContent page;
   // A page of dots with the text over them, and a page of dots alone.
   EncodePdfPage(ScreenLikeStream(3), text, codes.advancing, {}, page);
-  ASSERT_EQ(file->Add(page), 0);
+  ASSERT_TRUE(file->Add(page));
   EncodePdfPage(ScreenLikeStream(5), page);
-  ASSERT_EQ(file->Add(page), 0);
-  ASSERT_EQ(file->Commit(), 0);
+  ASSERT_TRUE(file->Add(page));
+  ASSERT_TRUE(file->Commit());
 
   const std::string command = "pdftotext '" + Path("pages.pdf") + "' '" + Path("pages.txt") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);

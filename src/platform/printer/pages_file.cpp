@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::size_t BufferBytes = 256 * 1024;
 
+// The page writer takes its bytes through a sink that gives 0 or the error number.
+int NumberOf(const Outcome& outcome) { return outcome ? 0 : outcome.error().number; }
+
 }  // namespace
 
 PdfPagesFile::PdfPagesFile(std::unique_ptr<WholeFile> file, PdfTextCodes codes)
@@ -31,15 +34,15 @@ int PdfPagesFile::Put(std::span<const std::uint8_t> bytes) {
   if (buffer_.size() + bytes.size() > BufferBytes) {
     if (const int error = Flush(); error != 0) return error;
   }
-  if (bytes.size() >= BufferBytes) return file_->Write(bytes.data(), bytes.size());
+  if (bytes.size() >= BufferBytes) return NumberOf(file_->Write(bytes.data(), bytes.size()));
   buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   return 0;
 }
 
 int PdfPagesFile::Flush() {
-  const int error = file_->Write(buffer_.data(), buffer_.size());
+  const Outcome written = file_->Write(buffer_.data(), buffer_.size());
   buffer_.clear();
-  return error;
+  return NumberOf(written);
 }
 
 int PdfPagesFile::Fail(int error) {
@@ -48,21 +51,21 @@ int PdfPagesFile::Fail(int error) {
   return error_;
 }
 
-int PdfPagesFile::Add(const PdfPageContent& page) {
-  if (committed_) return EINVAL;
-  if (error_ != 0) return error_;
-  if (const int error = writer_.Add(page); error != 0) return Fail(error);
-  return 0;
+Outcome PdfPagesFile::Add(const PdfPageContent& page) {
+  if (committed_) return Failure{EINVAL};
+  if (error_ != 0) return Failure{error_};
+  if (const int error = writer_.Add(page); error != 0) return Failure{Fail(error)};
+  return {};
 }
 
-int PdfPagesFile::Commit() {
-  if (committed_) return EINVAL;
-  if (error_ != 0) return error_;
-  if (const int error = writer_.Finish(); error != 0) return Fail(error);
-  if (const int error = Flush(); error != 0) return Fail(error);
-  if (const int error = file_->Commit(); error != 0) return Fail(error);
+Outcome PdfPagesFile::Commit() {
+  if (committed_) return Failure{EINVAL};
+  if (error_ != 0) return Failure{error_};
+  if (const int error = writer_.Finish(); error != 0) return Failure{Fail(error)};
+  if (const int error = Flush(); error != 0) return Failure{Fail(error)};
+  if (const Outcome committed = file_->Commit(); !committed) return Failure{Fail(committed.error().number)};
   committed_ = true;
-  return 0;
+  return {};
 }
 
 }  // namespace paycalc

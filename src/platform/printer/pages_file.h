@@ -28,10 +28,11 @@ class PdfPagesFile {
   PdfPagesFile& operator=(const PdfPagesFile&) = delete;
   ~PdfPagesFile();
 
-  // 0 or the error number; after an error every call gives that error again.
-  int Add(const PdfPageContent& page);
+  // A failure has the error number only; after an error every call gives that
+  // error again.
+  Outcome Add(const PdfPageContent& page);
   // Writes the page tree and the cross-reference table; the page count may be 0.
-  int Commit();
+  Outcome Commit();
   long Pages() const { return writer_.Pages(); }
 
  private:
