@@ -51,8 +51,14 @@ class PrinterPages final : public PageOutput {
   void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const override {
     encoded.insert(encoded.end(), page.begin(), page.end());
   }
-  int Write(std::span<const std::uint8_t> encoded) override { return Counted(job_->Write(encoded)); }
-  int Finish() override { return job_->Finish(); }
+  int Write(std::span<const std::uint8_t> encoded) override {
+    const Outcome written = job_->Write(encoded);
+    return Counted(written ? 0 : written.error().number);
+  }
+  int Finish() override {
+    const Outcome finished = job_->Finish();
+    return finished ? 0 : finished.error().number;
+  }
   std::string Where() const override { return job_->Name(); }
 
  private:

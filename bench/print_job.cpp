@@ -56,12 +56,12 @@ void RunJobs(benchmark::State& state, const std::function<std::unique_ptr<PrintJ
       return;
     }
     for (int i = 0; i < state.range(0); ++i) {
-      if (job->Write(page) != 0) {
+      if (!job->Write(page)) {
         state.SkipWithError("a write failed");
         return;
       }
     }
-    if (job->Finish() != 0) state.SkipWithError("the job was not handed over");
+    if (!job->Finish()) state.SkipWithError("the job was not handed over");
   }
   const double pages = static_cast<double>(state.iterations() * state.range(0));
   state.counters["pages/s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);

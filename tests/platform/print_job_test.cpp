@@ -61,10 +61,10 @@ TEST_F(PrintJobTest, FileJobAppendsEveryPieceInOrder) {
   EXPECT_EQ(job->Name(), "file:" + path);
   EXPECT_TRUE(CheckPrinterBeforeJob(*job, [](int) { FAIL() << "a ready file is not waited for"; }));
   const std::vector<Bytes> pieces = ThreePieces();
-  for (const Bytes& piece : pieces) EXPECT_EQ(job->Write(piece), 0);
-  EXPECT_EQ(job->Finish(), 0);
-  EXPECT_EQ(job->Write(pieces[0]), EBADF) << "a finished job takes nothing more";
-  EXPECT_EQ(job->Finish(), EBADF);
+  for (const Bytes& piece : pieces) EXPECT_TRUE(job->Write(piece));
+  EXPECT_TRUE(job->Finish());
+  EXPECT_EQ(job->Write(pieces[0]).error().number, EBADF) << "a finished job takes nothing more";
+  EXPECT_EQ(job->Finish().error().number, EBADF);
   Bytes expected{'o', 'l', 'd'};
   const Bytes all = Joined(pieces);
   expected.insert(expected.end(), all.begin(), all.end());
@@ -88,7 +88,7 @@ TEST_F(PrintJobTest, DeviceJobStopsAtTheFirstFailedWrite) {
     ASSERT_TRUE(jobOpened) << jobOpened.error().message;
     auto job = std::move(*jobOpened);
     const Bytes first{27, 64, 12};
-    EXPECT_EQ(job->Write(first), 0) << c.what;
+    EXPECT_TRUE(job->Write(first)) << c.what;
     Bytes got(16);
     EXPECT_EQ(read(reader, got.data(), got.size()), 3) << c.what;
     if (c.readerLeaves) {
@@ -96,9 +96,9 @@ TEST_F(PrintJobTest, DeviceJobStopsAtTheFirstFailedWrite) {
       reader = -1;
     }
     const Bytes page(1 << 20, 0x55);  // far more than a pipe holds
-    EXPECT_EQ(job->Write(page), c.errorNumber) << c.what;
-    EXPECT_EQ(job->Write(first), c.errorNumber) << c.what;
-    EXPECT_EQ(job->Finish(), c.errorNumber) << c.what;
+    EXPECT_EQ(job->Write(page).error().number, c.errorNumber) << c.what;
+    EXPECT_EQ(job->Write(first).error().number, c.errorNumber) << c.what;
+    EXPECT_EQ(job->Finish().error().number, c.errorNumber) << c.what;
     if (reader >= 0) close(reader);
   }
 }
@@ -194,16 +194,16 @@ TEST_F(SpoolerJobTest, FinishSubmitsEverythingAsOneRawJob) {
   EXPECT_EQ(job->Name(), "cups:office");
   EXPECT_EQ(job->Status(), PrinterStatus::Ready);
   const std::vector<Bytes> pieces = ThreePieces();
-  for (const Bytes& piece : pieces) EXPECT_EQ(job->Write(piece), 0);
+  for (const Bytes& piece : pieces) EXPECT_TRUE(job->Write(piece));
   EXPECT_TRUE(Names(temporary).empty());
   EXPECT_TRUE(HoldsUnnamedFileIn(temporary)) << "the job's bytes are kept in a file";
   EXPECT_FALSE(std::filesystem::exists(Path("job"))) << "nothing is submitted before Finish";
-  EXPECT_EQ(job->Finish(), 0);
+  EXPECT_TRUE(job->Finish());
   EXPECT_FALSE(HoldsUnnamedFileIn(temporary));
   EXPECT_EQ(testing::ReadBytes(Path("job")), Joined(pieces));
   const Bytes args = testing::ReadBytes(Path("args"));
   EXPECT_EQ(std::string(args.begin(), args.end()), "-d\noffice\n-o\nraw\n-t\npaycalc\n");
-  EXPECT_EQ(job->Finish(), EBADF) << "a job is handed over once";
+  EXPECT_EQ(job->Finish().error().number, EBADF) << "a job is handed over once";
 }
 
 TEST_F(SpoolerJobTest, DroppedOrRefusedJobs) {
@@ -212,15 +212,15 @@ TEST_F(SpoolerJobTest, DroppedOrRefusedJobs) {
     auto jobOpened = OpenSpoolerJob("office", StandIns(Recording()));
     ASSERT_TRUE(jobOpened) << jobOpened.error().message;
     auto job = std::move(*jobOpened);
-    EXPECT_EQ(job->Write(page), 0);
+    EXPECT_TRUE(job->Write(page));
   }
   EXPECT_FALSE(std::filesystem::exists(Path("args"))) << "a dropped job is never submitted";
 
   auto refusedOpened = OpenSpoolerJob("office", StandIns("cat > /dev/null\nexit 1\n"));
   ASSERT_TRUE(refusedOpened) << refusedOpened.error().message;
   auto refused = std::move(*refusedOpened);
-  EXPECT_EQ(refused->Write(page), 0);
-  EXPECT_EQ(refused->Finish(), EIO);
+  EXPECT_TRUE(refused->Write(page));
+  EXPECT_EQ(refused->Finish().error().number, EIO);
 
   setenv("TMPDIR", Path("missing").c_str(), 1);
   const auto noTemporary = OpenSpoolerJob("office", StandIns(""));
@@ -239,7 +239,7 @@ TEST_F(PrintJobTest, TheSpoolerPrintsAFinishedJobWhole) {
   {
     auto dropped = OpenPrintJob("cups:office", DefaultPrinterStallMs);
     ASSERT_TRUE(dropped) << dropped.error().message;
-    EXPECT_EQ((*dropped)->Write(Bytes{'n', 'o', 12}), 0);
+    EXPECT_TRUE((*dropped)->Write(Bytes{'n', 'o', 12}));
   }
   auto jobOpened = OpenPrintJob("cups:office", DefaultPrinterStallMs);
   ASSERT_TRUE(jobOpened) << jobOpened.error().message;
@@ -247,8 +247,8 @@ TEST_F(PrintJobTest, TheSpoolerPrintsAFinishedJobWhole) {
   const Outcome checked = CheckPrinterBeforeJob(*job, [](int) {});
   EXPECT_TRUE(checked) << checked.error().message;
   const std::vector<Bytes> pieces = ThreePieces();
-  for (const Bytes& piece : pieces) EXPECT_EQ(job->Write(piece), 0);
-  ASSERT_EQ(job->Finish(), 0);
+  for (const Bytes& piece : pieces) EXPECT_TRUE(job->Write(piece));
+  ASSERT_TRUE(job->Finish());
   const auto printed = spooler.NextJob(60000);
   ASSERT_TRUE(printed.has_value()) << spooler.Log();
   EXPECT_EQ(*printed, Joined(pieces));

@@ -20,15 +20,15 @@ class PortPrintJob final : public PrintJob {
 
   std::uint8_t Status() override { return port_->Status(); }
   std::uint8_t Initialise() override { return port_->Initialise(); }
-  int Write(std::span<const std::uint8_t> bytes) override {
-    if (finished_) return EBADF;
+  Outcome Write(std::span<const std::uint8_t> bytes) override {
+    if (finished_) return Failure{EBADF};
     if (failed_ == 0) failed_ = port_->Write(bytes.data(), bytes.size());
-    return failed_;
+    return OutcomeOf(failed_);
   }
-  int Finish() override {
-    if (finished_) return EBADF;
+  Outcome Finish() override {
+    if (finished_) return Failure{EBADF};
     finished_ = true;
-    return failed_;
+    return OutcomeOf(failed_);
   }
   std::string Name() const override { return port_->Name(); }
 
@@ -52,17 +52,17 @@ class SpoolerPrintJob final : public PrintJob {
 
   std::uint8_t Status() override { return queue_.Status(); }
   std::uint8_t Initialise() override { return queue_.Status(); }
-  int Write(std::span<const std::uint8_t> bytes) override {
-    if (fd_ < 0) return EBADF;
+  Outcome Write(std::span<const std::uint8_t> bytes) override {
+    if (fd_ < 0) return Failure{EBADF};
     if (failed_ == 0) failed_ = WriteAllBytes(fd_, bytes.data(), bytes.size());
-    return failed_;
+    return OutcomeOf(failed_);
   }
-  int Finish() override {
-    if (fd_ < 0) return EBADF;
+  Outcome Finish() override {
+    if (fd_ < 0) return Failure{EBADF};
     const int error = failed_ != 0 ? failed_ : queue_.Submit(fd_);
     close(fd_);
     fd_ = -1;
-    return error;
+    return OutcomeOf(error);
   }
   std::string Name() const override { return "cups:" + queue_.Queue(); }
 

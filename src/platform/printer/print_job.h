@@ -30,12 +30,12 @@ class PrintJob {
   virtual std::uint8_t Status() = 0;
   // Initialises the destination; its status afterwards. The caller does the waits.
   virtual std::uint8_t Initialise() = 0;
-  // 0, or the error number. After a failure every write fails at once with the same
-  // number; after Finish, with EBADF.
-  virtual int Write(std::span<const std::uint8_t> bytes) = 0;
-  // Hands the job over: 0, or the error number of a failed write or of the hand-over
-  // itself. A job is finished once; after that EBADF.
-  virtual int Finish() = 0;
+  // A failure has the error number only. After a failure every write fails at once
+  // with the same number; after Finish, with EBADF.
+  virtual Outcome Write(std::span<const std::uint8_t> bytes) = 0;
+  // Hands the job over; a failure has the error number of a failed write or of the
+  // hand-over itself. A job is finished once; after that EBADF.
+  virtual Outcome Finish() = 0;
   // file:PATH, device:PATH, cups:QUEUE, for reports.
   virtual std::string Name() const = 0;
 };
