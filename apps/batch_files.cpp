@@ -55,6 +55,14 @@ class SheetsOutput : public BatchOutput {
     if (error != 0) offsetError_.compare_exchange_strong(none, error);
     return error;
   }
+  Outcome Kept(Outcome outcome) {
+    if (!outcome) Kept(outcome.error().number);
+    return outcome;
+  }
+  Outcome KeptAtOffset(Outcome outcome) {
+    if (!outcome) KeptAtOffset(outcome.error().number);
+    return outcome;
+  }
 
  private:
   std::string where_;
@@ -69,7 +77,7 @@ class StreamedSheets final : public SheetsOutput {
   ~StreamedSheets() override {
     if (owned_) close(fd_);
   }
-  int Write(std::string_view text) override {
+  Outcome Write(std::string_view text) override {
     while (!text.empty()) {
       const ssize_t written = write(fd_, text.data(), text.size());
       if (written >= 0) {
@@ -78,10 +86,10 @@ class StreamedSheets final : public SheetsOutput {
         pollfd out{fd_, POLLOUT, 0};
         poll(&out, 1, -1);
       } else if (errno != EINTR) {
-        return Kept(errno);
+        return Failure{Kept(errno)};
       }
     }
-    return 0;
+    return {};
   }
   int Finish() override {
     if (!owned_) return 0;
@@ -95,12 +103,12 @@ class StreamedSheets final : public SheetsOutput {
     start_ = OffsetWritesStart(fd_, {STDERR_FILENO});
     return start_.has_value();
   }
-  int WriteAt(std::string_view text, std::uint64_t offset) override {
-    return KeptAtOffset(WriteAtOffset(fd_, text.data(), text.size(), *start_ + offset));
+  Outcome WriteAt(std::string_view text, std::uint64_t offset) override {
+    return OutcomeOf(KeptAtOffset(WriteAtOffset(fd_, text.data(), text.size(), *start_ + offset)));
   }
   // The file ends where the sheets do, and its position is there, as if they had
   // been written in order.
-  int EndAt(std::uint64_t end) override { return Kept(EndFileAt(fd_, *start_ + end)); }
+  Outcome EndAt(std::uint64_t end) override { return OutcomeOf(Kept(EndFileAt(fd_, *start_ + end))); }
 
  private:
   int fd_;
@@ -113,16 +121,16 @@ class WholeSheets final : public SheetsOutput {
  public:
   WholeSheets(std::unique_ptr<WholeFile> file, std::string where)
       : SheetsOutput(std::move(where)), file_(std::move(file)) {}
-  int Write(std::string_view text) override { return Kept(NumberOf(file_->Write(text.data(), text.size()))); }
+  Outcome Write(std::string_view text) override { return Kept(file_->Write(text.data(), text.size())); }
   int Finish() override { return Kept(NumberOf(file_->Commit())); }
   bool BeginWritesAtOffsets() override {
     start_ = file_->Written();
     return true;
   }
-  int WriteAt(std::string_view text, std::uint64_t offset) override {
-    return KeptAtOffset(NumberOf(file_->WriteAt(text.data(), text.size(), start_ + offset)));
+  Outcome WriteAt(std::string_view text, std::uint64_t offset) override {
+    return KeptAtOffset(file_->WriteAt(text.data(), text.size(), start_ + offset));
   }
-  int EndAt(std::uint64_t end) override { return Kept(NumberOf(file_->EndAt(start_ + end))); }
+  Outcome EndAt(std::uint64_t end) override { return Kept(file_->EndAt(start_ + end)); }
 
  private:
   std::unique_ptr<WholeFile> file_;
@@ -135,9 +143,9 @@ class WorkbookSheets final : public SheetsOutput {
  public:
   WorkbookSheets(std::unique_ptr<BatchWorkbookOut> workbook, std::string where)
       : SheetsOutput(std::move(where)), workbook_(std::move(workbook)) {}
-  int Write(std::string_view text) override {
+  Outcome Write(std::string_view text) override {
     workbook_->Sheets().write(text.data(), static_cast<std::streamsize>(text.size()));
-    return 0;
+    return {};
   }
   int Finish() override {
     const Outcome finished = workbook_->Finish();
@@ -242,7 +250,7 @@ int RunOpenedBatch(const char* program, Edition edition, const BatchRequest& req
     });
   };
   // Excel takes a CSV for UTF-8 only when it begins with the mark.
-  if (request.byteOrderMark && sheets->Write("\xEF\xBB\xBF") != 0) {
+  if (request.byteOrderMark && !sheets->Write("\xEF\xBB\xBF")) {
     std::fprintf(stderr, "%s: cannot write the sheets to %s: %s\n", program, sheets->Where().c_str(),
                  std::strerror(sheets->Error()));
     return sheets->Error();

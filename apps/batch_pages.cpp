@@ -26,10 +26,9 @@ class PdfPages final : public PageOutput {
                       std::vector<std::uint8_t>& encoded) const override {
     EncodeBatchPdfPage(page, text, encoded);
   }
-  int Write(std::span<const std::uint8_t> encoded) override {
-    if (!DecodeBatchPdfPage(encoded, page_)) return Counted(EINVAL);
-    const Outcome added = file_->Add(page_);
-    return Counted(added ? 0 : added.error().number);
+  Outcome Write(std::span<const std::uint8_t> encoded) override {
+    if (!DecodeBatchPdfPage(encoded, page_)) return Failure{Counted(EINVAL)};
+    return Counted(file_->Add(page_));
   }
   int Finish() override {
     const Outcome committed = file_->Commit();
@@ -51,10 +50,7 @@ class PrinterPages final : public PageOutput {
   void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const override {
     encoded.insert(encoded.end(), page.begin(), page.end());
   }
-  int Write(std::span<const std::uint8_t> encoded) override {
-    const Outcome written = job_->Write(encoded);
-    return Counted(written ? 0 : written.error().number);
-  }
+  Outcome Write(std::span<const std::uint8_t> encoded) override { return Counted(job_->Write(encoded)); }
   int Finish() override {
     const Outcome finished = job_->Finish();
     return finished ? 0 : finished.error().number;

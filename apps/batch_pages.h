@@ -28,6 +28,10 @@ class PageOutput : public BatchPages {
     error_ = error;
     return error;
   }
+  Outcome Counted(Outcome outcome) {
+    Counted(outcome ? 0 : outcome.error().number);
+    return outcome;
+  }
 
  private:
   long written_ = 0;

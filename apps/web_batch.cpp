@@ -54,9 +54,9 @@ class MemoryInput : public std::streambuf {
 
 class SheetsToScript final : public BatchOutput {
  public:
-  int Write(std::string_view text) override {
+  Outcome Write(std::string_view text) override {
     paycalc_batch_sheets(text.data(), text.size());
-    return 0;
+    return {};
   }
 };
 
@@ -96,9 +96,9 @@ class PagesToScript final : public BatchPages {
                       std::vector<std::uint8_t>& encoded) const override {
     EncodeBatchPdfPage(page, text, encoded);
   }
-  int Write(std::span<const std::uint8_t> encoded) override {
+  Outcome Write(std::span<const std::uint8_t> encoded) override {
     paycalc_batch_page(encoded.data(), encoded.size());
-    return 0;
+    return {};
   }
 };
 

@@ -419,7 +419,7 @@ class OffsetSheetsWriter {
     const std::uint64_t start = block.sheetsEnd;
     block.sheetsEnd += block.result.sheets.size();
     if (block.resumeAt == 0) offsets_.End(block.sheetsEnd);
-    Failed(block, block.result.sheets.empty() ? 0 : out_.WriteAt(block.result.sheets, start));
+    Failed(block, block.result.sheets.empty() ? Outcome() : out_.WriteAt(block.result.sheets, start));
   }
 
   void Stop() { offsets_.Stop(); }
@@ -444,15 +444,15 @@ class OffsetSheetsWriter {
     // The rest of a block left for later is computed where the blocks are delivered,
     // which gives its end there.
     if (block.resumeAt == 0) offsets_.End(block.sheetsEnd);
-    int error = header.empty() ? 0 : out_.WriteAt(header, *start);
-    if (error == 0 && !block.result.sheets.empty()) error = out_.WriteAt(block.result.sheets, *start + header.size());
-    Failed(block, error);
+    Outcome sheets = header.empty() ? Outcome() : out_.WriteAt(header, *start);
+    if (sheets && !block.result.sheets.empty()) sheets = out_.WriteAt(block.result.sheets, *start + header.size());
+    Failed(block, sheets);
     return true;
   }
 
-  void Failed(Block& block, int error) {
-    block.result.sheetsError = error;
-    if (error != 0) offsets_.Stop();
+  void Failed(Block& block, const Outcome& written) {
+    block.result.sheetsError = written ? 0 : written.error().number;
+    if (!written) offsets_.Stop();
   }
 
   BatchOutput& out_;
@@ -545,14 +545,14 @@ class ResultWriter {
 
  private:
   bool WriteSheets(std::string_view text) {
-    sheetsFailed_ = out_.Write(text) != 0;
+    sheetsFailed_ = !out_.Write(text);
     return !sheetsFailed_;
   }
 
   bool WritePages(const BlockResult& result) {
     std::size_t begin = 0;
     for (const std::size_t end : result.pageEnds) {
-      if (pages_->Write(std::span<const std::uint8_t>(result.pages).subspan(begin, end - begin)) != 0) {
+      if (!pages_->Write(std::span<const std::uint8_t>(result.pages).subspan(begin, end - begin))) {
         pagesFailed_ = true;
         return false;
       }
@@ -793,7 +793,7 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
     // Blocks computed after the one where the run stopped may be being written, or
     // have been: they are waited for, and cut off.
     atOffsets->StopAndWait();
-    if (const int error = out.EndAt(writer.SheetsEnd()); error != 0 && !writer.OutOfMemory()) writer.EndFailed();
+    if (!out.EndAt(writer.SheetsEnd()) && !writer.OutOfMemory()) writer.EndFailed();
   }
   if (writer.OutOfMemory()) {
     writer.ReportCounts();
@@ -816,9 +816,9 @@ int RunBatch(std::istream& in, std::ostream& out, std::ostream& err, Edition edi
   class StreamOutput final : public BatchOutput {
    public:
     explicit StreamOutput(std::ostream& out) : out_(out) {}
-    int Write(std::string_view text) override {
+    Outcome Write(std::string_view text) override {
       out_.write(text.data(), static_cast<std::streamsize>(text.size()));
-      return out_ ? 0 : EIO;
+      return OutcomeOf(out_ ? 0 : EIO);
     }
 
    private:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/edition.h"
+#include "common/result.h"
 
 namespace paycalc {
 
@@ -33,8 +34,8 @@ inline constexpr int BatchOutOfMemory = 5;
 class BatchOutput {
  public:
   virtual ~BatchOutput() = default;
-  // 0, or the error number that ends the run.
-  virtual int Write(std::string_view text) = 0;
+  // A failure has the error number that ends the run.
+  virtual Outcome Write(std::string_view text) = 0;
 
   // An output that takes the sheets' blocks at offsets of their own, from several
   // threads at once (a regular file), so that no one thread copies them all. Asked
@@ -42,17 +43,18 @@ class BatchOutput {
   // of its sheets by WriteAt, at offsets counted from where the output stands then;
   // false, and it writes them all by Write.
   virtual bool BeginWritesAtOffsets() { return false; }
-  // 0, or the error number; once one write fails, the run stops where it is written.
-  virtual int WriteAt(std::string_view text, std::uint64_t offset) {
+  // A failure has the error number; once one write fails, the run stops where it is
+  // written.
+  virtual Outcome WriteAt(std::string_view text, std::uint64_t offset) {
     (void)text;
     (void)offset;
-    return EINVAL;
+    return Failure{EINVAL};
   }
   // Called once after a run that wrote by WriteAt: its sheets end at `end`, and
   // blocks written past the point where the run stopped are no part of them.
-  virtual int EndAt(std::uint64_t end) {
+  virtual Outcome EndAt(std::uint64_t end) {
     (void)end;
-    return 0;
+    return {};
   }
 };
 
@@ -81,8 +83,8 @@ class BatchPages {
   // Appends to `encoded` what Write is to take for the page whose printer bytes are
   // `page`.
   virtual void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const = 0;
-  // 0, or the error number that ends the run.
-  virtual int Write(std::span<const std::uint8_t> encoded) = 0;
+  // A failure has the error number that ends the run.
+  virtual Outcome Write(std::span<const std::uint8_t> encoded) = 0;
 };
 
 // How far a run has come: told after each block of rows is written.

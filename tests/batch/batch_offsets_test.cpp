@@ -25,27 +25,27 @@ class MemoryFile final : public BatchOutput {
   explicit MemoryFile(bool atOffsets, std::size_t badByte = static_cast<std::size_t>(-1))
       : atOffsets_(atOffsets), badByte_(badByte) {}
 
-  int Write(std::string_view text) override {
+  Outcome Write(std::string_view text) override {
     const std::lock_guard lock(mutex_);
     ++inOrder_;
-    if (Covers(bytes_.size(), text.size())) return EIO;
+    if (Covers(bytes_.size(), text.size())) return Failure{EIO};
     bytes_.append(text);
-    return 0;
+    return {};
   }
   bool BeginWritesAtOffsets() override { return atOffsets_; }
-  int WriteAt(std::string_view text, std::uint64_t offset) override {
+  Outcome WriteAt(std::string_view text, std::uint64_t offset) override {
     const std::lock_guard lock(mutex_);
-    if (Covers(offset, text.size())) return EIO;
+    if (Covers(offset, text.size())) return Failure{EIO};
     if (bytes_.size() < offset + text.size()) bytes_.resize(offset + text.size(), '\0');
     std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
-    return 0;
+    return {};
   }
-  int EndAt(std::uint64_t end) override {
+  Outcome EndAt(std::uint64_t end) override {
     const std::lock_guard lock(mutex_);
     ++ends_;
     EXPECT_LE(end, bytes_.size());
     bytes_.resize(end);
-    return 0;
+    return {};
   }
 
   std::string bytes_;

@@ -25,11 +25,11 @@ class KeptPages final : public BatchPages {
   void Encode(std::span<const std::uint8_t> page, std::vector<std::uint8_t>& encoded) const override {
     encoded.insert(encoded.end(), page.begin(), page.end());
   }
-  int Write(std::span<const std::uint8_t> encoded) override {
+  Outcome Write(std::span<const std::uint8_t> encoded) override {
     ++writes;
-    if (writes == failAt_) return error_;
+    if (writes == failAt_) return Failure{error_};
     pages.emplace_back(encoded.begin(), encoded.end());
-    return 0;
+    return {};
   }
   std::vector<Page> pages;
   long writes = 0;
