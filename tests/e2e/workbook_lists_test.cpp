@@ -19,6 +19,7 @@ namespace {
 
 using paycalc::testing::CsvOfRecords;
 using paycalc::testing::CsvRecords;
+using paycalc::testing::SheetTextOf;
 
 std::string Program(char edition) { return std::string(PAYCALC_APP_DIR) + "/paycalc_" + edition; }
 
@@ -131,15 +132,6 @@ TEST(WorkbookLists, AWorkbookThatCannotBeReadGetsOneLine) {
   }
 }
 
-std::string SheetText(const std::string& path, WorkbookKind kind, const std::string& sheet) {
-  auto text = OpenWorkbookSheet(path, kind, sheet);
-  if (!text) return "refused: " + text.error().message;
-  std::istream in(text->get());
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 bool HaveLibreOffice() { return std::filesystem::exists("/usr/bin/soffice"); }
 
 // The first sheet of a workbook as LibreOffice saves it as CSV (UTF-8, figures as shown).
@@ -176,8 +168,8 @@ TEST(WorkbookLists, SheetsWrittenAsAWorkbookReadBackTheSame) {
     EXPECT_EQ(r.err, csv.err) << file;
     EXPECT_EQ(r.out, "");
     // By the program's own reader: each figure's decimal text is its cell's value.
-    EXPECT_EQ(SheetText(dir + "/" + file, kind, ""), sheets) << file;
-    EXPECT_EQ(SheetText(dir + "/" + file, kind, "refused"), refused);
+    EXPECT_EQ(SheetTextOf(dir + "/" + file, kind, ""), sheets) << file;
+    EXPECT_EQ(SheetTextOf(dir + "/" + file, kind, "refused"), refused);
     // By LibreOffice: the figures as the sheet shows them, with their decimals.
     if (HaveLibreOffice()) {
       std::string converted = LibreOfficeCsv(dir, file);

@@ -21,15 +21,6 @@ std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
-std::string ReadBack(const std::string& path, WorkbookKind kind, const std::string& sheet) {
-  auto text = OpenWorkbookSheet(path, kind, sheet);
-  if (!text) return "refused: " + text.error().message;
-  std::istream in(text->get());
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 const WorkbookColumn Columns[] = {{"name", false, 36}, {"yearly_tax", true, 14}, {"deduction_a", true, 14}};
 
 void WriteSample(WorkbookWriter& writer) {
@@ -68,8 +59,9 @@ TEST(WorkbookWriter, ReadsBackAsTheRowsWritten) {
     ASSERT_TRUE(committed) << committed.error().message;
     writer.reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{c.file});
-    EXPECT_EQ(ReadBack(path, c.kind, ""), sheets) << c.file;
-    EXPECT_EQ(ReadBack(path, c.kind, "refused"), "row,reason\n3,grade: not a whole number from 1 to 11 (12)\n");
+    EXPECT_EQ(testing::SheetTextOf(path, c.kind, ""), sheets) << c.file;
+    EXPECT_EQ(testing::SheetTextOf(path, c.kind, "refused"),
+              "row,reason\n3,grade: not a whole number from 1 to 11 (12)\n");
   }
 }
 

@@ -209,4 +209,13 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string SheetTextOf(const std::string& path, WorkbookKind kind, const std::string& sheet) {
+  auto text = OpenWorkbookSheet(path, kind, sheet);
+  if (!text) return "refused: " + text.error().message;
+  std::istream in(text->get());
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
 }  // namespace paycalc::testing

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/spreadsheet/workbook_reader.h"
+
 namespace paycalc::testing {
 
 struct ZipMemberSpec {
@@ -39,5 +41,9 @@ std::string CsvOfRecords(const SheetCells& rows);
 std::string Cp874Of(const std::string& utf8);
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// A sheet of a workbook file as the reader hands it to the batch, or "refused: "
+// and the reader's reason.
+std::string SheetTextOf(const std::string& path, WorkbookKind kind, const std::string& sheet);
 
 }  // namespace paycalc::testing
