@@ -15,6 +15,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/background_sync.h"
 #include "platform/posix_files.h"
 
 namespace paycalc {
@@ -144,7 +145,14 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-WholeFile::WholeFile(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+// A large file goes to the disk as it is written, a few megabytes at a time, so that
+// Commit's sync waits only for its last part.
+constexpr std::uint64_t EarlySyncStep = 8u << 20;
+
+WholeFile::WholeFile(std::string path, int fd)
+    : path_(std::move(path)),
+      fd_(fd),
+      earlySync_(std::make_unique<BackgroundSync>([fd] { return fdatasync(fd) == 0 ? 0 : errno; }, EarlySyncStep)) {}
 
 WholeFile::~WholeFile() { Discard(); }
 
@@ -197,6 +205,7 @@ Outcome WholeFile::Write(const void* bytes, std::size_t count) {
     at += written;
     count -= static_cast<std::size_t>(written);
     written_ += static_cast<std::uint64_t>(written);
+    earlySync_->Wrote(static_cast<std::uint64_t>(written));
   }
   return {};
 }
@@ -206,7 +215,10 @@ Outcome WholeFile::WriteAt(const void* bytes, std::size_t count, std::uint64_t o
   if (error_ != 0) return Failure{error_};
   if (committed_) return Failure{EINVAL};
   const int error = WriteAtOffset(fd_, bytes, count, offset);
-  if (error == 0) return {};
+  if (error == 0) {
+    earlySync_->Wrote(count);
+    return {};
+  }
   int none = 0;
   offsetError_.compare_exchange_strong(none, error);
   return Failure{offsetError_.load()};
@@ -228,6 +240,7 @@ Failure WholeFile::Fail(int error) {
 
 void WholeFile::Discard() {
   if (error_ == 0 && !committed_) error_ = ECANCELED;
+  earlySync_->Stop();
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   if (!hidden_.empty()) unlink(hidden_.c_str());
@@ -262,6 +275,8 @@ Outcome WholeFile::Commit() {
   if (error_ != 0) return Failure{error_};
   if (committed_) return Failure{EINVAL};
   // On the disk before it takes the name, so a crash leaves the old file or the new one.
+  // A write that an early sync found failed is told to that sync alone.
+  if (const int error = earlySync_->Stop(); error != 0) return Fail(error);
   if (fsync(fd_) != 0) return Fail(errno);
   if (hidden_.empty()) {
     if (const int error = NameHidden(); error != 0) return Fail(error);

@@ -19,6 +19,8 @@
 
 namespace paycalc {
 
+class BackgroundSync;
+
 class WholeFile {
  public:
   enum class Temporary {
@@ -61,6 +63,7 @@ class WholeFile {
   std::string hidden_;                // empty while the file has no name
   std::unique_ptr<NameGuard> guard_;  // while it has a hidden name
   int fd_ = -1;
+  std::unique_ptr<BackgroundSync> earlySync_;  // ended before the descriptor is closed
   int error_ = 0;
   std::atomic<int> offsetError_ = 0;  // the first failed WriteAt
   std::uint64_t written_ = 0;

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_folder.h"
@@ -77,6 +79,44 @@ TEST(WholeFile, DroppedItLeavesTheOldFileAndNothingElse) {
     auto& fresh = *createdFresh;
     fresh->Discard();
     EXPECT_EQ(fresh->Commit().error().number, ECANCELED);
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+  }
+}
+
+// Files of many megabytes go to the disk while they are written, on a thread of the
+// file's own: what is committed is still exactly what was written, in order and at
+// offsets from several threads, and a large file dropped half-way leaves nothing.
+TEST(WholeFile, ALargeFileSyncedAsItIsWrittenIsCommittedWhole) {
+  for (const Temporary kind : BothKinds) {
+    ScratchFolder folder("whole");
+    const std::string path = folder.Path("sheets.csv");
+    constexpr std::size_t Part = 3u << 20;
+    constexpr int Parts = 12;
+    std::string expected;
+    for (int part = 0; part < Parts; ++part) expected += std::string(Part, static_cast<char>('a' + part));
+    auto created = WholeFile::Create(path, kind);
+    ASSERT_TRUE(created);
+    auto& file = *created;
+    ASSERT_TRUE(file->Write(expected.data(), 2 * Part));
+    std::vector<std::thread> writers;
+    std::atomic<int> failed = 0;
+    for (int part = 2; part < Parts; ++part) {
+      writers.emplace_back([&, part] {
+        const std::size_t at = static_cast<std::size_t>(part) * Part;
+        if (!file->WriteAt(expected.data() + at, Part, at)) ++failed;
+      });
+    }
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(failed, 0);
+    ASSERT_TRUE(file->EndAt(expected.size()));
+    ASSERT_TRUE(file->Commit());
+    EXPECT_TRUE(ReadFileText(path) == expected);
+    EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+
+    auto dropped = WholeFile::Create(folder.Path("dropped.csv"), kind);
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE((*dropped)->Write(expected.data(), expected.size()));
+    dropped->reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
   }
 }
