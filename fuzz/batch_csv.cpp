@@ -2,12 +2,17 @@
 // three statuses, never write a result line without its header, keep every report
 // line short and free of control bytes, end its reports with the summary, and
 // write the same bytes when the sheet is cut into small blocks computed on several
-// threads.
+// threads. The reader in place, as the run reads its blocks, must give the records
+// a stream of the same characters gives.
+#include "batch/batch_csv.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "batch/batch.h"
 
@@ -31,6 +36,25 @@ Written Run(const std::string& sheet, paycalc::Edition edition, const paycalc::B
   return {status, out.str(), err.str()};
 }
 
+// Every record, its line and fields, and what was consumed, read from a stream
+// and in place alike.
+void ExpectSameRecords(const std::string& sheet, std::size_t blockSize, bool sheetStart) {
+  std::istringstream in(sheet);
+  paycalc::CsvReader streamed(in, blockSize, sheetStart);
+  paycalc::CsvReader inPlace(std::string_view(sheet), sheetStart, blockSize);
+  for (;;) {
+    const paycalc::CsvReader::Status status = streamed.Next();
+    if (inPlace.Next() != status || inPlace.RecordLine() != streamed.RecordLine() ||
+        inPlace.FieldCount() != streamed.FieldCount() || inPlace.Consumed() != streamed.Consumed() ||
+        inPlace.LinesEnded() != streamed.LinesEnded() || inPlace.PlainRecord() != streamed.PlainRecord())
+      std::abort();
+    const auto a = streamed.Fields();
+    const auto b = inPlace.Fields();
+    if (!std::equal(a.begin(), a.end(), b.begin(), b.end())) std::abort();
+    if (status == paycalc::CsvReader::Status::End) return;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sheet;
   if (data[0] & 0x80) sheet = "name,grade,pay,allowance,status,spouse,dependants,higher_rate,deduction_a,deduction_b\n";
   sheet.append(reinterpret_cast<const char*>(data + 2), size - 2);
+  ExpectSameRecords(sheet, 1u + data[1] % 70u, (data[1] & 0x80) != 0);
   const Written whole = Run(sheet, edition, {.jobs = 1, .blockSize = sheet.size() + 1});
   if (whole.status < 0 || whole.status > 2) std::abort();
   if (whole.status == paycalc::BatchUnreadable && !whole.out.empty()) std::abort();

@@ -202,15 +202,6 @@ struct Block {
   std::vector<std::uint8_t> page;  // the printer bytes of the row's page
 };
 
-// A block's text handed to the reader as a stream would hand it, so that a block
-// reads exactly as the same rows of the whole sheet do (a row too long included).
-class BlockInput : public std::streambuf {
- public:
-  BlockInput(Block& block, std::size_t from) {
-    setg(block.text.data() + from, block.text.data() + from, block.text.data() + block.size);
-  }
-};
-
 // The edition of a run, on the thread that computes its blocks, for the pages' drawing.
 class RunEdition {
  public:
@@ -297,9 +288,9 @@ void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const B
   result.sheetsError = 0;
   block.resumeAt = 0;
   const bool sheetStart = block.sheetStart && from == 0;
-  BlockInput input(block, from);
-  std::istream in(&input);
-  CsvReader reader(in, CsvReader::DefaultBlockSize, sheetStart);
+  // The block's text read in place, exactly as the same rows of the whole sheet read
+  // (a row too long included).
+  CsvReader reader(std::string_view(block.text.data() + from, block.size - from), sheetStart);
   if (sheetStart) {
     const CsvReader::Status status = reader.Next();
     if (status != CsvReader::Status::Record || reader.FieldCount() != BatchInputColumns.size() ||

@@ -1,7 +1,6 @@
 #include "batch/batch_csv.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace paycalc {
@@ -19,54 +18,74 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-#if defined(__SSE2__)
-// Sixteen characters of a line, and the places in them that hold `c` as the bits
-// of a mask (the first character the lowest bit).
-using Chunk = char __attribute__((vector_size(16)));
-unsigned Places(Chunk chunk, char c) {
-  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Chunk>(chunk == c)));
-}
-#endif
-
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in, std::size_t blockSize, bool sheetStart)
     : buffer_(in.rdbuf()), block_(std::max(blockSize, ByteOrderMark.size())) {
+  data_ = block_.data();
+  capacity_ = block_.size();
   if (buffer_ == nullptr) {
     atEnd_ = true;
     return;
   }
+  Fill();
+  SkipByteOrderMark(sheetStart);
+}
+
+CsvReader::CsvReader(std::string_view text, bool sheetStart, std::size_t blockSize)
+    : inPlace_(true), source_(text), data_(text.data()), capacity_(std::max(blockSize, ByteOrderMark.size())) {
+  Fill();
+  SkipByteOrderMark(sheetStart);
+}
+
+void CsvReader::SkipByteOrderMark(bool sheetStart) {
   // A UTF-8 byte-order mark at the very start is not part of the first field; a
   // partial mark is ordinary text.
-  Fill();
-  if (sheetStart && std::string_view(block_.data(), end_).starts_with(ByteOrderMark)) pos_ = ByteOrderMark.size();
+  if (sheetStart && std::string_view(data_, end_).starts_with(ByteOrderMark)) pos_ = ByteOrderMark.size();
 }
 
 void CsvReader::Fill() {
   // Until the block is full: a stream that hands out a little at a time would
   // otherwise have a long record parsed again after every read.
-  while (end_ < block_.size() && !atEnd_) {
-    std::streamsize got = 0;
-    try {
-      got = buffer_->sgetn(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
-    } catch (...) {
-      // A stream that throws has nothing more to give: it ends here.
+  while (end_ < capacity_ && !atEnd_) {
+    std::size_t got = 0;
+    if (inPlace_) {
+      got = std::min(capacity_ - end_, source_.size() - (base_ + end_));
+    } else {
+      try {
+        const std::streamsize read =
+            buffer_->sgetn(block_.data() + end_, static_cast<std::streamsize>(capacity_ - end_));
+        if (read > 0) got = static_cast<std::size_t>(read);
+      } catch (...) {
+        // A stream that throws has nothing more to give: it ends here.
+      }
     }
-    if (got <= 0) {
+    if (got == 0) {
       atEnd_ = true;
     } else {
-      end_ += static_cast<std::size_t>(got);
-      read_ += static_cast<std::size_t>(got);
+      end_ += got;
+      read_ += got;
     }
   }
 }
 
+void CsvReader::MoveBlock(std::size_t by, std::size_t capacity) {
+  if (inPlace_) {
+    base_ += by;
+    data_ = source_.data() + base_;
+  } else {
+    std::copy(block_.begin() + static_cast<std::ptrdiff_t>(by), block_.begin() + static_cast<std::ptrdiff_t>(end_),
+              block_.begin());
+    if (capacity != block_.size()) block_.resize(capacity);
+    data_ = block_.data();
+  }
+  capacity_ = capacity;
+  end_ -= by;
+  pos_ -= std::min(pos_, by);
+}
+
 void CsvReader::ReadMore() {
-  std::copy(block_.begin() + static_cast<std::ptrdiff_t>(pos_), block_.begin() + static_cast<std::ptrdiff_t>(end_),
-            block_.begin());
-  end_ -= pos_;
-  pos_ = 0;
-  if (end_ == block_.size()) block_.resize(2 * block_.size());
+  MoveBlock(pos_, end_ - pos_ == capacity_ ? 2 * capacity_ : capacity_);
   Fill();
 }
 
@@ -88,93 +107,38 @@ CsvReader::Status CsvReader::SkipLongRecord() {
   spans_.clear();
   keptFields_ = 0;
   fieldCount_ = 0;
-  while (pos_ < end_ && (block_[pos_] == '\n' || block_[pos_] == '\r')) ++pos_;
+  while (pos_ < end_ && (data_[pos_] == '\n' || data_[pos_] == '\r')) ++pos_;
   for (;;) {
-    const char* const begin = block_.data() + pos_;
-    const char* const end = block_.data() + end_;
+    const char* const begin = data_ + pos_;
+    const char* const end = data_ + end_;
     const char* const lineEnd = FindAny(begin, end, '\n', '\r', '\n');
-    pos_ = static_cast<std::size_t>(lineEnd - block_.data());
+    pos_ = static_cast<std::size_t>(lineEnd - data_);
     if (lineEnd != end || atEnd_) return Status::TooLong;
-    pos_ = end_ = 0;
+    MoveBlock(end_, capacity_);
     Fill();
   }
 }
 
 bool CsvReader::ParsePlainRecord() {
-  const char* const p = block_.data() + pos_;
-  const char* const end = block_.data() + end_;
+  const char* const p = data_ + pos_;
+  const char* const end = data_ + end_;
   // A blank line before the record: the general parser passes over it.
   if (p == end || *p == '\n' || *p == '\r') return false;
-  keptFields_ = 0;
-  fieldCount_ = 0;
-  // One pass over the line finds its commas and its end, and gives up at a quote or
-  // a carriage return other than the one of a CR LF: the general parser decides
-  // those. Past MaxKeptFields a field is counted only.
-  const char* field = p;
-  const auto keep = [&](const char* fieldEnd) {
-    if (++fieldCount_ <= MaxKeptFields) fields_[keptFields_++] = {field, static_cast<std::size_t>(fieldEnd - field)};
-    field = fieldEnd + 1;
-  };
-  const char* at = p;
-  const char* lineFeed = nullptr;
-#if defined(__SSE2__)
-  // Sixteen characters at a time, each kind of character a bit mask. A CR that is
-  // the last of its sixteen may be the start of a CR LF: the next sixteen must then
-  // begin with the LF.
-  bool returnBefore = false;
-  for (; end - at >= 16 && lineFeed == nullptr; at += 16) {
-    Chunk chunk;
-    std::memcpy(&chunk, at, sizeof chunk);
-    unsigned commas = Places(chunk, ',');
-    unsigned quotes = Places(chunk, '"');
-    unsigned returns = Places(chunk, '\r');
-    const unsigned feeds = Places(chunk, '\n');
-    if (returnBefore && (feeds & 1u) == 0) return false;
-    if (feeds != 0) {
-      const unsigned first = static_cast<unsigned>(std::countr_zero(feeds));
-      const unsigned before = (1u << first) - 1;
-      commas &= before;
-      quotes &= before;
-      // The CR of a CR LF is no fault.
-      returns &= first == 0 ? before : before & ~(1u << (first - 1));
-      lineFeed = at + first;
-    } else if (returns == 0x8000u) {
-      returnBefore = true;
-      returns = 0;
-    }
-    if ((quotes | returns) != 0) return false;
-    for (; commas != 0; commas &= commas - 1) keep(at + std::countr_zero(commas));
-  }
-  if (returnBefore && lineFeed == nullptr) {
-    if (at == end || *at != '\n') return false;
-    lineFeed = at;
-  }
-#endif
-  for (; lineFeed == nullptr; ++at) {
-    if (at == end) return false;
-    switch (*at) {
-      case ',': keep(at); break;
-      case '"': return false;
-      case '\r':
-        if (at + 1 == end || at[1] != '\n') return false;
-        break;
-      case '\n': lineFeed = at; break;
-      default: break;
-    }
-  }
-  const char* const stop = lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
-  keep(stop);
+  const PlainLine line = ScanPlainLine(p, end, fields_);
+  if (line.lineFeed == nullptr) return false;
+  fieldCount_ = line.fields;
+  keptFields_ = std::min(line.fields, MaxKeptFields);
   text_.clear();
   spans_.clear();
   strayQuote_ = false;
   recordLine_ = line_++;
-  pos_ = static_cast<std::size_t>(lineFeed + 1 - block_.data());
+  pos_ = static_cast<std::size_t>(line.lineFeed + 1 - data_);
   return true;
 }
 
 std::optional<CsvReader::Status> CsvReader::ParseRecord() {
-  const char* p = block_.data() + pos_;
-  const char* const end = block_.data() + end_;
+  const char* p = data_ + pos_;
+  const char* const end = data_ + end_;
   // A character after p is needed to decide, and more may yet be read.
   const auto undecided = [&](const char* q) { return q + 1 == end && !atEnd_; };
   const auto lineFeedAfter = [&](const char* q) { return q + 1 < end && q[1] == '\n'; };
@@ -192,7 +156,7 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
   // Skip lines that hold nothing. They are passed over for good even when more
   // must be read, so that only a record's own characters count towards its length.
   const auto passBlankLines = [&] {
-    pos_ = static_cast<std::size_t>(p - block_.data());
+    pos_ = static_cast<std::size_t>(p - data_);
     line_ += lines;
     return std::nullopt;
   };
@@ -244,7 +208,7 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
     } else {
       const char* run = FindAny(p, end, ',', '\n', '\r');
       if (std::memchr(p, '"', static_cast<std::size_t>(run - p)) != nullptr) strayQuote_ = true;
-      keep({false, static_cast<std::size_t>(p - block_.data()), static_cast<std::size_t>(run - p)});
+      keep({false, static_cast<std::size_t>(p - data_), static_cast<std::size_t>(run - p)});
       p = run;
     }
 
@@ -264,10 +228,10 @@ std::optional<CsvReader::Status> CsvReader::ParseRecord() {
 }
 
 CsvReader::Status CsvReader::Finish(Status status, const char* next, long lines) {
-  pos_ = static_cast<std::size_t>(next - block_.data());
+  pos_ = static_cast<std::size_t>(next - data_);
   line_ += lines;
   for (const FieldSpan& span : spans_)
-    fields_[keptFields_++] = {(span.inText ? text_.data() : block_.data()) + span.begin, span.size};
+    fields_[keptFields_++] = {(span.inText ? text_.data() : data_) + span.begin, span.size};
   return status;
 }
 

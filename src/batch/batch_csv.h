@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_line_scan.h"
+
 namespace paycalc {
 
 class CsvReader {
@@ -24,6 +26,10 @@ class CsvReader {
   // A leading byte-order mark is skipped when `sheetStart` says the stream is the
   // start of a sheet (not a block of rows from within one).
   explicit CsvReader(std::istream& in, std::size_t blockSize = DefaultBlockSize, bool sheetStart = true);
+  // Reads `text`, which stays there while the reader is used, in place: records
+  // come out exactly as from a stream of the same characters read `blockSize` at a
+  // time, without copying them.
+  CsvReader(std::string_view text, bool sheetStart, std::size_t blockSize = DefaultBlockSize);
 
   // A record longer than this is not kept: memory stays flat whatever the input.
   static constexpr std::size_t MaxRecordSize = 1024 * 1024;
@@ -74,6 +80,7 @@ class CsvReader {
   // LF, with no quote and no other CR in it, its fields views into the block as
   // ParseRecord would give them. False, with nothing read, for anything else.
   bool ParsePlainRecord();
+  void SkipByteOrderMark(bool sheetStart);
   Status Finish(Status status, const char* next, long lines);
   // Drops the record being read up to its line end (which is left to be read).
   Status SkipLongRecord();
@@ -84,10 +91,21 @@ class CsvReader {
   // Reads into the rest of the block; marks the input ended at its end or a failure.
   void Fill();
 
-  std::streambuf* buffer_;
+  // Moves the block's start `by` characters on in the input (dropping them) and
+  // keeps the block `capacity` long.
+  void MoveBlock(std::size_t by, std::size_t capacity);
+
+  std::streambuf* buffer_ = nullptr;
   // The input is taken from the stream a block at a time (a call per character cost
   // more than the rest of the row), and unquoted fields are views into it.
   std::vector<char> block_;
+  // Read in place: the block is the part of source_ that a stream would have copied
+  // into it, at base_ in the input.
+  bool inPlace_ = false;
+  std::string_view source_;
+  std::size_t base_ = 0;
+  const char* data_ = nullptr;  // the block's first character
+  std::size_t capacity_ = 0;    // how much the block holds
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;
@@ -99,7 +117,8 @@ class CsvReader {
   bool plain_ = false;
   std::string text_;
   std::vector<FieldSpan> spans_;
-  std::array<std::string_view, MaxKeptFields> fields_;
+  // With room past the kept fields for the plain line's scan.
+  std::array<std::string_view, MaxKeptFields + PlainLineSlack> fields_;
   std::size_t keptFields_ = 0;
 };
 
