@@ -89,9 +89,7 @@ void CsvReader::ReadMore() {
   Fill();
 }
 
-CsvReader::Status CsvReader::Next() {
-  plain_ = ParsePlainRecord();
-  if (plain_) return Status::Record;
+CsvReader::Status CsvReader::NextOfAnyShape() {
   for (;;) {
     if (const std::optional<Status> status = ParseRecord()) return *status;
     if (end_ - pos_ >= MaxRecordSize) return SkipLongRecord();
@@ -117,23 +115,6 @@ CsvReader::Status CsvReader::SkipLongRecord() {
     MoveBlock(end_, capacity_);
     Fill();
   }
-}
-
-bool CsvReader::ParsePlainRecord() {
-  const char* const p = data_ + pos_;
-  const char* const end = data_ + end_;
-  // A blank line before the record: the general parser passes over it.
-  if (p == end || *p == '\n' || *p == '\r') return false;
-  const PlainLine line = ScanPlainLine(p, end, fields_);
-  if (line.lineFeed == nullptr) return false;
-  fieldCount_ = line.fields;
-  keptFields_ = std::min(line.fields, MaxKeptFields);
-  text_.clear();
-  spans_.clear();
-  strayQuote_ = false;
-  recordLine_ = line_++;
-  pos_ = static_cast<std::size_t>(line.lineFeed + 1 - data_);
-  return true;
 }
 
 std::optional<CsvReader::Status> CsvReader::ParseRecord() {

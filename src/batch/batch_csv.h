@@ -45,7 +45,10 @@ class CsvReader {
     End,            // no more records
   };
   // Reads the next record. Lines that hold nothing at all are skipped.
-  Status Next();
+  Status Next() {
+    plain_ = ParsePlainRecord();
+    return plain_ ? Status::Record : NextOfAnyShape();
+  }
   // The fields of the record last read (the first MaxKeptFields of them), valid
   // until the next call of Next.
   std::span<const std::string_view> Fields() const { return {fields_.data(), keptFields_}; }
@@ -79,7 +82,23 @@ class CsvReader {
   // The usual record the short way: one whole line in the block, ended by LF or CR
   // LF, with no quote and no other CR in it, its fields views into the block as
   // ParseRecord would give them. False, with nothing read, for anything else.
-  bool ParsePlainRecord();
+  bool ParsePlainRecord() {
+    const char* const p = data_ + pos_;
+    const char* const end = data_ + end_;
+    // A blank line before the record: the general parser passes over it.
+    if (p == end || *p == '\n' || *p == '\r') return false;
+    const PlainLine line = ScanPlainLine(p, end, fields_);
+    if (line.lineFeed == nullptr) return false;
+    // What the general parser keeps for its records (quoted text, spans, a stray
+    // quote) it sets afresh for each one: a plain record leaves it alone.
+    fieldCount_ = line.fields;
+    keptFields_ = line.fields < MaxKeptFields ? line.fields : MaxKeptFields;
+    recordLine_ = line_++;
+    pos_ = static_cast<std::size_t>(line.lineFeed + 1 - data_);
+    return true;
+  }
+  // Any record, the general way.
+  Status NextOfAnyShape();
   void SkipByteOrderMark(bool sheetStart);
   Status Finish(Status status, const char* next, long lines);
   // Drops the record being read up to its line end (which is left to be read).

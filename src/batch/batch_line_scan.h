@@ -101,7 +101,8 @@ inline PlainLine ScanPlainLineNarrow(const char* p, const char* end, std::span<s
 
 // The same, 32 characters a step where SSE2 is there: a mask of the commas and one
 // of what ends the scan (LF, CR or a quote).
-inline PlainLine ScanPlainLine(const char* p, const char* end, std::span<std::string_view> room) {
+[[gnu::always_inline]] inline PlainLine ScanPlainLine(const char* p, const char* end,
+                                                      std::span<std::string_view> room) {
 #if defined(__SSE2__)
   using Chunk = char __attribute__((vector_size(16)));
   const auto places = [](auto mask) {
