@@ -119,26 +119,25 @@ void AppendName(std::string& out, const BatchRowResult& row, std::string_view ty
   AppendCsvText(out, scratch);
 }
 
-void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn> columns, const BatchRowResult& row,
+// The sheet's amounts follow the name in the order of OutputColumns, which is the
+// order WriteSheetAmountsTo writes them in.
+constexpr bool ColumnsInSheetOrder() {
+  for (int i = 0; i < SheetLineCount; ++i)
+    if (OutputColumns[static_cast<std::size_t>(i)].line != i + 1) return false;
+  return OutputColumns.size() == SheetLineCount + 1 && OutputColumns.back().line == 0;
+}
+static_assert(ColumnsInSheetOrder());
+
+void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn>, const BatchRowResult& row,
                    std::string_view typedName, bool plainRecord, std::string& scratch) {
-  const TaxSheetFigures figures = ComputeTaxSheet(row.person, edition);
   AppendName(text, row, typedName, plainRecord, scratch);
   // The amounts are written one after another into a buffer with room for the
   // longest of each, and handed to the text at once: a call to copy each of a row's
   // dozen short pieces cost more than writing them.
-  std::array<char, OutputColumns.size() * (FormattedAmountCapacity + 1) + 1> amounts;
-  char* at = amounts.data();
-  for (const OutputColumn& column : columns) {
-    *at++ = ',';
-    if (column.line == 0) {
-      const ShortText& fund = figures.fundTotalText;
-      for (std::size_t i = 0; i < fund.size(); ++i) *at++ = static_cast<char>(fund.codes[i]);
-    } else {
-      at += ShownAmountTo(at, figures, column.line);
-    }
-  }
-  *at++ = '\n';
-  text.append(amounts.data(), static_cast<std::size_t>(at - amounts.data()));
+  std::array<char, SheetAmountsCapacity + 1> amounts;
+  const std::size_t length = WriteSheetAmountsTo(amounts.data(), row.person, edition);
+  amounts[length] = '\n';
+  text.append(amounts.data(), length + 1);
 }
 
 bool IsInputHeader(std::span<const std::string_view> fields) {

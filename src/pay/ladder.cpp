@@ -93,8 +93,9 @@ constexpr int RungStep = 10;
 
 struct GradeTable {
   std::int64_t bottom;
-  std::int64_t top;
-  std::size_t offset;  // of the bottom rung's entry in the places
+  std::uint64_t span;       // top - bottom
+  std::uint32_t offset;     // of the bottom rung's entry in the places
+  std::uint32_t rungStart;  // of the bottom rung in the whole rungs
 };
 
 constexpr std::int64_t WholeOf(Amount a) { return static_cast<std::int64_t>(a.Raw() / Amount::Scale); }
@@ -121,26 +122,52 @@ constexpr std::size_t AllSteps() {
   return steps;
 }
 
+// Each grade's rungs as whole numbers, followed by its top rung twice more, so that
+// the rungs one and two above any place are read without stopping at the top.
+constexpr std::size_t AllWholeRungs() {
+  std::size_t count = 0;
+  for (const std::span<const Amount> rungs : GradeRungs) count += rungs.size() + 2;
+  return count;
+}
+
 struct RungTables {
   std::array<GradeTable, 11> grades{};
   std::array<std::uint8_t, AllSteps()> places{};
+  std::array<std::int32_t, AllWholeRungs()> wholeRungs{};
 };
 
 constexpr RungTables MakeRungTables() {
   RungTables tables;
-  std::size_t offset = 0;
+  std::size_t offset = 0, rungStart = 0;
   for (std::size_t g = 0; g < 11; ++g) {
     const std::span<const Amount> rungs = GradeRungs[g];
     const std::int64_t bottom = WholeOf(rungs.front()), top = WholeOf(rungs.back());
-    tables.grades[g] = {bottom, top, offset};
-    for (std::size_t i = 0; i < rungs.size(); ++i)
+    tables.grades[g] = {bottom, static_cast<std::uint64_t>(top - bottom), static_cast<std::uint32_t>(offset),
+                        static_cast<std::uint32_t>(rungStart)};
+    for (std::size_t i = 0; i < rungs.size(); ++i) {
       tables.places[offset + static_cast<std::size_t>((WholeOf(rungs[i]) - bottom) / RungStep)] =
           static_cast<std::uint8_t>(i + 1);
+      tables.wholeRungs[rungStart + i] = static_cast<std::int32_t>(WholeOf(rungs[i]));
+    }
+    tables.wholeRungs[rungStart + rungs.size()] = static_cast<std::int32_t>(top);
+    tables.wholeRungs[rungStart + rungs.size() + 1] = static_cast<std::int32_t>(top);
     offset += StepsOf(rungs);
+    rungStart += rungs.size() + 2;
   }
   return tables;
 }
 constexpr RungTables Rungs = MakeRungTables();
+
+// The place (0 = bottom) of the grade's rung equal to the whole pay p, or -1.
+int RungPlaceOfWhole(std::size_t gradeIndex, std::int64_t p) {
+  const GradeTable& grade = Rungs.grades[gradeIndex];
+  // Below the bottom rung the difference wraps to a value above every span.
+  const std::uint64_t above = static_cast<std::uint64_t>(p) - static_cast<std::uint64_t>(grade.bottom);
+  if (above > grade.span) return -1;
+  const std::uint64_t step = above / RungStep;
+  if (step * RungStep != above) return -1;
+  return Rungs.places[grade.offset + step] - 1;
+}
 
 // The place (0 = bottom) of the grade's rung equal to pay, or -1.
 int RungPlace(std::size_t gradeIndex, Amount pay) {
@@ -152,10 +179,7 @@ int RungPlace(std::size_t gradeIndex, Amount pay) {
   const auto fives = static_cast<std::uint64_t>(raw >> Shift);
   const std::uint64_t whole = fives / FiveTo18;
   if (whole * FiveTo18 != fives) return -1;
-  const GradeTable& grade = Rungs.grades[gradeIndex];
-  const auto p = static_cast<std::int64_t>(whole);
-  if (p < grade.bottom || p > grade.top || (p - grade.bottom) % RungStep != 0) return -1;
-  return Rungs.places[grade.offset + static_cast<std::size_t>((p - grade.bottom) / RungStep)] - 1;
+  return RungPlaceOfWhole(gradeIndex, static_cast<std::int64_t>(whole));
 }
 
 }  // namespace
@@ -176,6 +200,22 @@ void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& on
   const std::size_t top = rungs.size() - 1;
   oneRungUp = rungs[std::min(i + 1, top)];
   twoRungsUp = rungs[std::min(i + 2, top)];
+}
+
+void LadderLookupWhole(std::int16_t grade, std::int64_t pay, std::int64_t& twoRungsUp, std::int64_t& oneRungUp) {
+  if (grade < LowestGrade || grade > HighestGrade) return;
+  if (pay == 0) {
+    twoRungsUp = 0;
+    oneRungUp = 0;
+    return;
+  }
+  twoRungsUp = NotOnLadder;
+  const auto g = static_cast<std::size_t>(grade - 1);
+  const int place = RungPlaceOfWhole(g, pay);
+  if (place < 0) return;
+  const std::int32_t* const above = &Rungs.wholeRungs[Rungs.grades[g].rungStart + static_cast<std::size_t>(place)];
+  oneRungUp = above[1];
+  twoRungsUp = above[2];
 }
 
 }  // namespace paycalc

@@ -29,4 +29,9 @@ inline constexpr std::int64_t NotOnLadder = 1;
 // both outputs as they were.
 void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& oneRungUp);
 
+// LadderLookup in whole numbers, for pays counted in integers: the same rules for a
+// whole pay (a negative one is no rung; pass one for a pay with a fraction, which is
+// on no rung either). The common case is a few loads from tables.
+void LadderLookupWhole(std::int16_t grade, std::int64_t pay, std::int64_t& twoRungsUp, std::int64_t& oneRungUp);
+
 }  // namespace paycalc

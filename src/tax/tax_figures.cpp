@@ -101,15 +101,28 @@ constexpr std::array<UnitBracket, TaxBrackets.size()> MakeUnitBrackets() {
 }
 constexpr auto UnitBrackets = MakeUnitBrackets();
 
+// The figures of the sheet as counts of 10^-11, named as in TaxSheetFigures.
+struct SheetCounts {
+  std::int64_t oneRungUp, twoRungsUp, fundTotal, yearlyPay, incomeAfterFund, yearlyAllowance, totalIncome,
+      expenseDeduction, incomeAfterExpenses, familyAllowance, deductionA, deductionB, allowanceTotal, taxableIncome,
+      yearlyTax, monthlyTax, netMonthlyPay;
+};
+
 // The sheet's arithmetic, step for step as ComputeTaxSheet's 128-bit figures do it.
-bool ComputeInUnits(const PersonRecord& person, Edition edition, TaxSheetFigures& f) {
+bool ComputeInUnits(const PersonRecord& person, Edition edition, SheetCounts& c) {
   constexpr std::int64_t Most = 1000000;  // whole units of any input: keeps every sum below 2^63
-  std::int64_t pay = 0, one = 0, two = 0, allowance = 0, dependants = 0, higherRate = 0, a = 0, b = 0;
-  if (!ToUnits(person.monthlyPay, Most, pay) || !ToUnits(f.oneRungUp, Most, one) || !ToUnits(f.twoRungsUp, Most, two) ||
-      !ToUnits(person.monthlyAllowance, Most, allowance) || !ToUnits(person.dependants, 10, dependants) ||
-      !ToUnits(person.higherRateDependants, 10, higherRate) || !ToUnits(person.deductionA, Most, a) ||
-      !ToUnits(person.deductionB, Most, b))
+  std::int64_t pay = 0, allowance = 0, dependants = 0, higherRate = 0, a = 0, b = 0;
+  if (!ToUnits(person.monthlyPay, Most, pay) || !ToUnits(person.monthlyAllowance, Most, allowance) ||
+      !ToUnits(person.dependants, 10, dependants) || !ToUnits(person.higherRateDependants, 10, higherRate) ||
+      !ToUnits(person.deductionA, Most, a) || !ToUnits(person.deductionB, Most, b))
     return false;
+
+  // A grade outside the ladder leaves both rungs as a new sheet has them, at 0; a
+  // pay with a fraction is on no rung, as a negative one is.
+  std::int64_t one = 0, two = 0;
+  LadderLookupWhole(person.grade, pay % Unit == 0 ? pay / Unit : -1, two, one);
+  one *= Unit;
+  two *= Unit;
 
   const std::int64_t yearlyPay = pay * 3 + one * 6 + two * 3;
   std::int64_t fundTotal = 0;
@@ -158,22 +171,46 @@ bool ComputeInUnits(const PersonRecord& person, Edition edition, TaxSheetFigures
   // both cuts together are one cut of tax / 12 to a whole number.
   const std::int64_t monthlyTax = tax / (12 * Unit) * Unit;
 
-  f.yearlyPay = FromUnits(yearlyPay);
-  f.fundTotal = FromUnits(fundTotal);
-  f.incomeAfterFund = FromUnits(incomeAfterFund);
-  f.yearlyAllowance = FromUnits(yearlyAllowance);
-  f.totalIncome = FromUnits(totalIncome);
-  f.expenseDeduction = FromUnits(expense);
-  f.incomeAfterExpenses = FromUnits(incomeAfterExpenses);
-  f.familyAllowance = FromUnits(family);
-  f.deductionA = person.deductionA;
-  f.deductionB = FromUnits(shared);
-  f.allowanceTotal = FromUnits(family + a + shared);
-  f.taxableIncome = FromUnits(taxable);
-  f.yearlyTax = FromUnits(tax);
-  f.monthlyTax = FromUnits(monthlyTax);
-  f.netMonthlyPay = FromUnits(pay + allowance - monthlyTax);
+  c = {one,
+       two,
+       fundTotal,
+       yearlyPay,
+       incomeAfterFund,
+       yearlyAllowance,
+       totalIncome,
+       expense,
+       incomeAfterExpenses,
+       family,
+       a,
+       shared,
+       family + a + shared,
+       taxable,
+       tax,
+       monthlyTax,
+       pay + allowance - monthlyTax};
   return true;
+}
+
+TaxSheetFigures FiguresOf(const SheetCounts& c) {
+  TaxSheetFigures f;
+  f.oneRungUp = FromUnits(c.oneRungUp);
+  f.twoRungsUp = FromUnits(c.twoRungsUp);
+  f.yearlyPay = FromUnits(c.yearlyPay);
+  f.fundTotal = FromUnits(c.fundTotal);
+  f.incomeAfterFund = FromUnits(c.incomeAfterFund);
+  f.yearlyAllowance = FromUnits(c.yearlyAllowance);
+  f.totalIncome = FromUnits(c.totalIncome);
+  f.expenseDeduction = FromUnits(c.expenseDeduction);
+  f.incomeAfterExpenses = FromUnits(c.incomeAfterExpenses);
+  f.familyAllowance = FromUnits(c.familyAllowance);
+  f.deductionA = FromUnits(c.deductionA);
+  f.deductionB = FromUnits(c.deductionB);
+  f.allowanceTotal = FromUnits(c.allowanceTotal);
+  f.taxableIncome = FromUnits(c.taxableIncome);
+  f.yearlyTax = FromUnits(c.yearlyTax);
+  f.monthlyTax = FromUnits(c.monthlyTax);
+  f.netMonthlyPay = FromUnits(c.netMonthlyPay);
+  return f;
 }
 
 void WriteFundTotalText(TaxSheetFigures& f, Edition edition) {
@@ -184,12 +221,71 @@ void WriteFundTotalText(TaxSheetFigures& f, Edition edition) {
   f.fundTotalText.truncate(FundTextCapacity(edition));
 }
 
+// Which count each of lines 1 to 13 shows, as SheetLineAmounts names the figure.
+constexpr std::int64_t SheetCounts::*LineCounts[SheetLineCount] = {
+    &SheetCounts::yearlyPay,       &SheetCounts::incomeAfterFund,  &SheetCounts::yearlyAllowance,
+    &SheetCounts::totalIncome,     &SheetCounts::expenseDeduction, &SheetCounts::incomeAfterExpenses,
+    &SheetCounts::familyAllowance, &SheetCounts::deductionA,       &SheetCounts::deductionB,
+    &SheetCounts::taxableIncome,   &SheetCounts::yearlyTax,        &SheetCounts::monthlyTax,
+    &SheetCounts::netMonthlyPay,
+};
+
+// A comma and the count of line `Line` as the sheet writes it, its width and
+// decimals resolved when compiling.
+template <int Line>
+[[gnu::always_inline]] inline char* PutLine(char* at, const SheetCounts& c) {
+  constexpr SheetLineAmount shown = SheetLineAmounts[Line - 1];
+  *at++ = ',';
+  return WriteCountAmountTo<shown.decimals, shown.width>(at, c.*LineCounts[Line - 1]);
+}
+
+// The sheet's amounts of an edition with or without the fund lines, each after a
+// comma, the fund total's text (cut to its capacity) last.
+template <bool FundLines>
+char* PutSheetLines(char* at, const SheetCounts& c, std::size_t fundTextCapacity) {
+  at = PutLine<1>(at, c);
+  if constexpr (FundLines) at = PutLine<2>(at, c);
+  at = PutLine<3>(at, c);
+  at = PutLine<4>(at, c);
+  at = PutLine<5>(at, c);
+  at = PutLine<6>(at, c);
+  at = PutLine<7>(at, c);
+  at = PutLine<8>(at, c);
+  at = PutLine<9>(at, c);
+  at = PutLine<10>(at, c);
+  at = PutLine<11>(at, c);
+  at = PutLine<12>(at, c);
+  at = PutLine<13>(at, c);
+  if constexpr (FundLines) {
+    *at++ = ',';
+    const char* const end = WriteCountAmountTo<0, 1>(at, c.fundTotal);
+    at += std::min(static_cast<std::size_t>(end - at), fundTextCapacity);
+  }
+  return at;
+}
+
+// The same from the figures, for a sheet worked out in the 128-bit amounts.
+std::size_t WriteShownAmounts(char* out, const TaxSheetFigures& figures, Edition edition) {
+  char* at = out;
+  for (int line = 1; line <= SheetLineCount; ++line) {
+    if (!SheetShowsLine(edition, line)) continue;
+    *at++ = ',';
+    at += ShownAmountTo(at, figures, line);
+  }
+  if (HasFundLines(edition)) {
+    *at++ = ',';
+    const ShortText& fund = figures.fundTotalText;
+    for (std::size_t i = 0; i < fund.size(); ++i) *at++ = static_cast<char>(fund.codes[i]);
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
 }  // namespace
 
 TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition) {
-  TaxSheetFigures f;
-  LadderLookup(person.grade, person.monthlyPay, f.twoRungsUp, f.oneRungUp);
-  if (ComputeInUnits(person, edition, f)) {
+  SheetCounts counts;
+  if (ComputeInUnits(person, edition, counts)) {
+    TaxSheetFigures f = FiguresOf(counts);
     WriteFundTotalText(f, edition);
     return f;
   }
@@ -226,6 +322,15 @@ TaxSheetFigures detail::ComputeTaxSheetExactly(const PersonRecord& person, Editi
   f.monthlyTax = Int(f.yearlyTax / 12);
   f.netMonthlyPay = person.monthlyPay + person.monthlyAllowance - f.monthlyTax;
   return f;
+}
+
+std::size_t WriteSheetAmountsTo(char* out, const PersonRecord& person, Edition edition) {
+  SheetCounts counts;
+  if (!ComputeInUnits(person, edition, counts))
+    return WriteShownAmounts(out, detail::ComputeTaxSheetExactly(person, edition), edition);
+  char* const end = HasFundLines(edition) ? PutSheetLines<true>(out, counts, FundTextCapacity(edition))
+                                          : PutSheetLines<false>(out, counts, 0);
+  return static_cast<std::size_t>(end - out);
 }
 
 bool SheetShowsLine(Edition edition, int line) {

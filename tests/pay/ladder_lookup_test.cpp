@@ -147,5 +147,22 @@ TEST(LadderLookup, TableGivesWhatASearchOfTheRungsGives) {
   }
 }
 
+// The lookup in whole numbers against the lookup in amounts: every whole pay around
+// every grade's rungs, the ends of the 64-bit range, and grades off the ladder, with
+// the outputs' earlier values kept where the rules keep them.
+TEST(LadderLookup, WholeNumbersGiveWhatAmountsGive) {
+  std::vector<std::int64_t> pays = {0, -1, -10, -4100, INT64_MIN, INT64_MAX, INT64_MAX - 9, INT64_MIN + 4100};
+  for (std::int64_t pay = 3990; pay <= 58010; ++pay) pays.push_back(pay);
+  for (int grade = -1; grade <= HighestGrade + 1; ++grade)
+    for (const std::int64_t pay : pays) {
+      Amount twoUp = 99, oneUp = 1234;
+      LadderLookup(static_cast<std::int16_t>(grade), pay, twoUp, oneUp);
+      std::int64_t wholeTwoUp = 99, wholeOneUp = 1234;
+      LadderLookupWhole(static_cast<std::int16_t>(grade), pay, wholeTwoUp, wholeOneUp);
+      ASSERT_EQ(Amount(wholeTwoUp), twoUp) << grade << " " << pay;
+      ASSERT_EQ(Amount(wholeOneUp), oneUp) << grade << " " << pay;
+    }
+}
+
 }  // namespace
 }  // namespace paycalc

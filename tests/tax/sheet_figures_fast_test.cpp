@@ -1,9 +1,12 @@
 // The sheet worked out in 64-bit counts against the same sheet in the 128-bit
 // amounts: every figure equal, for every rung of every grade in each edition, on
 // both sides of each bracket's bound and of the caps, with decimals up to the
-// deepest a typed record can have and past it (where the 128-bit figures decide).
+// deepest a typed record can have and past it (where the 128-bit figures decide);
+// and the batch sheets' line written from the counts against the same line written
+// from the 128-bit figures.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,11 +32,34 @@ std::string Describe(const PersonRecord& p) {
          show(p.higherRateDependants) + " a " + show(p.deductionA) + " b " + show(p.deductionB);
 }
 
+// The line as the screens' pieces write it: each shown line's amount, then the fund
+// total's text, each after a comma.
+std::string LineOfShownAmounts(const TaxSheetFigures& figures, Edition edition) {
+  std::string line;
+  for (int i = 1; i <= SheetLineCount; ++i) {
+    if (!SheetShowsLine(edition, i)) continue;
+    const ShortText shown = ShownAmount(figures, i);
+    line.append(1, ',').append(shown.codes.begin(), shown.codes.begin() + shown.size());
+  }
+  if (HasFundLines(edition)) {
+    const ShortText& fund = figures.fundTotalText;
+    line.append(1, ',').append(fund.codes.begin(), fund.codes.begin() + fund.size());
+  }
+  return line;
+}
+
+std::string SheetAmountsLine(const PersonRecord& person, Edition edition) {
+  std::string line(SheetAmountsCapacity, '\0');
+  line.resize(WriteSheetAmountsTo(line.data(), person, edition));
+  return line;
+}
+
 void ExpectSameSheet(const PersonRecord& person, Edition edition) {
   const TaxSheetFigures fast = ComputeTaxSheet(person, edition);
   const TaxSheetFigures exact = detail::ComputeTaxSheetExactly(person, edition);
   for (const auto figure : AllFigures) ASSERT_EQ((fast.*figure).Raw(), (exact.*figure).Raw()) << Describe(person);
   ASSERT_EQ(fast.fundTotalText, exact.fundTotalText) << Describe(person);
+  ASSERT_EQ(SheetAmountsLine(person, edition), LineOfShownAmounts(exact, edition)) << Describe(person);
 }
 
 PersonRecord Person(int grade, Amount pay, Amount allowance, int spouse, int dependants, int higher, Amount a,
@@ -120,10 +146,45 @@ TEST(SheetFiguresFast, FiguresPastTheCountsGoTheExactWay) {
     ExpectSameSheet(Person(7, 13680, 100, 1, 1, 0, value, 0), Edition::B);
     ExpectSameSheet(Person(9, 20640, 100, 1, 3, 1, 0, value), Edition::C);
     ExpectSameSheet(Person(9, value, 0, 2, 0, 0, 0, 0), Edition::A);
+    ExpectSameSheet(Person(4, 7380, 0, 0, 0, 0, 0, 0), Edition::A);
   }
   // Halving an odd count of 10^-11 needs a twelfth decimal.
   ExpectSameSheet(Person(9, 20640, 0, 1, 0, 0, 0, Amount::Decimal(1, 11)), Edition::A);
   ExpectSameSheet(Person(9, 20640, 0, 1, 3, 3, 0, Amount::Decimal(12345678901, 11)), Edition::A);
+}
+
+// Generated records: any grade (outside the ladder too), pays on and off the rungs
+// and with decimals, every family shape, and amounts with up to the 11 decimals the
+// counts hold and past them, small and near the counts' limits.
+TEST(SheetFiguresFast, GeneratedRecordsInEachEdition) {
+  std::mt19937_64 random(20270103);
+  const auto pick = [&](std::uint64_t n) { return static_cast<std::int64_t>(random() % n); };
+  // 0 now and then (a blank field), else a whole part below `wholeBelow` and 0 to 13
+  // decimals (past 11 the 128-bit figures decide).
+  const auto amount = [&](std::int64_t wholeBelow) {
+    if (pick(5) == 0) return Amount(0);
+    const int decimals = static_cast<int>(pick(14));
+    Amount value = pick(static_cast<std::uint64_t>(wholeBelow));
+    if (decimals > 0) value += Amount::Decimal(pick(detail::PowersOfTen[static_cast<std::size_t>(decimals)]), decimals);
+    return value;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const int grade = static_cast<int>(pick(13));
+    const std::span<const Amount> rungs = LadderRungs(grade);
+    Amount pay;
+    if (!rungs.empty() && pick(4) != 0) {
+      pay = rungs[static_cast<std::size_t>(pick(rungs.size()))];
+    } else {
+      pay = pick(3) == 0 ? Amount(0) : amount(pick(2) == 0 ? 60000 : 1100000);
+    }
+    const int dependants = static_cast<int>(pick(4));
+    const int higher = static_cast<int>(pick(static_cast<std::uint64_t>(dependants) + 1));
+    const PersonRecord person =
+        Person(grade, pay, amount(pick(2) == 0 ? 10000 : 1100000), static_cast<int>(pick(3)), dependants, higher,
+               amount(pick(2) == 0 ? 10000 : 1100000), amount(pick(2) == 0 ? 60000 : 1100000));
+    for (const Edition edition : {Edition::A, Edition::B, Edition::C}) ExpectSameSheet(person, edition);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

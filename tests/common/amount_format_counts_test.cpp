@@ -1,0 +1,125 @@
+// Amounts written straight from counts of 10^-11 against FormatAmountTo of the same
+// value: every width and count of decimals the sheet uses, on both sides of each
+// rounding tie, of each digit count and of the counts' ends, and on generated counts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/amount_format.h"
+
+namespace paycalc {
+namespace {
+
+constexpr std::int64_t CountsPerWhole = 100000000000;  // 10^11
+
+std::string Expected(std::int64_t count, int width, int decimals) {
+  char out[FormattedAmountCapacity];
+  const Amount value = Amount::FromRaw(AmountRaw{count} * 10000000);
+  return std::string(out, FormatAmountTo(out, value, width, decimals));
+}
+
+template <int Decimals, int Width>
+std::string Written(std::int64_t count) {
+  char out[64];
+  std::fill(std::begin(out), std::end(out), '#');
+  const char* const end = WriteCountAmountTo<Decimals, Width>(out + 8, count);
+  EXPECT_LE(end - out, 8 + 13);
+  // Nothing before where the text starts is touched.
+  EXPECT_EQ(std::string(out, 8), std::string(8, '#'));
+  return std::string(static_cast<const char*>(out + 8), end);
+}
+
+void ExpectSameText(std::int64_t count) {
+  ASSERT_EQ((Written<0, 1>(count)), Expected(count, 1, 0)) << count;
+  ASSERT_EQ((Written<0, 4>(count)), Expected(count, 4, 0)) << count;
+  ASSERT_EQ((Written<0, 0>(count)), Expected(count, 0, 0)) << count;
+  ASSERT_EQ((Written<2, 3>(count)), Expected(count, 3, 2)) << count;
+  ASSERT_EQ((Written<2, 4>(count)), Expected(count, 4, 2)) << count;
+  ASSERT_EQ((Written<2, 1>(count)), Expected(count, 1, 2)) << count;
+}
+
+std::vector<std::int64_t> EdgeCounts() {
+  std::vector<std::int64_t> counts = {0,
+                                      1,
+                                      std::numeric_limits<std::int64_t>::max(),
+                                      std::numeric_limits<std::int64_t>::min(),
+                                      std::numeric_limits<std::int64_t>::min() + 1,
+                                      std::numeric_limits<std::int64_t>::max() - CountsPerWhole / 2};
+  // The ties of the last shown place, a whole and a cent, and one count either side.
+  for (const std::int64_t half : {CountsPerWhole / 2, CountsPerWhole / 200})
+    for (const std::int64_t base : {std::int64_t{0}, CountsPerWhole, 99 * CountsPerWhole, 12345678 * CountsPerWhole})
+      for (const std::int64_t off : {-1, 0, 1}) counts.push_back(base + half + off);
+  // Every digit count of the whole part, at 10^k and one cent and one count below it.
+  std::int64_t power = 1;
+  for (int k = 0; k <= 8; ++k, power *= 10)
+    for (const std::int64_t off : {std::int64_t{0}, std::int64_t{-1}, -CountsPerWhole / 100, -CountsPerWhole / 2,
+                                   -CountsPerWhole / 2 - 1, CountsPerWhole / 200})
+      counts.push_back(power * CountsPerWhole + off);
+  std::vector<std::int64_t> both;
+  for (const std::int64_t c : counts) {
+    both.push_back(c);
+    if (c != std::numeric_limits<std::int64_t>::min()) both.push_back(-c);
+  }
+  return both;
+}
+
+TEST(AmountFormatCounts, EdgesMatchTheGeneralFormatting) {
+  for (const std::int64_t count : EdgeCounts()) {
+    ExpectSameText(count);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(AmountFormatCounts, SheetTexts) {
+  const struct {
+    std::int64_t count;
+    const char* whole;  // 0 decimals, width 4
+    const char* cents;  // 2 decimals, width 3
+  } cases[] = {
+      {0, "   0", "0.00"},
+      {7 * CountsPerWhole, "   7", "7.00"},
+      {-7 * CountsPerWhole, "  -7", "-7.00"},
+      {-CountsPerWhole / 200, "   0", "-0.01"},
+      {-CountsPerWhole / 200 + 1, "   0", "0.00"},  // rounds to zero: no sign
+      {3315360 * CountsPerWhole / 100, "33154", "33153.60"},
+      {12345678 * CountsPerWhole + CountsPerWhole / 2, "12345679", "12345678.50"},
+      {std::numeric_limits<std::int64_t>::max(), "92233720", "92233720.37"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ((Written<0, 4>(c.count)), c.whole) << c.count;
+    EXPECT_EQ((Written<2, 3>(c.count)), c.cents) << c.count;
+  }
+}
+
+TEST(AmountFormatCounts, GeneratedCountsMatchTheGeneralFormatting) {
+  std::mt19937_64 random(20270103);
+  for (int i = 0; i < 200000; ++i) {
+    // Counts of every size: a random number of significant bits, and whole or cent
+    // counts now and then, as most of a sheet's figures are.
+    std::int64_t count = static_cast<std::int64_t>(random() >> (random() % 64));
+    if (i % 3 == 1) count -= count % CountsPerWhole;
+    if (i % 3 == 2) count -= count % (CountsPerWhole / 100);
+    if (i % 2 == 1) count = -count;
+    ExpectSameText(count);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(AmountFormatCounts, EightDigitsOfEveryPlace) {
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> values = {0, 1, 9, 10, 99, 100, 9999, 10000, 99999999};
+  for (int i = 0; i < 100000; ++i) values.push_back(random() % 100000000);
+  for (const std::uint32_t v : values) {
+    const std::uint64_t digits = detail::EightDigits(v);
+    std::uint32_t rest = v;
+    for (int place = 7; place >= 0; --place, rest /= 10)
+      ASSERT_EQ((digits >> (8 * place)) & 0xFF, rest % 10) << v << " place " << place;
+  }
+}
+
+}  // namespace
+}  // namespace paycalc
