@@ -56,43 +56,81 @@ inline void StoreEight(char* out, std::uint64_t bytes) {
   }
 }
 
-}  // namespace detail
+// Writes the four bytes of `bytes` at out, first byte first.
+inline void StoreFour(char* out, std::uint32_t bytes) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &bytes, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+  }
+}
 
+inline constexpr std::uint64_t DigitsToText = 0x3030303030303030;  // '0' in every byte
+
+// The text of a magnitude of at most 2^63 counts, with a minus sign when `negative`
+// and the rounded value is not 0.
 template <int Decimals, int Width>
-[[gnu::always_inline]] inline char* WriteCountAmountTo(char* out, std::int64_t count) {
+[[gnu::always_inline]] inline char* WriteCountTextTo(char* out, std::uint64_t magnitude, bool negative) {
   static_assert(Decimals == 0 || Decimals == 2);
   static_assert(Width >= 0 && Width <= 4);
   constexpr std::uint64_t step = Decimals == 0 ? 100000000000 : 1000000000;  // 10^-11 counts in the last place
-  const bool negative = count < 0;
-  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
   // Half away from zero is half up on the magnitude; at most 2^63 + step / 2.
   const std::uint64_t rounded = (magnitude + step / 2) / step;
-  const auto whole = static_cast<std::uint32_t>(Decimals == 0 ? rounded : rounded / 100);
-  const std::uint64_t digits = detail::EightDigits(whole);
-  // The leading zeros are the low zero bytes; the last digit is always kept.
-  const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) >> 3;
-  const int shown = 8 - zeros;
   const bool sign = negative && rounded != 0;
   constexpr int shortest = Decimals == 0 ? 1 : Decimals + 2;
-  if constexpr (Width > shortest) {
-    const int length = shown + (sign ? 1 : 0) + (Decimals > 0 ? Decimals + 1 : 0);
-    if (length < Width) {
-      std::memset(out, ' ', Width);
-      out += Width - length;
+  const auto pad = [&](int length) {
+    if constexpr (Width > shortest) {
+      if (length < Width) {
+        std::memset(out, ' ', Width);
+        out += Width - length;
+      }
+    }
+  };
+  if constexpr (Decimals == 2) {
+    if (rounded < 100000000) {
+      // Below a million the whole part and the cents are one count of eight digits:
+      // the whole part's in bytes 0 to 5, of which the last is always shown, the
+      // cents' in bytes 6 and 7, written again after the point.
+      const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(rounded));
+      const int zeros = std::countr_zero(digits | std::uint64_t{1} << 40) >> 3;
+      const int shown = 6 - zeros;
+      pad(shown + 3 + (sign ? 1 : 0));
+      if (sign) *out++ = '-';
+      StoreEight(out, (digits >> (8 * zeros)) + DigitsToText);
+      StoreFour(out + shown, static_cast<std::uint32_t>(((digits >> 48) + 0x3030) << 8 | '.'));
+      return out + shown + 3;
     }
   }
+  const auto whole = static_cast<std::uint32_t>(Decimals == 0 ? rounded : rounded / 100);  // below 10^8
+  const std::uint64_t digits = EightDigits(whole);
+  // The leading zeros are the low zero bytes; the last digit is always shown.
+  const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) >> 3;
+  const int shown = 8 - zeros;
+  pad(shown + (sign ? 1 : 0) + (Decimals > 0 ? Decimals + 1 : 0));
   if (sign) *out++ = '-';
-  detail::StoreEight(out, (digits >> (8 * zeros)) + 0x3030303030303030);
+  StoreEight(out, (digits >> (8 * zeros)) + DigitsToText);
   out += shown;
   if constexpr (Decimals == 2) {
     const auto cents = static_cast<std::uint32_t>(rounded - std::uint64_t{whole} * 100);
     const std::uint32_t tens = cents * 103 >> 10;
-    out[0] = '.';
-    out[1] = static_cast<char>('0' + tens);
-    out[2] = static_cast<char>('0' + cents - tens * 10);
+    StoreFour(out, (cents - tens * 10) << 16 | tens << 8 | 0x303000 | '.');
     out += 3;
   }
   return out;
+}
+
+}  // namespace detail
+
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline char* WriteCountAmountTo(char* out, std::int64_t count) {
+  if (count < 0) return detail::WriteCountTextTo<Decimals, Width>(out, 0 - static_cast<std::uint64_t>(count), true);
+  return detail::WriteCountTextTo<Decimals, Width>(out, static_cast<std::uint64_t>(count), false);
+}
+
+// The same for a count known to be 0 or more.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline char* WriteNonNegativeCountAmountTo(char* out, std::int64_t count) {
+  return detail::WriteCountTextTo<Decimals, Width>(out, static_cast<std::uint64_t>(count), false);
 }
 
 }  // namespace paycalc

@@ -53,16 +53,25 @@ constexpr std::int64_t RawPerUnit = 10000000;  // 10^(18 - 11)
 static_assert(detail::PowersOfTen[Amount::Decimals - UnitDecimals] == RawPerUnit);
 
 // a as a count of 10^-11, when it is one from 0 to `most` (whole units). 10^7 is
-// 2^7 x 5^7: the low 7 bits must be 0, and the rest times the inverse of 5^7 is the
-// quotient when 5^7 divides it and far larger than any amount when it does not.
-bool ToUnits(Amount a, std::int64_t most, std::int64_t& units) {
-  if (a.Raw() < 0) return false;
-  const auto raw = static_cast<detail::AmountMagnitude>(a.Raw());
+// 2^7 x 5^7: the low 7 bits must be 0, and the rest must be 5^7 times a count in
+// range. Multiplying by the inverse of 5^7 modulo 2^64 gives that count when there
+// is one; multiplying back shows whether there is.
+[[gnu::always_inline]] inline bool ToUnits(Amount a, std::int64_t most, std::int64_t& units) {
   constexpr int Twos = Amount::Decimals - UnitDecimals;
-  if ((raw & ((detail::AmountMagnitude{1} << Twos) - 1)) != 0) return false;
-  const detail::AmountMagnitude quotient = (raw >> Twos) * detail::InversesOfFive[Twos];
-  if (quotient > static_cast<detail::AmountMagnitude>(most) * Unit) return false;
-  units = static_cast<std::int64_t>(quotient);
+  constexpr std::uint64_t Fives = detail::PowersOfFive[Twos];
+  constexpr auto InverseOfFives = static_cast<std::uint64_t>(detail::InversesOfFive[Twos]);
+  static_assert(Fives * InverseOfFives == 1);
+  const AmountRaw raw = a.Raw();
+  if (raw == 0) {
+    units = 0;  // a field left empty
+    return true;
+  }
+  if ((static_cast<std::uint64_t>(raw) & ((std::uint64_t{1} << Twos) - 1)) != 0) return false;
+  const AmountRaw fives = raw >> Twos;
+  const std::uint64_t count = static_cast<std::uint64_t>(fives) * InverseOfFives;
+  if (count > static_cast<std::uint64_t>(most * Unit) || AmountRaw{static_cast<std::int64_t>(count)} * Fives != fives)
+    return false;
+  units = static_cast<std::int64_t>(count);
   return true;
 }
 
@@ -109,7 +118,9 @@ struct SheetCounts {
 };
 
 // The sheet's arithmetic, step for step as ComputeTaxSheet's 128-bit figures do it.
-bool ComputeInUnits(const PersonRecord& person, Edition edition, SheetCounts& c) {
+// Every figure it gives is 0 or more.
+template <bool FundLines>
+[[gnu::always_inline]] inline bool ComputeInUnits(const PersonRecord& person, SheetCounts& c) {
   constexpr std::int64_t Most = 1000000;  // whole units of any input: keeps every sum below 2^63
   std::int64_t pay = 0, allowance = 0, dependants = 0, higherRate = 0, a = 0, b = 0;
   if (!ToUnits(person.monthlyPay, Most, pay) || !ToUnits(person.monthlyAllowance, Most, allowance) ||
@@ -121,17 +132,14 @@ bool ComputeInUnits(const PersonRecord& person, Edition edition, SheetCounts& c)
   // pay with a fraction is on no rung, as a negative one is.
   std::int64_t one = 0, two = 0;
   LadderLookupWhole(person.grade, pay % Unit == 0 ? pay / Unit : -1, two, one);
-  one *= Unit;
-  two *= Unit;
 
-  const std::int64_t yearlyPay = pay * 3 + one * 6 + two * 3;
+  const std::int64_t yearlyPay = pay * 3 + (one * 6 + two * 3) * Unit;
   std::int64_t fundTotal = 0;
-  if (HasFundLines(edition)) {
-    std::int64_t payFund = 0, oneFund = 0, twoFund = 0;
-    if (!TimesRate(pay, FundRate, payFund) || !TimesRate(one, FundRate, oneFund) || !TimesRate(two, FundRate, twoFund))
-      return false;
-    // Int cuts towards zero; every share here is 0 or more.
-    fundTotal = payFund / Unit * Unit * 3 + oneFund / Unit * Unit * 6 + twoFund / Unit * Unit * 3;
+  if constexpr (FundLines) {
+    // Int(x * 0.03) for x of 11 decimals or fewer is x * 3 / 100 cut to a whole
+    // number: the product is exact in the 128-bit amounts, and every x here is 0 or
+    // more. The rungs are whole numbers.
+    fundTotal = (pay * 3 / (100 * Unit) * 3 + one * 3 / 100 * 6 + two * 3 / 100 * 3) * Unit;
   }
   const std::int64_t incomeAfterFund = yearlyPay - fundTotal;
   const std::int64_t yearlyAllowance = allowance * 12;
@@ -170,24 +178,14 @@ bool ComputeInUnits(const PersonRecord& person, Edition edition, SheetCounts& c)
   // Int(tax / 12): the division cut at 10^-18, then the whole part; for tax >= 0
   // both cuts together are one cut of tax / 12 to a whole number.
   const std::int64_t monthlyTax = tax / (12 * Unit) * Unit;
+  const std::int64_t netMonthlyPay = pay + allowance - monthlyTax;
+  // The figures are written as they are, without a sign: a sheet where a difference
+  // falls below 0 (none a typed record gives) goes the 128-bit way.
+  if ((incomeAfterFund | incomeAfterExpenses | family | netMonthlyPay) < 0) return false;
 
-  c = {one,
-       two,
-       fundTotal,
-       yearlyPay,
-       incomeAfterFund,
-       yearlyAllowance,
-       totalIncome,
-       expense,
-       incomeAfterExpenses,
-       family,
-       a,
-       shared,
-       family + a + shared,
-       taxable,
-       tax,
-       monthlyTax,
-       pay + allowance - monthlyTax};
+  c = {one * Unit, two * Unit,          fundTotal,    yearlyPay, incomeAfterFund, yearlyAllowance,     totalIncome,
+       expense,    incomeAfterExpenses, family,       a,         shared,          family + a + shared, taxable,
+       tax,        monthlyTax,          netMonthlyPay};
   return true;
 }
 
@@ -236,7 +234,7 @@ template <int Line>
 [[gnu::always_inline]] inline char* PutLine(char* at, const SheetCounts& c) {
   constexpr SheetLineAmount shown = SheetLineAmounts[Line - 1];
   *at++ = ',';
-  return WriteCountAmountTo<shown.decimals, shown.width>(at, c.*LineCounts[Line - 1]);
+  return WriteNonNegativeCountAmountTo<shown.decimals, shown.width>(at, c.*LineCounts[Line - 1]);
 }
 
 // The sheet's amounts of an edition with or without the fund lines, each after a
@@ -258,7 +256,7 @@ char* PutSheetLines(char* at, const SheetCounts& c, std::size_t fundTextCapacity
   at = PutLine<13>(at, c);
   if constexpr (FundLines) {
     *at++ = ',';
-    const char* const end = WriteCountAmountTo<0, 1>(at, c.fundTotal);
+    const char* const end = WriteNonNegativeCountAmountTo<0, 1>(at, c.fundTotal);
     at += std::min(static_cast<std::size_t>(end - at), fundTextCapacity);
   }
   return at;
@@ -284,7 +282,7 @@ std::size_t WriteShownAmounts(char* out, const TaxSheetFigures& figures, Edition
 
 TaxSheetFigures ComputeTaxSheet(const PersonRecord& person, Edition edition) {
   SheetCounts counts;
-  if (ComputeInUnits(person, edition, counts)) {
+  if (HasFundLines(edition) ? ComputeInUnits<true>(person, counts) : ComputeInUnits<false>(person, counts)) {
     TaxSheetFigures f = FiguresOf(counts);
     WriteFundTotalText(f, edition);
     return f;
@@ -326,11 +324,13 @@ TaxSheetFigures detail::ComputeTaxSheetExactly(const PersonRecord& person, Editi
 
 std::size_t WriteSheetAmountsTo(char* out, const PersonRecord& person, Edition edition) {
   SheetCounts counts;
-  if (!ComputeInUnits(person, edition, counts))
-    return WriteShownAmounts(out, detail::ComputeTaxSheetExactly(person, edition), edition);
-  char* const end = HasFundLines(edition) ? PutSheetLines<true>(out, counts, FundTextCapacity(edition))
-                                          : PutSheetLines<false>(out, counts, 0);
-  return static_cast<std::size_t>(end - out);
+  if (HasFundLines(edition)) {
+    if (ComputeInUnits<true>(person, counts))
+      return static_cast<std::size_t>(PutSheetLines<true>(out, counts, FundTextCapacity(edition)) - out);
+  } else if (ComputeInUnits<false>(person, counts)) {
+    return static_cast<std::size_t>(PutSheetLines<false>(out, counts, 0) - out);
+  }
+  return WriteShownAmounts(out, detail::ComputeTaxSheetExactly(person, edition), edition);
 }
 
 bool SheetShowsLine(Edition edition, int line) {
