@@ -53,11 +53,14 @@ std::vector<std::int64_t> EdgeCounts() {
   for (const std::int64_t half : {CountsPerWhole / 2, CountsPerWhole / 200})
     for (const std::int64_t base : {std::int64_t{0}, CountsPerWhole, 99 * CountsPerWhole, 12345678 * CountsPerWhole})
       for (const std::int64_t off : {-1, 0, 1}) counts.push_back(base + half + off);
-  // Every digit count of the whole part, at 10^k and one cent and one count below it.
+  // Every digit count of the whole part (1 to 8), at 10^k and either side of the
+  // ties that round up to it, for both places: a million is where cents stop
+  // fitting eight digits.
   std::int64_t power = 1;
-  for (int k = 0; k <= 8; ++k, power *= 10)
-    for (const std::int64_t off : {std::int64_t{0}, std::int64_t{-1}, -CountsPerWhole / 100, -CountsPerWhole / 2,
-                                   -CountsPerWhole / 2 - 1, CountsPerWhole / 200})
+  for (int k = 0; k <= 7; ++k, power *= 10)
+    for (const std::int64_t off :
+         {std::int64_t{0}, std::int64_t{-1}, -CountsPerWhole / 100, -CountsPerWhole / 2, -CountsPerWhole / 2 - 1,
+          -CountsPerWhole / 200, -CountsPerWhole / 200 - 1, CountsPerWhole / 200})
       counts.push_back(power * CountsPerWhole + off);
   std::vector<std::int64_t> both;
   for (const std::int64_t c : counts) {
