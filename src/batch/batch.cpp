@@ -349,7 +349,9 @@ void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const B
       ++result.refused;
       continue;
     }
-    std::copy(fields.begin(), fields.end(), row.begin());
+    // As many as the row holds, known here: a copy of a known size takes a few
+    // moves, where one of the span's size was a call.
+    std::copy_n(fields.begin(), row.size(), row.begin());
     ReadBatchRow(row, block.row, pages != nullptr);
     if (!block.row.accepted) {
       std::string& text = result.Report(line);
