@@ -254,6 +254,11 @@ void AppendPlainCsvText(std::string& out, std::string_view text) {
   const bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
   const std::size_t at = out.size();
   const bool formulaLike = FormulaLike(text);
+  // Most names are neither: one copy, without first filling the room with zeros.
+  if (!quoted && !formulaLike) {
+    out.append(text);
+    return;
+  }
   out.resize(at + text.size() + (quoted ? 2 : 0) + (formulaLike ? 1 : 0));
   char* p = out.data() + at;
   if (quoted) *p++ = '"';

@@ -309,13 +309,37 @@ class RowReader {
   std::string words_;
 };
 
-std::string TooWideForTheName() { return "longer than the name field's " + std::to_string(NameFieldCells) + " cells"; }
+// "longer than the name field's N cells", made when compiling.
+struct TooWideWords {
+  std::array<char, 64> text{};
+  std::size_t size = 0;
+  constexpr TooWideWords() {
+    const auto add = [&](std::string_view part) {
+      for (const char c : part) text[size++] = c;
+    };
+    add("longer than the name field's ");
+    char digits[8]{};
+    int n = 0;
+    for (int cells = NameFieldCells; cells > 0 || n == 0; cells /= 10)
+      digits[n++] = static_cast<char>('0' + cells % 10);
+    while (n > 0) text[size++] = digits[--n];
+    add(" cells");
+  }
+};
+constexpr TooWideWords TooWideForTheNameWords;
+
+constexpr std::string_view TooWideForTheName() {
+  return {TooWideForTheNameWords.text.data(), TooWideForTheNameWords.size};
+}
+static_assert(TooWideForTheName() == "longer than the name field's 25 cells");
+
+constexpr std::string_view BeginsWithNoStartWords = "begins with a character no text may begin with";
 
 // The checks of the name entry on the name's codes; a kept name is cut to what
 // PersonName stores.
 bool CheckName(ShortText& name, std::string& reason) {
   if (!name.empty() && IsNoStartCode(name[0])) {
-    reason = "begins with a character no text may begin with";
+    reason = BeginsWithNoStartWords;
   } else if (Cells(name) > NameFieldCells || name.size() > NameWorkCapacity) {
     reason = TooWideForTheName();
   } else if (IsSingleZero(name)) {
@@ -329,6 +353,90 @@ bool CheckName(ShortText& name, std::string& reason) {
 
 bool IsPlainAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return IsPlainAsciiCode(static_cast<std::uint8_t>(c)); });
+}
+
+// The name as the converter gives its codes, checked as the name entry checks them.
+bool ReadNameThroughCodes(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped) {
+  // Most names are plain ASCII, which the caption converter would give back byte
+  // for byte; it is needed for the rest.
+  if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) {
+    AssignCodes(name, utf8);
+    if (!CheckName(name, reason)) return false;
+    asTyped = name.size() == utf8.size();
+    return true;
+  }
+  const detail::CaptionResult converted = detail::ConvertCaption(utf8);
+  switch (converted.fault) {
+    case detail::CaptionFault::None:
+      name = converted.text;
+      if (!CheckName(name, reason)) return false;
+      asTyped = converted.exact && name.size() == converted.text.size();
+      return true;
+    case detail::CaptionFault::InvalidUtf8: reason = "not valid UTF-8"; break;
+    case detail::CaptionFault::CharacterWithoutCode:
+      reason = "holds a character the keyboard layout cannot type";
+      break;
+    case detail::CaptionFault::TooLong: reason = TooWideForTheName(); break;
+    default: reason = "holds marks that cannot be typed in that order"; break;
+  }
+  return false;
+}
+
+enum class ExactName { Kept, Refused, Cut };
+
+// A name the one pass takes, decided as the converter and CheckName would decide
+// it: the converter's codes give the name back exactly. A kept name longer than
+// PersonName stores is Cut: its codes are needed.
+ExactName DecideExactName(std::string_view utf8, const TypedTextCheck& check, std::string& reason) {
+  // A name has at most as many codes and cells as characters: one of no more
+  // characters than the field's cells fits, uncounted.
+  static_assert(NameFieldCells <= StoredNameCodes);
+  std::size_t codes = check.characters;
+  int cells = static_cast<int>(check.characters);
+  if (check.characters > NameFieldCells) {
+    const std::optional<ExactTextShape> shape = ShapeOfTypedText(utf8);
+    codes = shape->codes;
+    cells = shape->cells;
+    if (codes > ShortTextCapacity) {  // the converter stops there
+      reason = TooWideForTheName();
+      return ExactName::Refused;
+    }
+  }
+  if (codes != 0 && IsNoStartCode(check.firstCode)) {
+    reason = BeginsWithNoStartWords;
+  } else if (cells > NameFieldCells || codes > NameWorkCapacity) {
+    reason = TooWideForTheName();
+  } else if (utf8.size() == 1 && utf8[0] == '0') {
+    reason = RefusalWords(Refusal::Cancelled);
+  } else {
+    return codes <= StoredNameCodes ? ExactName::Kept : ExactName::Cut;
+  }
+  return ExactName::Refused;
+}
+
+// Every name but a short one the one pass takes and keeps. `check` is the pass's
+// answer (not taken when the codes are wanted). Kept out of ReadBatchName: the
+// storage for the converter would otherwise be set up for every name.
+[[gnu::noinline]] bool ReadOtherName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped,
+                                     TypedTextCheck check) {
+  asTyped = false;
+  if (utf8.size() > 4 * NameWorkCapacity) {
+    reason = TooWideForTheName();
+    return false;
+  }
+  // A name the pass takes is decided without its codes, refused ones too, unless
+  // it is kept but cut; the converter words the refusal of the rest.
+  if (check.taken) {
+    switch (DecideExactName(utf8, check, reason)) {
+      case ExactName::Kept:
+        name.clear();
+        asTyped = true;
+        return true;
+      case ExactName::Refused: return false;
+      case ExactName::Cut: break;
+    }
+  }
+  return ReadNameThroughCodes(utf8, name, reason, asTyped);
 }
 
 }  // namespace
@@ -361,47 +469,19 @@ void AppendFieldQuote(std::string& out, std::string_view field) {
 }
 
 bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, bool& asTyped, bool wantCodes) {
-  asTyped = false;
-  if (utf8.size() > 4 * NameWorkCapacity) {
-    reason = TooWideForTheName();
-    return false;
-  }
-  // Most names are typed exactly as they come back: one pass tells so, and decides
-  // them as CheckName would without their codes. Anything else is left to the
-  // converter, which also words the refusal.
+  // Most names are typed exactly as they come back, and are short: one pass tells
+  // so without their codes. (A name over the byte limit has more characters.)
+  static_assert(4 * NameWorkCapacity / 3 > NameFieldCells);
   if (!wantCodes) {
-    if (const std::optional<ExactTextShape> shape = ShapeOfExactText(utf8, StoredNameCodes)) {
-      if ((shape->codes == 0 || !IsNoStartCode(shape->firstCode)) && shape->cells <= NameFieldCells &&
-          !shape->singleZero) {
-        name.clear();
-        asTyped = true;
-        return true;
-      }
-    }
-  }
-  // Most names are plain ASCII, which the caption converter would give back byte
-  // for byte; it is needed for the rest.
-  if (utf8.size() <= NameWorkCapacity && IsPlainAscii(utf8)) {
-    AssignCodes(name, utf8);
-    if (!CheckName(name, reason)) return false;
-    asTyped = name.size() == utf8.size();
-    return true;
-  }
-  const detail::CaptionResult converted = detail::ConvertCaption(utf8);
-  switch (converted.fault) {
-    case detail::CaptionFault::None:
-      name = converted.text;
-      if (!CheckName(name, reason)) return false;
-      asTyped = converted.exact && name.size() == converted.text.size();
+    const TypedTextCheck check = CheckTypedText(utf8);
+    if (check.taken && check.characters <= NameFieldCells && !IsNoStartCode(check.firstCode) && utf8 != "0") {
+      name.clear();
+      asTyped = true;
       return true;
-    case detail::CaptionFault::InvalidUtf8: reason = "not valid UTF-8"; break;
-    case detail::CaptionFault::CharacterWithoutCode:
-      reason = "holds a character the keyboard layout cannot type";
-      break;
-    case detail::CaptionFault::TooLong: reason = TooWideForTheName(); break;
-    default: reason = "holds marks that cannot be typed in that order"; break;
+    }
+    return ReadOtherName(utf8, name, reason, asTyped, check);
   }
-  return false;
+  return ReadOtherName(utf8, name, reason, asTyped, TypedTextCheck{});
 }
 
 void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes) {

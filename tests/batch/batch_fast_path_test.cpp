@@ -159,11 +159,12 @@ TEST(BatchFastPath, NamesOfTheSampleSheetsAreDecidedAsTheConverterDecides) {
 }
 
 TEST(BatchFastPath, NamesAtTheFieldsLimitsAreDecidedAsTheConverterDecides) {
-  const std::string thai25 = [] {
+  const auto repeated = [](std::string_view piece, int times) {
     std::string s;
-    for (int i = 0; i < 25; ++i) s += "ก";
+    for (int i = 0; i < times; ++i) s += piece;
     return s;
-  }();
+  };
+  const std::string thai25 = repeated("ก", 25);
   const std::vector<std::string> names = {
       "",
       "0",
@@ -185,6 +186,23 @@ TEST(BatchFastPath, NamesAtTheFieldsLimitsAreDecidedAsTheConverterDecides) {
       "ะกะ",
       "ก\xE2\x80\x8Bข",
       "a\\b",
+      // Past the counts of the uncounted way: 26 characters, and more codes than
+      // cells; kept but cut (the codes are needed); too wide by codes alone; more
+      // codes than the converter takes, also after a letter no text begins with;
+      // over the byte limit.
+      thai25 + "x",
+      repeated("ที่", 13),
+      repeated("กุ่", 12),
+      repeated("กุ่", 45),
+      repeated("กุ่", 46),
+      repeated("ก", 161),
+      "ะ" + repeated("ก", 170),
+      "ะ" + thai25,
+      "ะ",
+      "ๆก",
+      repeated("ก", 180),
+      repeated("ก", 180) + "x",
+      std::string(541, 'x'),
   };
   for (const std::string& name : names) {
     const std::array<std::string_view, 10> row{name, "1", "4100", "", "1", "", "", "", "0", "0"};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,8 +32,39 @@ std::optional<ExactTextShape> ConvertersShape(std::string_view utf8, std::size_t
   return shape;
 }
 
+std::size_t CodePointsOf(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The pass without a limit on codes, and the pass that only counts characters:
+// both take the same texts; what the first answers is what the converter writes,
+// or the converter stops because there are more than 160 codes.
+void ExpectTypedAgrees(std::string_view utf8) {
+  const std::optional<ExactTextShape> typed = ShapeOfTypedText(utf8);
+  const TypedTextCheck check = CheckTypedText(utf8);
+  ASSERT_EQ(check.taken, typed.has_value()) << utf8;
+  if (!typed) return;
+  EXPECT_EQ(check.characters, CodePointsOf(utf8)) << utf8;
+  EXPECT_EQ(check.firstCode, typed->firstCode) << utf8;
+  EXPECT_LE(typed->codes, check.characters) << utf8;
+  EXPECT_LE(static_cast<std::size_t>(typed->cells), check.characters) << utf8;
+  const detail::CaptionResult r = detail::ConvertCaption(utf8);
+  if (typed->codes > ShortTextCapacity) {
+    EXPECT_EQ(r.fault, detail::CaptionFault::TooLong) << utf8;
+    return;
+  }
+  const std::optional<ExactTextShape> slow = ConvertersShape(utf8, ShortTextCapacity);
+  ASSERT_TRUE(slow.has_value()) << utf8;
+  EXPECT_EQ(typed->codes, slow->codes) << utf8;
+  EXPECT_EQ(typed->cells, slow->cells) << utf8;
+  EXPECT_EQ(typed->firstCode, slow->firstCode) << utf8;
+  EXPECT_EQ(typed->singleZero, slow->singleZero) << utf8;
+}
+
 // The pass may leave a text to the converter, but when it answers it must be right.
 void ExpectAgrees(std::string_view utf8, std::size_t maxCodes) {
+  ExpectTypedAgrees(utf8);
   const std::optional<ExactTextShape> fast = ShapeOfExactText(utf8, maxCodes);
   if (!fast) return;
   const std::optional<ExactTextShape> slow = ConvertersShape(utf8, maxCodes);
@@ -113,6 +145,77 @@ TEST(ExactTextShape, LeavesToTheConverterWhatItCannotGiveBackExactly) {
   EXPECT_FALSE(ShapeOfExactText(std::string(161, 'x'), 1000).has_value());
 }
 
+// Past 160 codes the converter stops with TooLong: the pass still answers, with
+// the counts, for a text it would otherwise take, and leaves the rest alone.
+TEST(ExactTextShape, CountsTextsLongerThanTheConverterTakes) {
+  std::string thai, marked, ascii(300, 'x');
+  for (int i = 0; i < 170; ++i) thai += "ก";
+  for (int i = 0; i < 60; ++i) marked += "ที่น้ำ";  // 235 as one code, SARA AM after its tone
+  const struct {
+    std::string text;
+    std::size_t codes;
+    int cells;
+  } cases[] = {
+      {thai, 170, 170},
+      {thai.substr(0, 160 * 3), 160, 160},
+      {thai.substr(0, 161 * 3), 161, 161},
+      {marked, 60 * 5, 60 * 3},
+      {ascii, 300, 300},
+      {"ะ" + thai, 171, 171},  // a letter no text may begin with: the counts all the same
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    const std::optional<ExactTextShape> shape = ShapeOfTypedText(c.text);
+    ASSERT_TRUE(shape.has_value());
+    EXPECT_EQ(shape->codes, c.codes);
+    EXPECT_EQ(shape->cells, c.cells);
+    ExpectAgrees(c.text, ShortTextCapacity);
+  }
+  // Anything the pass leaves alone, however long, it still leaves alone.
+  for (const std::string& text : {thai + "\\", thai + "ก่่", "่" + thai, thai + "\xE0\xB8", thai + "\xC3\xA9"}) {
+    EXPECT_FALSE(ShapeOfTypedText(text).has_value()) << text.size();
+    EXPECT_FALSE(CheckTypedText(text).taken) << text.size();
+  }
+  EXPECT_FALSE(CheckTypedText(std::string(ExactTextMaxBytes + 1, 'x')).taken);
+  EXPECT_EQ(CheckTypedText(std::string(ExactTextMaxBytes, 'x')).characters, ExactTextMaxBytes);
+}
+
+// Every character the pass can meet (each of the Thai block, printable ASCII and
+// a few others) after each other one, and each pair after letters of each kind:
+// every class against every state of the pass.
+TEST(ExactTextShape, AgreesWithTheConverterOnEveryPairOfCharacters) {
+  std::vector<std::string> characters;
+  for (char32_t ch = 0x0E00; ch < 0x0E80; ++ch) {
+    const char bytes[] = {'\xE0', static_cast<char>(0x80 | (ch >> 6 & 0x3F)), static_cast<char>(0x80 | (ch & 0x3F)), 0};
+    characters.emplace_back(bytes);
+  }
+  for (char c = 0x20; c < 0x7F; ++c) characters.emplace_back(1, c);
+  for (const char* other : {"\t", "\u0332", "\u200B", "\xC3\xA9", "\xE0\xA4\x85", "\xE0\xB8"})
+    characters.emplace_back(other);
+  ASSERT_EQ(characters[1], "ก");
+  ASSERT_EQ(characters[0x48], "่");
+  // NIKHAHIT, the underline and the zero width space are the converter's to decide;
+  // for the rest the pass answers whenever the converter is exact.
+  const auto leftAlone = [](const std::string& text) {
+    return text.find("ํ") != std::string::npos || text.find("\u0332") != std::string::npos ||
+           text.find("\u200B") != std::string::npos;
+  };
+  std::size_t answered = 0;
+  for (const std::string& a : characters)
+    for (const std::string& b : characters)
+      for (const char* letter : {"", "ก", "a", "เ", " ", "1"}) {
+        const std::string text = letter + a + b;
+        ExpectAgrees(text, ShortTextCapacity);
+        const bool exact = ConvertersShape(text, ShortTextCapacity).has_value();
+        if (exact && !leftAlone(text)) {
+          EXPECT_TRUE(ShapeOfTypedText(text).has_value()) << text;
+        }
+        answered += exact ? 1 : 0;
+        if (::testing::Test::HasFailure()) return;
+      }
+  EXPECT_GT(answered, 50000u);
+}
+
 // Every short sequence over the characters that matter to the rules: letters,
 // each group of marks, SARA AM and its two parts, SARA II and MAI EK, digits,
 // punctuation, a blank and a few the pass leaves alone.
@@ -128,6 +231,7 @@ TEST(ExactTextShape, AgreesWithTheConverterOnEveryShortSequence) {
       "ิ",
       "ุ",
       "ู",
+      "ฺ",
       "่",
       "้",
       "๊",
@@ -148,7 +252,7 @@ TEST(ExactTextShape, AgreesWithTheConverterOnEveryShortSequence) {
   };
   // NIKHAHIT, the backslash, the zero width space and YAMAKKAN are always left to
   // the converter; for the rest the pass answers whenever the converter is exact.
-  const std::size_t handled = 15;
+  const std::size_t handled = 16;
   ASSERT_EQ(pieces[handled], "ํ");
   for (std::size_t a = 0; a < pieces.size(); ++a)
     for (std::size_t b = 0; b < pieces.size(); ++b)
