@@ -243,7 +243,9 @@ void AppendCsvField(std::string& out, std::string_view field) { AppendField(out,
 namespace {
 
 bool FormulaLike(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  if (text.empty()) return false;
+  const char c = text.front();  // compared one by one: a search of the set would be a call for every name
+  return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ enum Class : std::uint8_t {
   SaraAm,
   ClassCount
 };
-// A state's row of steps, one for each class.
-constexpr std::size_t RowSize = ClassCount;
 
 // Where the machine is in a cluster. Marks must come in the order they read back
 // in (below, upper, tone, SARA AM) and at most one of each; a state is what may
@@ -124,136 +122,135 @@ static_assert(ClassOfThai(U'\u0E34') == Upper && ClassOfThai(U'\u0E35') == SaraI
               ClassOfThai(U'\u0E47') == UpperLast);
 static_assert(ClassOfThai(U'\u0E48') == MaiEk && ClassOfThai(U'\u0E4C') == Tone && EveryToneFollowsSaraAm());
 
-constexpr std::array<Class, 128> MakeAsciiClasses() {
-  std::array<Class, 128> classes{};
+constexpr std::array<std::uint8_t, 128> MakeAsciiClasses() {
+  std::array<std::uint8_t, 128> classes{};
   for (std::size_t c = 0x20; c <= 0x7E; ++c)
     if (c != '\\' && c != '`') classes[c] = ClassOfLetter(static_cast<std::uint8_t>(c));
   return classes;
 }
 constexpr auto AsciiClasses = MakeAsciiClasses();
 
-// U+0E00..U+0E7F is E0 B8 80..E0 B9 BF. The two bytes after E0, as the number
-// second + 256 * third, index this table: one look-up finds the class and refuses
-// any other pair of bytes.
-constexpr std::array<Class, 0x10000> MakeThaiClasses() {
-  std::array<Class, 0x10000> classes{};
+// U+0E00..U+0E7F is E0 B8 80..E0 B9 BF: the two bytes after E0 as the number
+// second + 256 * third give the class, and any other pair of bytes none.
+constexpr std::array<std::uint8_t, 0x10000> MakeThaiClasses() {
+  std::array<std::uint8_t, 0x10000> classes{};
   for (unsigned third = 0x80; third <= 0xBF; ++third)
     for (unsigned second = 0xB8; second <= 0xB9; ++second)
       classes[second + 256 * third] =
           ClassOfThai(detail::ThaiBlockFirst + static_cast<char32_t>(((second & 1) << 6) | (third & 0x3F)));
   return classes;
 }
-constexpr auto ThaiClasses = MakeThaiClasses();
 
-// The machine's steps: for each state's row and class, the next state's row; and
-// what the character adds to the codes (low half) and to the cells (high half).
-using Counts = std::uint64_t;
-constexpr int CellsShift = 32;
-
-struct Steps {
-  std::array<std::uint8_t, StateCount * RowSize> next{};
-  std::array<Counts, StateCount * RowSize> counts{};
+// One step of the machine: the state it leads to and what the character adds to
+// the codes and the cells.
+struct Step {
+  State next = Dead;
+  int codes = 0;
+  int cells = 0;
 };
 
-constexpr Steps MakeSteps() {
-  Steps steps;
+constexpr Step StepOf(State state, Class cls) {
+  if (state == Dead) return {};
+  // A letter opens a cluster after any code, and takes a cell; marks take none,
+  // SARA AM takes one.
+  if (cls == Letter) return {OnLetter, 1, 1};
+  if (cls == Bare) return {Closed, 1, 1};
+  if (state == OnLetter) {
+    switch (cls) {
+      case BelowLast:
+      case UpperLast: return {Closed, 1, 0};
+      case Below: return {OnBelow, 1, 0};
+      case Upper: return {OnUpper, 1, 0};
+      case SaraIi: return {OnSaraIi, 1, 0};
+      case MaiEk:
+      case Tone: return {OnTone, 1, 0};
+      case SaraAm: return {Closed, 1, 1};
+      default: return {};
+    }
+  }
+  // After a below or an upper mark only a tone; SARA AM would follow the mark.
+  if ((state == OnBelow || state == OnUpper || state == OnSaraIi) && (cls == MaiEk || cls == Tone))
+    return {Closed, state == OnSaraIi && cls == MaiEk ? 0 : 1, 0};
+  if (state == OnTone && cls == SaraAm && EveryToneFollowsSaraAm()) return {Closed, 1, 1};
+  return {};
+}
+
+static_assert(ClassCount == detail::TextClassCount && StateCount == detail::TextStateCount);
+static_assert(Closed == detail::TextStartState && Dead == detail::TextDeadState);
+
+constexpr detail::TextMachine MakeMachine(const detail::TextMachine* self) {
+  detail::TextMachine machine{};
+  machine.asciiClasses = AsciiClasses;
+  machine.thaiClasses = MakeThaiClasses();
+  for (std::size_t s = 0; s < StateCount; ++s)
+    for (std::size_t c = 0; c < ClassCount; ++c)
+      machine.rows[s].next[c] = &self->rows[StepOf(static_cast<State>(s), static_cast<Class>(c)).next];
+  return machine;
+}
+
+// The machine again for counting: for each state's row and class, the next
+// state's row, and what the step adds to the codes (low half) and the cells (high
+// half).
+using Counts = std::uint64_t;
+constexpr int CellsShift = 32;
+constexpr std::size_t Rows = std::size_t{StateCount} * ClassCount;
+static_assert(Rows <= 256);
+
+struct CountingSteps {
+  std::array<std::uint8_t, Rows> next{};
+  std::array<Counts, Rows> counts{};
+};
+
+constexpr CountingSteps MakeCountingSteps() {
+  CountingSteps steps;
   for (std::size_t s = 0; s < StateCount; ++s)
     for (std::size_t c = 0; c < ClassCount; ++c) {
-      const auto state = static_cast<State>(s);
-      const auto cls = static_cast<Class>(c);
-      State next = Dead;
-      int codes = 1, cells = 0;  // marks take no cell
-      if (state != Dead && (cls == Letter || cls == Bare)) {
-        next = cls == Letter ? OnLetter : Closed;
-        cells = 1;
-      }
-      if (state == OnLetter) {
-        if (cls == BelowLast || cls == UpperLast) next = Closed;
-        if (cls == Below) next = OnBelow;
-        if (cls == Upper) next = OnUpper;
-        if (cls == SaraIi) next = OnSaraIi;
-        if (cls == MaiEk || cls == Tone) next = OnTone;
-        if (cls == SaraAm) next = Closed, cells = 1;
-      }
-      // After a below or an upper mark only a tone; SARA AM would follow the mark.
-      if ((state == OnBelow || state == OnUpper || state == OnSaraIi) && (cls == MaiEk || cls == Tone)) {
-        next = Closed;
-        if (state == OnSaraIi && cls == MaiEk) codes = 0;
-      }
-      if (state == OnTone && cls == SaraAm && EveryToneFollowsSaraAm()) next = Closed, cells = 1;
-      if (next == Dead) codes = 0, cells = 0;
-      steps.next[s * RowSize + c] = static_cast<std::uint8_t>(next * RowSize);
-      steps.counts[s * RowSize + c] = Counts(codes) | Counts(cells) << CellsShift;
+      const Step step = StepOf(static_cast<State>(s), static_cast<Class>(c));
+      steps.next[s * ClassCount + c] = static_cast<std::uint8_t>(step.next * std::size_t{ClassCount});
+      steps.counts[s * ClassCount + c] = Counts(step.codes) | Counts(step.cells) << CellsShift;
     }
   return steps;
 }
-constexpr Steps Machine = MakeSteps();
-
-// Runs the machine over the text: false when it leaves the text to the converter.
-// Counts the ASCII characters (the rest take three bytes each) and, with `Count`,
-// sums what the characters add to the codes and the cells.
-template <bool Count>
-__attribute__((always_inline)) inline bool Run(std::string_view utf8, std::size_t& ascii, Counts& counts) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* const end = p + utf8.size();
-  // A Thai character starts before the last two bytes; after them only ASCII fits.
-  const auto* const thaiEnd = utf8.size() < 2 ? p : end - 2;
-  std::size_t row = Closed * RowSize;
-  const auto take = [&](Class cls) __attribute__((always_inline)) {
-    if constexpr (Count) counts += Machine.counts[row + cls];
-    row = Machine.next[row + cls];
-  };
-  while (p < thaiEnd) {
-    const unsigned lead = p[0];
-    if (lead == 0xE0) {
-      take(ThaiClasses[p[1] | (unsigned{p[2]} << 8)]);
-      p += 3;
-    } else if (lead < 0x80) {
-      take(AsciiClasses[lead]);
-      ++ascii;
-      ++p;
-    } else {
-      return false;
-    }
-  }
-  for (; p < end; ++p) {
-    if (*p >= 0x80) return false;
-    take(AsciiClasses[*p]);
-    ++ascii;
-  }
-  return row != Dead * RowSize;
-}
-
-// The code of the text's first character, once the pass has taken the text (its
-// first character is then a letter).
-std::uint8_t FirstCode(std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  if (p[0] < 0x80) return p[0];
-  return detail::CodeOfThai[((p[1] & 1u) << 6) | (p[2] & 0x3Fu)];
-}
+constexpr CountingSteps Counting = MakeCountingSteps();
 
 }  // namespace
 
-TypedTextCheck CheckTypedText(std::string_view utf8) {
-  std::size_t ascii = 0;
-  Counts counts = 0;
-  TypedTextCheck check;
-  if (utf8.size() > ExactTextMaxBytes || !Run<false>(utf8, ascii, counts)) return check;
-  check.taken = true;
-  check.characters = static_cast<std::uint32_t>(ascii + (utf8.size() - ascii) / 3);
-  check.firstCode = FirstCode(utf8);
-  return check;
-}
+namespace detail {
+constinit const TextMachine TypedTextMachine = MakeMachine(&TypedTextMachine);
+}  // namespace detail
 
 std::optional<ExactTextShape> ShapeOfTypedText(std::string_view utf8) {
-  std::size_t ascii = 0;
+  if (utf8.size() > ExactTextMaxBytes) return std::nullopt;
+  const detail::TextMachine& machine = detail::TypedTextMachine;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  const auto* const thaiEnd = utf8.size() < 2 ? p : end - 2;
+  std::size_t row = Closed * std::size_t{ClassCount};
   Counts counts = 0;
-  if (utf8.size() > ExactTextMaxBytes || !Run<true>(utf8, ascii, counts)) return std::nullopt;
+  const auto take = [&](std::uint8_t cls) {
+    counts += Counting.counts[row + cls];
+    row = Counting.next[row + cls];
+  };
+  while (p < thaiEnd) {
+    if (p[0] == 0xE0) {
+      take(machine.thaiClasses[p[1] | (unsigned{p[2]} << 8)]);
+      p += 3;
+    } else if (p[0] < 0x80) {
+      take(machine.asciiClasses[p[0]]);
+      ++p;
+    } else {
+      return std::nullopt;
+    }
+  }
+  for (; p < end; ++p) {
+    if (*p >= 0x80) return std::nullopt;
+    take(machine.asciiClasses[*p]);
+  }
+  if (row == Dead * std::size_t{ClassCount}) return std::nullopt;
   ExactTextShape shape;
   shape.codes = static_cast<std::size_t>(counts & 0xFFFFFFFF);
   shape.cells = static_cast<int>(counts >> CellsShift);
-  shape.firstCode = FirstCode(utf8);
+  shape.firstCode = detail::FirstCodeOfTypedText(utf8);
   shape.singleZero = utf8.size() == 1 && utf8[0] == '0';
   return shape;
 }

@@ -11,10 +11,13 @@
 // what is wrong with it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "font/charset_table.h"
 
 namespace paycalc {
 
@@ -37,7 +40,75 @@ struct TypedTextCheck {
   std::uint8_t firstCode = 0;  // the first code (0 when the text is empty)
   bool taken = false;
 };
-TypedTextCheck CheckTypedText(std::string_view utf8);
+inline TypedTextCheck CheckTypedText(std::string_view utf8);
+
+namespace detail {
+
+// The pass is a small machine over classes of characters, made from the pair rules
+// when compiling (exact_text.cpp says what the classes and states are). Each state
+// has a row that gives the next state's row for each class. It is inline: it runs
+// for the name of every row of a sheet.
+inline constexpr std::size_t TextClassCount = 11;
+inline constexpr std::size_t TextStateCount = 7;
+inline constexpr std::size_t TextStartState = 0;
+inline constexpr std::size_t TextDeadState = 6;  // the text is left to the converter
+
+struct TextMachineRow {
+  const TextMachineRow* next[TextClassCount];
+};
+
+struct TextMachine {
+  std::array<std::uint8_t, 128> asciiClasses;
+  // U+0E00..U+0E7F is E0 B8 80..E0 B9 BF: the two bytes after E0, as the number
+  // second + 256 * third, give the class; any other two bytes the class of none.
+  std::array<std::uint8_t, 0x10000> thaiClasses;
+  TextMachineRow rows[TextStateCount];
+};
+extern const TextMachine TypedTextMachine;
+
+// The code of the first character of a text the pass takes (a letter), or 0.
+inline std::uint8_t FirstCodeOfTypedText(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  if (p[0] < 0x80) return p[0];
+  return CodeOfThai[((p[1] & 1u) << 6) | (p[2] & 0x3Fu)];
+}
+
+}  // namespace detail
+
+inline TypedTextCheck CheckTypedText(std::string_view utf8) {
+  TypedTextCheck check;
+  if (utf8.size() > ExactTextMaxBytes) return check;
+  const detail::TextMachine& machine = detail::TypedTextMachine;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* const end = p + utf8.size();
+  // A Thai character starts before the last two bytes; after them only ASCII fits.
+  const auto* const thaiEnd = utf8.size() < 2 ? p : end - 2;
+  const detail::TextMachineRow* row = &machine.rows[detail::TextStartState];
+  std::size_t ascii = 0;
+  while (p < thaiEnd) {
+    if (p[0] == 0xE0) {
+      row = row->next[machine.thaiClasses[p[1] | (unsigned{p[2]} << 8)]];
+      p += 3;
+    } else if (p[0] < 0x80) {
+      row = row->next[machine.asciiClasses[p[0]]];
+      ++ascii;
+      ++p;
+    } else {
+      return check;
+    }
+  }
+  for (; p < end; ++p) {
+    if (*p >= 0x80) return check;
+    row = row->next[machine.asciiClasses[*p]];
+    ++ascii;
+  }
+  if (row == &machine.rows[detail::TextDeadState]) return check;
+  check.taken = true;
+  check.characters = static_cast<std::uint32_t>(ascii + (utf8.size() - ascii) / 3);
+  check.firstCode = detail::FirstCodeOfTypedText(utf8);
+  return check;
+}
 
 // The shape of the codes detail::ConvertCaption(utf8) would write, when the only
 // fault it could find is that there are more than 160 of them and the rest give
