@@ -9,38 +9,10 @@ namespace {
 // the 128-bit range.
 constexpr int MaxIntegerDigits = 15;
 
-// Digits with at most one point and nothing else, at most this many characters:
-// every digit goes into one 64-bit count and the point only says how many of them
-// are decimals. The typed fields hold at most 10 characters.
-constexpr std::size_t MaxPlainLength = MaxIntegerDigits;
-static_assert(MaxPlainLength < Amount::Decimals);
-
-// The value of a plain number, or no value when the text is not one (it may still
-// be a number: the general conversion decides).
-std::optional<Amount> ParsePlainNumber(std::span<const std::uint8_t> codes) {
-  if (codes.empty() || codes.size() > MaxPlainLength) return std::nullopt;
-  std::uint64_t count = 0;
-  std::size_t point = codes.size();
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const unsigned digit = codes[i] - unsigned{'0'};
-    if (digit < 10) {
-      count = count * 10 + digit;
-    } else if (codes[i] == '.' && point == codes.size()) {
-      point = i;
-    } else {
-      return std::nullopt;
-    }
-  }
-  const std::size_t decimals = point == codes.size() ? 0 : codes.size() - point - 1;
-  if (point == codes.size() ? codes.empty() : codes.size() == 1) return std::nullopt;  // no digit
-  return Amount::FromRaw(static_cast<AmountRaw>(count) *
-                         static_cast<AmountRaw>(detail::PowersOfTen[Amount::Decimals - decimals]));
-}
-
 }  // namespace
 
 std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes) {
-  if (const std::optional<Amount> plain = ParsePlainNumber(codes)) return plain;
+  if (PlainFigure figure; ReadPlainFigure(codes.data(), codes.size(), figure)) return ValueOf(figure);
   return detail::ParseAnyAmount(codes);
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <compare>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -206,9 +207,57 @@ constexpr bool IsWhole(Amount v) { return DivideByPowerOfTen(v.Raw(), Amount::De
 // Converts a typed number: leading blanks, an optional minus sign, digits with at
 // most one point, and at least one digit ("12", "-5", "1000.5", ".5", "7."). Nothing
 // else may follow. Digits past the 18th decimal are rounded half away from zero. No
-// value when the text does not convert or has more than 15 integer digits.
+// value when the text does not convert or has more than 15 integer digits. Plain
+// figures (see ReadPlainFigure) take the short way.
 std::optional<Amount> ParseAmount(std::span<const std::uint8_t> codes);
 std::optional<Amount> ParseAmount(std::string_view ascii);
+
+// A plain figure: digits with at most one point and at least one digit, nothing
+// else (no blank, no sign), at most MaxPlainFigureLength characters. Every digit
+// goes into one 64-bit count; the point only says how many of them are decimals.
+inline constexpr std::size_t MaxPlainFigureLength = 15;
+static_assert(MaxPlainFigureLength < Amount::Decimals);
+struct PlainFigure {
+  std::uint64_t count = 0;  // the digits read as one whole number, the point left out
+  unsigned decimals = 0;    // how many of them follow the point
+  bool point = false;       // a point was typed (7. has one, and no decimals)
+};
+
+// Reads `size` codes from `codes` as a plain figure into `figure`; false when they
+// are not one (they may still be a number: ParseAmount decides). With `copy` given,
+// each code looked at is also written there, so that a caller storing the text as
+// typed needs no second pass; after a false, some of them may have been written.
+constexpr bool ReadPlainFigure(const std::uint8_t* codes, std::size_t size, PlainFigure& figure,
+                               std::uint8_t* copy = nullptr) {
+  if (size == 0 || size > MaxPlainFigureLength) return false;
+  std::uint64_t count = 0;
+  std::size_t point = size;
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t c = codes[i];
+    if (copy != nullptr) copy[i] = c;
+    const unsigned digit = c - unsigned{'0'};
+    if (digit < 10) {
+      count = count * 10 + digit;
+    } else if (c == '.' && point == size) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  if (point != size && size == 1) return false;  // a point alone has no digit
+  figure.count = count;
+  figure.point = point != size;
+  figure.decimals = figure.point ? static_cast<unsigned>(size - point - 1) : 0;
+  return true;
+}
+
+// The figure's value: its count times one power of ten (at most 15 digits, so the
+// product stays far inside the range).
+constexpr Amount ValueOf(const PlainFigure& figure) {
+  __extension__ typedef unsigned __int128 Product;
+  return Amount::FromRaw(static_cast<AmountRaw>(static_cast<Product>(figure.count) *
+                                                detail::PowersOfTen[Amount::Decimals - figure.decimals]));
+}
 
 namespace detail {
 // The conversion of every text ParseAmount takes, digit by digit. ParseAmount reads

@@ -21,8 +21,6 @@ Answer ReadAmountAnswer(const ShortText& typed) {
 
 }  // namespace
 
-bool IsSingleZero(const ShortText& typed) { return typed.size() == 1 && typed[0] == '0'; }
-
 AmountReading ConvertAmountText(const ShortText& typed) {
   const std::span<const std::uint8_t> looked = typed.view().first(std::min(typed.size(), AmountFieldLookedAt));
   const std::optional<Amount> value = ParseAmount(looked);
@@ -58,15 +56,10 @@ Answer CheckPayAnswer(std::int16_t grade, const ShortText& typed) {
 
 Answer CheckAllowanceAnswer(const ShortText& typed) { return ReadAmountAnswer(typed); }
 
-bool AsksAllowance(std::int16_t grade) { return grade > 5; }
-
 Answer CheckChoiceAnswer(const ShortText& typed, int choices) {
   if (typed.size() != 1 || typed[0] < '1' || typed[0] > '0' + choices) return Refuse(Refusal::NotAChoice);
   return {Refusal::None, typed[0] - '0'};
 }
-
-bool AsksSpouseCode(std::int16_t familyStatus) { return familyStatus == 2; }
-bool AsksDependants(std::int16_t familyStatus) { return familyStatus == 2 || familyStatus == 3; }
 
 Answer CheckDependantsAnswer(const ShortText& typed) {
   const Answer count = ReadAmountAnswer(typed);
@@ -79,8 +72,6 @@ Answer CheckHigherRateAnswer(const ShortText& typed, Amount dependants) {
   if (count.Accepted() && count.value > dependants) return Refuse(Refusal::TooManyHigherRate, count.value);
   return count;
 }
-
-bool AsksHigherRate(const ShortText& dependantsTyped) { return !IsSingleZero(dependantsTyped); }
 
 Answer CheckDeductionAnswer(const ShortText& typed, std::int64_t cap) {
   Answer amount = ReadAmountAnswer(typed);

@@ -90,7 +90,7 @@ constexpr EntryFieldLayout LayoutOf(EntryField field) {
 
 // The answer typed is the single digit 0 (the cancel answer at the grade, the
 // answer that skips the higher-rate count, the pay that is refused).
-bool IsSingleZero(const ShortText& typed);
+constexpr bool IsSingleZero(const ShortText& typed) { return typed.size() == 1 && typed[0] == '0'; }
 
 // An amount or count typed: the first AmountFieldLookedAt characters must convert as
 // a whole (leading blanks allowed); a text that does not convert gives 0. Accepted
@@ -116,16 +116,16 @@ Answer CheckGradeAnswer(const ShortText& typed);
 Answer CheckPayAnswer(std::int16_t grade, const ShortText& typed);
 // Monthly allowance, asked above grade 5: any amount, no upper limit.
 Answer CheckAllowanceAnswer(const ShortText& typed);
-bool AsksAllowance(std::int16_t grade);
+constexpr bool AsksAllowance(std::int16_t grade) { return grade > 5; }
 // Family status 1..3 and spouse code 1..2: exactly one of the digits.
 Answer CheckChoiceAnswer(const ShortText& typed, int choices);
-bool AsksSpouseCode(std::int16_t familyStatus);
-bool AsksDependants(std::int16_t familyStatus);
+constexpr bool AsksSpouseCode(std::int16_t familyStatus) { return familyStatus == 2; }
+constexpr bool AsksDependants(std::int16_t familyStatus) { return familyStatus == 2 || familyStatus == 3; }
 // Dependants: a count of at most 3. Higher-rate dependants: at most the dependants;
 // not asked when the dependants were typed as the single digit 0.
 Answer CheckDependantsAnswer(const ShortText& typed);
 Answer CheckHigherRateAnswer(const ShortText& typed, Amount dependants);
-bool AsksHigherRate(const ShortText& dependantsTyped);
+constexpr bool AsksHigherRate(const ShortText& dependantsTyped) { return !IsSingleZero(dependantsTyped); }
 // The two deductions: any amount, stored at most at the cap.
 Answer CheckDeductionAnswer(const ShortText& typed, std::int64_t cap);
 

@@ -36,6 +36,12 @@ class CappedText {
   constexpr bool empty() const { return text_.empty(); }
   constexpr void clear() { text_.clear(); }
 
+  // For a reader that writes a text's codes in place while it looks at them, and
+  // only then knows whether to keep them: the room for Capacity codes, and the
+  // length that keeps the first of them. An empty text stays empty until Keep.
+  constexpr std::uint8_t* Room() { return text_.codes.data(); }
+  constexpr void Keep(std::size_t length) { text_.length = static_cast<std::uint8_t>(std::min(length, Capacity)); }
+
  private:
   // Only the codes kept are copied: a whole text is 161 bytes, most answers one to
   // five codes.
