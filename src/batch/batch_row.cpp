@@ -7,6 +7,7 @@
 #include "font/exact_text.h"
 #include "font/pair_rules.h"
 #include "font/program_text.h"
+#include "pay/ladder.h"
 
 namespace paycalc {
 namespace {
@@ -125,10 +126,15 @@ bool IsPlainFigure(std::string_view text) {
 // is wrong is named, once and in field order. A field whose check needs an earlier
 // answer (the pay the grade, the spouse the family status) is judged only when that
 // answer was taken.
+//
+// Most fields are answers the form takes as they stand; the quick steps decide those
+// from the field's bytes in one pass (reading the figure while writing its codes
+// into the record) and leave every other field, and every refusal, to the steps
+// that trim, take out separators, check the shape and word the reason.
 class RowReader {
  public:
-  RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes)
-      : fields_(fields), result_(result), wantNameCodes_(wantNameCodes) {}
+  RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes, bool quick)
+      : fields_(fields), result_(result), wantNameCodes_(wantNameCodes), quick_(quick) {}
 
   BatchRowResult& Read() {
     result_.accepted = false;
@@ -143,8 +149,8 @@ class RowReader {
       Refused(0, {nameReason_});
     }
 
-    bool gradeTaken = false;
-    if (Typed(1, EntryField::Grade)) {
+    bool gradeTaken = QuickGrade();
+    if (!gradeTaken && Typed(1, EntryField::Grade)) {
       if (IsSingleZero(typed_)) {
         Refused(1, {RefusalWords(Refusal::Cancelled)});
       } else {
@@ -153,7 +159,8 @@ class RowReader {
     }
     const std::int16_t grade = person().grade;
 
-    if (Typed(2, EntryField::Pay) && gradeTaken) {
+    const bool payTaken = gradeTaken && QuickPay(grade);
+    if (!payTaken && Typed(2, EntryField::Pay) && gradeTaken) {
       const Answer pay = CheckPayAnswer(grade, typed_);
       if (pay.refusal == Refusal::PayNotOnLadder) {
         Refused(2, {"not a pay on grade ", std::to_string(grade), "'s ladder"}, fields_[2]);
@@ -163,20 +170,23 @@ class RowReader {
     }
 
     if (gradeTaken && AsksAllowance(grade)) {
-      if (Typed(3, EntryField::Allowance)) Take(3, EntryField::Allowance, CheckAllowanceAnswer(typed_));
+      if (!QuickAmount<EntryField::Allowance>(3, person().allowanceText, person().monthlyAllowance) &&
+          Typed(3, EntryField::Allowance))
+        Take(3, EntryField::Allowance, CheckAllowanceAnswer(typed_));
     } else if (gradeTaken) {
       Unasked(3, "the form asks for it only above grade 5");
     }
 
-    bool statusTaken = false;
-    if (Typed(4, EntryField::FamilyStatus)) {
+    bool statusTaken = QuickChoice(4, person().statusText, person().familyStatus, FamilyStatusChoices);
+    if (!statusTaken && Typed(4, EntryField::FamilyStatus)) {
       statusTaken =
           Take(4, EntryField::FamilyStatus, CheckChoiceAnswer(typed_, FamilyStatusChoices), "must be 1, 2 or 3");
     }
     const std::int16_t status = person().familyStatus;
 
     if (statusTaken && AsksSpouseCode(status)) {
-      if (Typed(5, EntryField::SpouseCode)) {
+      if (!QuickChoice(5, person().spouseText, person().spouseCode, SpouseCodeChoices) &&
+          Typed(5, EntryField::SpouseCode)) {
         Take(5, EntryField::SpouseCode, CheckChoiceAnswer(typed_, SpouseCodeChoices), "must be 1 or 2");
       }
     } else if (statusTaken) {
@@ -186,13 +196,15 @@ class RowReader {
     bool dependantsTaken = false;
     if (statusTaken && AsksDependants(status)) {
       dependantsTaken =
-          Typed(6, EntryField::Dependants) && Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_));
+          QuickCount(6, person().dependantsText, person().dependants, MaxDependants) ||
+          (Typed(6, EntryField::Dependants) && Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_)));
     } else if (statusTaken) {
       Unasked(6, "the form does not ask for it for family status 1");
     }
 
     if (dependantsTaken && AsksHigherRate(person().dependantsText)) {
-      if (Typed(7, EntryField::HigherRate)) {
+      if (!QuickCount(7, person().higherRateText, person().higherRateDependants, AnswerCode(person().dependants)) &&
+          Typed(7, EntryField::HigherRate)) {
         Take(7, EntryField::HigherRate, CheckHigherRateAnswer(typed_, person().dependants));
       }
     } else if (statusTaken && (dependantsTaken || !AsksDependants(status))) {
@@ -200,14 +212,93 @@ class RowReader {
                                         : "the form does not ask for it for family status 1");
     }
 
-    if (Typed(8, EntryField::DeductionA)) Take(8, EntryField::DeductionA, CheckDeductionAnswer(typed_, DeductionACap));
-    if (Typed(9, EntryField::DeductionB)) Take(9, EntryField::DeductionB, CheckDeductionAnswer(typed_, DeductionBCap));
+    if (QuickAmount<EntryField::DeductionA>(8, person().deductionAText, person().deductionA)) {
+      person().deductionA = std::min(person().deductionA, Amount(DeductionACap));
+    } else if (Typed(8, EntryField::DeductionA)) {
+      Take(8, EntryField::DeductionA, CheckDeductionAnswer(typed_, DeductionACap));
+    }
+    if (QuickAmount<EntryField::DeductionB>(9, person().deductionBText, person().deductionB)) {
+      person().deductionB = std::min(person().deductionB, Amount(DeductionBCap));
+      person().deductionBEntered = person().deductionB;
+    } else if (Typed(9, EntryField::DeductionB)) {
+      Take(9, EntryField::DeductionB, CheckDeductionAnswer(typed_, DeductionBCap));
+    }
     result_.accepted = faults_ == 0;
     return result_;
   }
 
  private:
   PersonRecord& person() { return result_.person; }
+
+  // The field is a plain figure (digits, at most one point) that fits its entry
+  // field: the form takes it as it stands, and the figure read is its value. Its
+  // codes are written into the room of `text`, which the caller keeps once it has
+  // taken the answer.
+  template <EntryField Field, std::size_t Capacity>
+  bool Plain(std::size_t column, CappedText<Capacity>& text, PlainFigure& figure) {
+    static_assert(LayoutOf(Field).characters <= Capacity);
+    const std::string_view raw = fields_[column];
+    return quick_ && raw.size() <= LayoutOf(Field).characters &&
+           ReadPlainFigure(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size(), figure, text.Room());
+  }
+
+  // A grade typed as a whole number from 1 to 11 (0 and 00 are left to the cancel
+  // answer and the range check).
+  bool QuickGrade() {
+    PlainFigure figure;
+    if (!Plain<EntryField::Grade>(1, person().gradeText, figure) || figure.point ||
+        figure.count < std::uint64_t{LowestGrade} || figure.count > std::uint64_t{HighestGrade})
+      return false;
+    person().gradeText.Keep(fields_[1].size());
+    person().grade = static_cast<std::int16_t>(figure.count);
+    return true;
+  }
+
+  // A pay on the grade's ladder, other than the single digit 0.
+  bool QuickPay(std::int16_t grade) {
+    PlainFigure figure;
+    if (!Plain<EntryField::Pay>(2, person().payText, figure) || (fields_[2].size() == 1 && figure.count == 0))
+      return false;
+    const Amount pay = ValueOf(figure);
+    Amount twoRungsUp = 0;
+    Amount oneRungUp = 0;
+    LadderLookup(grade, pay, twoRungsUp, oneRungUp);
+    if (twoRungsUp == NotOnLadder) return false;
+    person().payText.Keep(fields_[2].size());
+    person().monthlyPay = pay;
+    return true;
+  }
+
+  // An amount the form takes whatever its size (the allowance, the deductions
+  // before they are capped).
+  template <EntryField Field, std::size_t Capacity>
+  bool QuickAmount(std::size_t column, CappedText<Capacity>& text, Amount& value) {
+    PlainFigure figure;
+    if (!Plain<Field>(column, text, figure)) return false;
+    text.Keep(fields_[column].size());
+    value = ValueOf(figure);
+    return true;
+  }
+
+  // A choice typed as one of its digits, which is its code.
+  bool QuickChoice(std::size_t column, CappedText<2>& text, std::int16_t& code, int choices) {
+    const std::string_view raw = fields_[column];
+    if (!quick_ || raw.size() != 1 || raw[0] < '1' || raw[0] > '0' + choices) return false;
+    text.Room()[0] = static_cast<std::uint8_t>(raw[0]);
+    text.Keep(1);
+    code = static_cast<std::int16_t>(raw[0] - '0');
+    return true;
+  }
+
+  // A count typed as one digit from 0 to `most`.
+  bool QuickCount(std::size_t column, CappedText<2>& text, Amount& count, int most) {
+    const std::string_view raw = fields_[column];
+    if (!quick_ || raw.size() != 1 || raw[0] < '0' || raw[0] > '0' + most) return false;
+    text.Room()[0] = static_cast<std::uint8_t>(raw[0]);
+    text.Keep(1);
+    count = raw[0] - '0';
+    return true;
+  }
 
   // The reason is built in the result's own string, which keeps its storage from
   // row to row; the field as typed follows in brackets, when there is one. The
@@ -302,6 +393,7 @@ class RowReader {
   const std::array<std::string_view, 10>& fields_;
   BatchRowResult& result_;
   bool wantNameCodes_;
+  bool quick_;
   ShortText typed_;
   int faults_ = 0;
   std::string nameReason_;
@@ -485,7 +577,12 @@ bool ReadBatchName(std::string_view utf8, ShortText& name, std::string& reason, 
 }
 
 void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes) {
-  RowReader(fields, result, wantNameCodes).Read();
+  RowReader(fields, result, wantNameCodes, true).Read();
+}
+
+void detail::ReadBatchRowTheLongWay(const std::array<std::string_view, 10>& fields, BatchRowResult& result,
+                                    bool wantNameCodes) {
+  RowReader(fields, result, wantNameCodes, false).Read();
 }
 
 BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields) {

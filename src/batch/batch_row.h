@@ -58,4 +58,12 @@ void AppendFieldQuote(std::string& out, std::string_view field);
 void ReadBatchRow(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes = true);
 BatchRowResult ReadBatchRow(const std::array<std::string_view, 10>& fields);
 
+namespace detail {
+// ReadBatchRow without its quick steps for the nine figures: every field is trimmed,
+// freed of separators, checked for its shape and put to the answer rules. It gives
+// the same result; the tests hold the quick steps to it.
+void ReadBatchRowTheLongWay(const std::array<std::string_view, 10>& fields, BatchRowResult& result,
+                            bool wantNameCodes = true);
+}  // namespace detail
+
 }  // namespace paycalc

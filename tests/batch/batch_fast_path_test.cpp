@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_csv.h"
@@ -208,6 +210,129 @@ TEST(BatchFastPath, NamesAtTheFieldsLimitsAreDecidedAsTheConverterDecides) {
     const std::array<std::string_view, 10> row{name, "1", "4100", "", "1", "", "", "", "0", "0"};
     ExpectSameDecision(row);
   }
+}
+
+// The quick steps for the nine figures against the long way: the same decision, the
+// same reasons in the same order, and the same record, text by text and amount by
+// amount. Each way keeps one result from row to row, as a batch does, so that a text
+// or amount left from the row before shows.
+class QuickAndLongWay {
+ public:
+  void Expect(const std::array<std::string_view, 10>& fields) {
+    ReadBatchRow(fields, quick_, false);
+    detail::ReadBatchRowTheLongWay(fields, long_, false);
+    const std::string row = Joined(fields);
+    ASSERT_EQ(quick_.accepted, long_.accepted) << row;
+    ASSERT_EQ(quick_.column, long_.column) << row;
+    ASSERT_EQ(quick_.reason, long_.reason) << row;
+    const PersonRecord& q = quick_.person;
+    const PersonRecord& l = long_.person;
+    const std::array<std::pair<const ShortText&, const ShortText&>, 9> texts{{
+        {q.gradeText, l.gradeText},
+        {q.payText, l.payText},
+        {q.allowanceText, l.allowanceText},
+        {q.statusText, l.statusText},
+        {q.spouseText, l.spouseText},
+        {q.dependantsText, l.dependantsText},
+        {q.higherRateText, l.higherRateText},
+        {q.deductionAText, l.deductionAText},
+        {q.deductionBText, l.deductionBText},
+    }};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      ASSERT_EQ(texts[i].first, texts[i].second) << row << ": text of " << BatchInputColumns[i + 1];
+    }
+    ASSERT_EQ(q.grade, l.grade) << row;
+    ASSERT_EQ(q.familyStatus, l.familyStatus) << row;
+    ASSERT_EQ(q.spouseCode, l.spouseCode) << row;
+    const std::array<std::pair<Amount, Amount>, 7> amounts{{
+        {q.monthlyPay, l.monthlyPay},
+        {q.monthlyAllowance, l.monthlyAllowance},
+        {q.dependants, l.dependants},
+        {q.higherRateDependants, l.higherRateDependants},
+        {q.deductionA, l.deductionA},
+        {q.deductionB, l.deductionB},
+        {q.deductionBEntered, l.deductionBEntered},
+    }};
+    for (std::size_t i = 0; i < amounts.size(); ++i) {
+      ASSERT_TRUE(amounts[i].first == amounts[i].second) << row << ": amount " << i;
+    }
+    accepted_ += quick_.accepted ? 1 : 0;
+    ++rows_;
+  }
+  long accepted() const { return accepted_; }
+  long rows() const { return rows_; }
+
+ private:
+  static std::string Joined(const std::array<std::string_view, 10>& fields) {
+    std::string row;
+    for (const std::string_view f : fields) (row += f) += '|';
+    return row;
+  }
+  BatchRowResult quick_, long_;
+  long accepted_ = 0, rows_ = 0;
+};
+
+// Each column's figures: the plain ones on both sides of the field's width, the
+// grade's range, the ladder and the caps, and the ones the quick steps must leave
+// alone (blanks, separators, signs, a lone point, the cancel and skip answers, a
+// figure longer than the field, letters).
+const std::array<std::vector<std::string_view>, 10> FieldCases{{
+    {"N", "0", "ก"},
+    {"1", "5", "6", "11", "01", "0", "00", "12", "99", "-1", "1.", "1.0", ".", " 6", "6 ", "", "x", "011", "6,"},
+    {"4100",   "5620",    "11120", "12720", "29690", "57190", "4101",  "0", "00",    "0.0",    "0.",  "4100.",
+     "4100.0", "4100.00", "4,100", " 4100", "-4100", "",      "4100x", ".", "99999", "100000", "7260"},
+    {"", "0", "7", "99999", "100000", "9.5", ".5", "5.", "1,234", "-0", " 7", "x", "0.00", "00000", "."},
+    {"1", "2", "3", "0", "4", "", "11", " 2", "2.", "-1", "x"},
+    {"", "1", "2", "0", "3", " 1", "0.0", "11", "1."},
+    {"", "0", "1", "2", "3", "4", "00", " 2", ".", "-0", "1.", "9"},
+    {"", "0", "1", "2", "3", "4", " 1", "00", "1.", "."},
+    {"", "0", "5", "10000", "10000.01", "9999.999", "123456789", "1234567890", "1,234.50", "-5", ".", "7.", "0.0000001",
+     "999999999", "000000000", ".12345678", "12345678."},
+    {"", "0", "50000", "50000.5", "49999.99", "123456789", "1234567890", "1,234,567", " 8", "8 ", "-0", "1.2.3",
+     "0000000001"},
+}};
+
+TEST(BatchFastPath, FiguresTakenTheQuickWayAreTakenAsTheLongWayTakesThem) {
+  QuickAndLongWay ways;
+  // Every case of a column with the others plain and accepted, then the rows of the
+  // sample sheets, then random rows of the cases.
+  const std::array<std::string_view, 10> plain{"N", "6", "12720", "500", "2", "1", "2", "1", "5000", "600"};
+  for (std::size_t column = 0; column < FieldCases.size(); ++column) {
+    for (const std::string_view field : FieldCases[column]) {
+      std::array<std::string_view, 10> row = plain;
+      row[column] = field;
+      ways.Expect(row);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+  for (const std::string& sheet : {ThaiStaffSheet(2000, 7), BatchSampleSheet(2000, 7)}) {
+    std::istringstream in(sheet);
+    CsvReader reader(in);
+    ASSERT_EQ(reader.Next(), CsvReader::Status::Record);  // the header
+    while (reader.Next() == CsvReader::Status::Record) {
+      const auto fields = reader.Fields();
+      if (fields.size() != 10) continue;
+      std::array<std::string_view, 10> row{};
+      std::copy(fields.begin(), fields.end(), row.begin());
+      ways.Expect(row);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+  std::uint64_t state = 28;
+  for (int i = 0; i < 60000; ++i) {
+    std::array<std::string_view, 10> row{};
+    for (std::size_t column = 0; column < row.size(); ++column) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      const std::vector<std::string_view>& cases = FieldCases[column];
+      // Half the time the plain answer, so that rows get far enough to be accepted.
+      row[column] = (state >> 63) != 0 ? plain[column] : cases[(state >> 33) % cases.size()];
+    }
+    ways.Expect(row);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  // Both kinds of row were met in numbers.
+  EXPECT_GT(ways.accepted(), ways.rows() / 20);
+  EXPECT_GT(ways.rows() - ways.accepted(), ways.rows() / 4);
 }
 
 // A figure of digits, '-' and '.' that fits its entry field is taken as it stands;
