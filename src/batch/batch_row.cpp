@@ -121,6 +121,80 @@ bool IsPlainFigure(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
 }
 
+// The quick steps: each decides a field from its bytes as they stand, for the
+// answers the form takes so (a figure of digits and at most one point that fits
+// the entry field, a choice or count typed as its one digit), writing its codes
+// into the record's text while it reads them. They only ever accept: a field they
+// do not take goes the long way, which takes it or words its refusal as before.
+
+// The field is a plain figure that fits its entry field; its codes are written into
+// the room of `text`, which the caller keeps once it has taken the answer.
+template <EntryField Field, std::size_t Capacity>
+bool ReadPlainEntry(std::string_view raw, CappedText<Capacity>& text, PlainFigure& figure) {
+  static_assert(LayoutOf(Field).characters <= Capacity);
+  return raw.size() <= LayoutOf(Field).characters &&
+         ReadPlainFigure(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size(), figure, text.Room());
+}
+
+// A grade typed as digits from 1 to 11 (0 and 00 are the cancel answer and a
+// refusal).
+bool QuickGrade(std::string_view raw, PersonRecord& person) {
+  static_assert(LayoutOf(EntryField::Grade).characters == 2 && HighestGrade < 100);
+  const auto digit = [](char c) { return static_cast<unsigned>(c) - unsigned{'0'}; };
+  unsigned grade = 0;
+  if (raw.size() == 1 && digit(raw[0]) < 10) {
+    grade = digit(raw[0]);
+  } else if (raw.size() == 2 && digit(raw[0]) < 10 && digit(raw[1]) < 10) {
+    grade = digit(raw[0]) * 10 + digit(raw[1]);
+  } else {
+    return false;
+  }
+  if (grade < LowestGrade || grade > HighestGrade) return false;
+  std::uint8_t* codes = person.gradeText.Room();
+  codes[0] = static_cast<std::uint8_t>(raw[0]);
+  codes[1] = static_cast<std::uint8_t>(raw.back());
+  person.gradeText.Keep(raw.size());
+  person.grade = static_cast<std::int16_t>(grade);
+  return true;
+}
+
+// A pay on the grade's ladder, other than the single digit 0.
+bool QuickPay(std::string_view raw, std::int16_t grade, PersonRecord& person) {
+  PlainFigure figure;
+  if (!ReadPlainEntry<EntryField::Pay>(raw, person.payText, figure) || (raw.size() == 1 && figure.count == 0))
+    return false;
+  const Amount pay = ValueOf(figure);
+  Amount twoRungsUp = 0;
+  Amount oneRungUp = 0;
+  LadderLookup(grade, pay, twoRungsUp, oneRungUp);
+  if (twoRungsUp == NotOnLadder) return false;
+  person.payText.Keep(raw.size());
+  person.monthlyPay = pay;
+  return true;
+}
+
+// An amount the form takes whatever its size (the allowance, the deductions before
+// they are capped).
+template <EntryField Field, std::size_t Capacity>
+bool QuickAmount(std::string_view raw, CappedText<Capacity>& text, Amount& value) {
+  PlainFigure figure;
+  if (!ReadPlainEntry<Field>(raw, text, figure)) return false;
+  text.Keep(raw.size());
+  value = ValueOf(figure);
+  return true;
+}
+
+// A choice or count typed as one digit from `lowest` to `highest`: the digit's
+// value, or -1 for a field left to the long way.
+int QuickDigit(std::string_view raw, CappedText<2>& text, int lowest, int highest) {
+  if (raw.size() != 1) return -1;
+  const int digit = raw[0] - '0';
+  if (digit < lowest || digit > highest) return -1;
+  text.Room()[0] = static_cast<std::uint8_t>(raw[0]);
+  text.Keep(1);
+  return digit;
+}
+
 // Walks the fields in the dialogue's order. Each step stores its answer or adds the
 // field's refusal; a refused field does not stop the row, so that every field that
 // is wrong is named, once and in field order. A field whose check needs an earlier
@@ -134,7 +208,13 @@ bool IsPlainFigure(std::string_view text) {
 class RowReader {
  public:
   RowReader(const std::array<std::string_view, 10>& fields, BatchRowResult& result, bool wantNameCodes, bool quick)
-      : fields_(fields), result_(result), wantNameCodes_(wantNameCodes), quick_(quick) {}
+      : fields_(fields),
+        result_(result),
+        wantNameCodes_(wantNameCodes),
+        quick_(quick),
+        typed_(result.workings.typed),
+        plain_(result.workings.plain),
+        words_(result.workings.words) {}
 
   BatchRowResult& Read() {
     result_.accepted = false;
@@ -145,11 +225,18 @@ class RowReader {
     result_.reason.clear();
     faults_ = 0;
 
-    if (!ReadBatchName(fields_[0], result_.name, nameReason_, result_.nameAsTyped, wantNameCodes_)) {
-      Refused(0, {nameReason_});
+    std::string& nameReason = result_.workings.nameReason;
+    if (!ReadBatchName(fields_[0], result_.name, nameReason, result_.nameAsTyped, wantNameCodes_)) {
+      Refused(0, {nameReason});
     }
 
-    bool gradeTaken = QuickGrade();
+    // Locals, not members: the codes written into the record could otherwise be
+    // taken to change them, and they would be read again after each.
+    const bool quick = quick_;
+    const std::array<std::string_view, 10>& fields = fields_;
+    PersonRecord& person = result_.person;
+
+    bool gradeTaken = quick && QuickGrade(fields[1], person);
     if (!gradeTaken && Typed(1, EntryField::Grade)) {
       if (IsSingleZero(typed_)) {
         Refused(1, {RefusalWords(Refusal::Cancelled)});
@@ -157,9 +244,9 @@ class RowReader {
         gradeTaken = Take(1, EntryField::Grade, CheckGradeAnswer(typed_));
       }
     }
-    const std::int16_t grade = person().grade;
+    const std::int16_t grade = person.grade;
 
-    const bool payTaken = gradeTaken && QuickPay(grade);
+    const bool payTaken = quick && gradeTaken && QuickPay(fields[2], grade, person);
     if (!payTaken && Typed(2, EntryField::Pay) && gradeTaken) {
       const Answer pay = CheckPayAnswer(grade, typed_);
       if (pay.refusal == Refusal::PayNotOnLadder) {
@@ -170,23 +257,27 @@ class RowReader {
     }
 
     if (gradeTaken && AsksAllowance(grade)) {
-      if (!QuickAmount<EntryField::Allowance>(3, person().allowanceText, person().monthlyAllowance) &&
+      if (!(quick && QuickAmount<EntryField::Allowance>(fields[3], person.allowanceText, person.monthlyAllowance)) &&
           Typed(3, EntryField::Allowance))
         Take(3, EntryField::Allowance, CheckAllowanceAnswer(typed_));
     } else if (gradeTaken) {
       Unasked(3, "the form asks for it only above grade 5");
     }
 
-    bool statusTaken = QuickChoice(4, person().statusText, person().familyStatus, FamilyStatusChoices);
+    const int statusDigit = quick ? QuickDigit(fields[4], person.statusText, 1, FamilyStatusChoices) : -1;
+    if (statusDigit > 0) person.familyStatus = static_cast<std::int16_t>(statusDigit);
+    bool statusTaken = statusDigit > 0;
     if (!statusTaken && Typed(4, EntryField::FamilyStatus)) {
       statusTaken =
           Take(4, EntryField::FamilyStatus, CheckChoiceAnswer(typed_, FamilyStatusChoices), "must be 1, 2 or 3");
     }
-    const std::int16_t status = person().familyStatus;
+    const std::int16_t status = person.familyStatus;
 
     if (statusTaken && AsksSpouseCode(status)) {
-      if (!QuickChoice(5, person().spouseText, person().spouseCode, SpouseCodeChoices) &&
-          Typed(5, EntryField::SpouseCode)) {
+      const int spouseDigit = quick ? QuickDigit(fields[5], person.spouseText, 1, SpouseCodeChoices) : -1;
+      if (spouseDigit > 0) {
+        person.spouseCode = static_cast<std::int16_t>(spouseDigit);
+      } else if (Typed(5, EntryField::SpouseCode)) {
         Take(5, EntryField::SpouseCode, CheckChoiceAnswer(typed_, SpouseCodeChoices), "must be 1 or 2");
       }
     } else if (statusTaken) {
@@ -195,31 +286,34 @@ class RowReader {
 
     bool dependantsTaken = false;
     if (statusTaken && AsksDependants(status)) {
-      dependantsTaken =
-          QuickCount(6, person().dependantsText, person().dependants, MaxDependants) ||
-          (Typed(6, EntryField::Dependants) && Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_)));
+      const int count = quick ? QuickDigit(fields[6], person.dependantsText, 0, MaxDependants) : -1;
+      if (count >= 0) person.dependants = count;
+      dependantsTaken = count >= 0 || (Typed(6, EntryField::Dependants) &&
+                                       Take(6, EntryField::Dependants, CheckDependantsAnswer(typed_)));
     } else if (statusTaken) {
       Unasked(6, "the form does not ask for it for family status 1");
     }
 
-    if (dependantsTaken && AsksHigherRate(person().dependantsText)) {
-      if (!QuickCount(7, person().higherRateText, person().higherRateDependants, AnswerCode(person().dependants)) &&
-          Typed(7, EntryField::HigherRate)) {
-        Take(7, EntryField::HigherRate, CheckHigherRateAnswer(typed_, person().dependants));
+    if (dependantsTaken && AsksHigherRate(person.dependantsText)) {
+      const int count = quick ? QuickDigit(fields[7], person.higherRateText, 0, AnswerCode(person.dependants)) : -1;
+      if (count >= 0) {
+        person.higherRateDependants = count;
+      } else if (Typed(7, EntryField::HigherRate)) {
+        Take(7, EntryField::HigherRate, CheckHigherRateAnswer(typed_, person.dependants));
       }
     } else if (statusTaken && (dependantsTaken || !AsksDependants(status))) {
       Unasked(7, AsksDependants(status) ? "the form does not ask for it when the dependants are 0"
                                         : "the form does not ask for it for family status 1");
     }
 
-    if (QuickAmount<EntryField::DeductionA>(8, person().deductionAText, person().deductionA)) {
-      person().deductionA = std::min(person().deductionA, Amount(DeductionACap));
+    if (quick && QuickAmount<EntryField::DeductionA>(fields[8], person.deductionAText, person.deductionA)) {
+      person.deductionA = std::min(person.deductionA, Amount(DeductionACap));
     } else if (Typed(8, EntryField::DeductionA)) {
       Take(8, EntryField::DeductionA, CheckDeductionAnswer(typed_, DeductionACap));
     }
-    if (QuickAmount<EntryField::DeductionB>(9, person().deductionBText, person().deductionB)) {
-      person().deductionB = std::min(person().deductionB, Amount(DeductionBCap));
-      person().deductionBEntered = person().deductionB;
+    if (quick && QuickAmount<EntryField::DeductionB>(fields[9], person.deductionBText, person.deductionB)) {
+      person.deductionB = std::min(person.deductionB, Amount(DeductionBCap));
+      person.deductionBEntered = person.deductionB;
     } else if (Typed(9, EntryField::DeductionB)) {
       Take(9, EntryField::DeductionB, CheckDeductionAnswer(typed_, DeductionBCap));
     }
@@ -229,76 +323,6 @@ class RowReader {
 
  private:
   PersonRecord& person() { return result_.person; }
-
-  // The field is a plain figure (digits, at most one point) that fits its entry
-  // field: the form takes it as it stands, and the figure read is its value. Its
-  // codes are written into the room of `text`, which the caller keeps once it has
-  // taken the answer.
-  template <EntryField Field, std::size_t Capacity>
-  bool Plain(std::size_t column, CappedText<Capacity>& text, PlainFigure& figure) {
-    static_assert(LayoutOf(Field).characters <= Capacity);
-    const std::string_view raw = fields_[column];
-    return quick_ && raw.size() <= LayoutOf(Field).characters &&
-           ReadPlainFigure(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size(), figure, text.Room());
-  }
-
-  // A grade typed as a whole number from 1 to 11 (0 and 00 are left to the cancel
-  // answer and the range check).
-  bool QuickGrade() {
-    PlainFigure figure;
-    if (!Plain<EntryField::Grade>(1, person().gradeText, figure) || figure.point ||
-        figure.count < std::uint64_t{LowestGrade} || figure.count > std::uint64_t{HighestGrade})
-      return false;
-    person().gradeText.Keep(fields_[1].size());
-    person().grade = static_cast<std::int16_t>(figure.count);
-    return true;
-  }
-
-  // A pay on the grade's ladder, other than the single digit 0.
-  bool QuickPay(std::int16_t grade) {
-    PlainFigure figure;
-    if (!Plain<EntryField::Pay>(2, person().payText, figure) || (fields_[2].size() == 1 && figure.count == 0))
-      return false;
-    const Amount pay = ValueOf(figure);
-    Amount twoRungsUp = 0;
-    Amount oneRungUp = 0;
-    LadderLookup(grade, pay, twoRungsUp, oneRungUp);
-    if (twoRungsUp == NotOnLadder) return false;
-    person().payText.Keep(fields_[2].size());
-    person().monthlyPay = pay;
-    return true;
-  }
-
-  // An amount the form takes whatever its size (the allowance, the deductions
-  // before they are capped).
-  template <EntryField Field, std::size_t Capacity>
-  bool QuickAmount(std::size_t column, CappedText<Capacity>& text, Amount& value) {
-    PlainFigure figure;
-    if (!Plain<Field>(column, text, figure)) return false;
-    text.Keep(fields_[column].size());
-    value = ValueOf(figure);
-    return true;
-  }
-
-  // A choice typed as one of its digits, which is its code.
-  bool QuickChoice(std::size_t column, CappedText<2>& text, std::int16_t& code, int choices) {
-    const std::string_view raw = fields_[column];
-    if (!quick_ || raw.size() != 1 || raw[0] < '1' || raw[0] > '0' + choices) return false;
-    text.Room()[0] = static_cast<std::uint8_t>(raw[0]);
-    text.Keep(1);
-    code = static_cast<std::int16_t>(raw[0] - '0');
-    return true;
-  }
-
-  // A count typed as one digit from 0 to `most`.
-  bool QuickCount(std::size_t column, CappedText<2>& text, Amount& count, int most) {
-    const std::string_view raw = fields_[column];
-    if (!quick_ || raw.size() != 1 || raw[0] < '0' || raw[0] > '0' + most) return false;
-    text.Room()[0] = static_cast<std::uint8_t>(raw[0]);
-    text.Keep(1);
-    count = raw[0] - '0';
-    return true;
-  }
 
   // The reason is built in the result's own string, which keeps its storage from
   // row to row; the field as typed follows in brackets, when there is one. The
@@ -394,11 +418,11 @@ class RowReader {
   BatchRowResult& result_;
   bool wantNameCodes_;
   bool quick_;
-  ShortText typed_;
   int faults_ = 0;
-  std::string nameReason_;
-  std::string plain_;
-  std::string words_;
+  // Kept in the result, which a batch reads row after row into.
+  ShortText& typed_;
+  std::string& plain_;
+  std::string& words_;
 };
 
 // "longer than the name field's N cells", made when compiling.
@@ -543,8 +567,13 @@ void AppendFieldQuote(std::string& out, std::string_view field) {
       out += Hex[byte & 15];
     }
   };
+  // Most fields quoted are short and printable ASCII, a character a byte shown as
+  // it is: that part goes in at once.
   std::size_t at = 0;
-  for (std::size_t shown = 0; at < field.size() && shown < QuotedFieldCharacters; ++shown) {
+  const std::size_t most = std::min(field.size(), QuotedFieldCharacters);
+  while (at < most && field[at] >= 0x20 && field[at] <= 0x7E) ++at;
+  out += field.substr(0, at);
+  for (std::size_t shown = at; at < field.size() && shown < QuotedFieldCharacters; ++shown) {
     char32_t ch = 0;
     const std::size_t length = detail::Utf8SequenceAt(field, at, ch);
     const bool control = ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);

@@ -26,6 +26,15 @@ struct BatchRowResult {
   bool nameAsTyped = false;  // name read back as UTF-8 is the name field exactly
   std::string_view column;   // the field refused
   std::string reason;        // in words
+
+  // The reader's working texts: a result read into row after row keeps them, and
+  // their storage, instead of making them anew for each row.
+  struct Workings {
+    ShortText typed;
+    std::string nameReason;
+    std::string plain;
+    std::string words;
+  } workings;
 };
 
 // The name as the name entry would take it, into `name` (as PersonName stores it);

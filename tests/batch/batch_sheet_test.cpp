@@ -283,6 +283,7 @@ TEST(BatchSheet, RefusalsQuoteFortyCharactersWithControlsAndStrayBytesEscaped) {
       {"\xFF\xE0\x80\xED\xA0\x80", "\\xFF\\xE0\\x80\\xED\\xA0\\x80"},  // stray, overlong, surrogate
       {thai, thai.substr(0, 40 * 3) + "..."},
       {std::string(39, '7') + "\t\t", std::string(39, '7') + "\\x09..."},
+      {"ab" + thai, "ab" + thai.substr(0, 38 * 3) + "..."},  // ASCII, then characters of three bytes
   };
   for (const auto& c : cases) {
     std::string out;
