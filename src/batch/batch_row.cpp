@@ -158,18 +158,18 @@ bool QuickGrade(std::string_view raw, PersonRecord& person) {
   return true;
 }
 
-// A pay on the grade's ladder, other than the single digit 0.
+// A whole pay on the grade's ladder, other than the single digit 0.
 bool QuickPay(std::string_view raw, std::int16_t grade, PersonRecord& person) {
   PlainFigure figure;
-  if (!ReadPlainEntry<EntryField::Pay>(raw, person.payText, figure) || (raw.size() == 1 && figure.count == 0))
+  if (!ReadPlainEntry<EntryField::Pay>(raw, person.payText, figure) || figure.decimals != 0 ||
+      (raw.size() == 1 && figure.count == 0))
     return false;
-  const Amount pay = ValueOf(figure);
-  Amount twoRungsUp = 0;
-  Amount oneRungUp = 0;
-  LadderLookup(grade, pay, twoRungsUp, oneRungUp);
+  std::int64_t twoRungsUp = 0;
+  std::int64_t oneRungUp = 0;
+  LadderLookupWhole(grade, static_cast<std::int64_t>(figure.count), twoRungsUp, oneRungUp);
   if (twoRungsUp == NotOnLadder) return false;
   person.payText.Keep(raw.size());
-  person.monthlyPay = pay;
+  person.monthlyPay = ValueOf(figure);
   return true;
 }
 
