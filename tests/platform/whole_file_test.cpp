@@ -12,6 +12,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +119,60 @@ TEST(WholeFile, ALargeFileSyncedAsItIsWrittenIsCommittedWhole) {
     ASSERT_TRUE((*dropped)->Write(expected.data(), expected.size()));
     dropped->reset();
     EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+  }
+}
+
+// A large file is given space ahead of its writes: the file named holds exactly what
+// was written, and no more of the disk than that, however its writes went.
+TEST(WholeFile, SpaceTakenAheadOfTheWritesIsGivenBackBeforeTheName) {
+  constexpr std::size_t MB = 1u << 20;
+  std::string text;
+  for (std::size_t i = 0; text.size() < 6 * MB; ++i) text += std::to_string(i) + ",";
+  const struct {
+    const char* name;
+    std::function<void(WholeFile&)> write;
+    std::string expected;
+  } cases[] = {
+      {"written in order",
+       [&](WholeFile& file) {
+         for (std::size_t at = 0; at < 5 * MB; at += MB / 4) ASSERT_TRUE(file.Write(text.data() + at, MB / 4));
+       },
+       text.substr(0, 5 * MB)},
+      {"written at offsets, the last part first, no end given",
+       [&](WholeFile& file) {
+         ASSERT_TRUE(file.WriteAt(text.data() + 3 * MB, 2 * MB + 7, 3 * MB));
+         ASSERT_TRUE(file.WriteAt(text.data(), 3 * MB, 0));
+       },
+       text.substr(0, 5 * MB + 7)},
+      {"cut short by the end",
+       [&](WholeFile& file) {
+         ASSERT_TRUE(file.Write(text.data(), 1));
+         ASSERT_TRUE(file.WriteAt(text.data() + 1, 4 * MB, 1));
+         ASSERT_TRUE(file.EndAt(2 * MB + 3));
+       },
+       text.substr(0, 2 * MB + 3)},
+      {"written on in order after the end",
+       [&](WholeFile& file) {
+         ASSERT_TRUE(file.Write(text.data(), 2 * MB));
+         ASSERT_TRUE(file.EndAt(MB + 5));
+         ASSERT_TRUE(file.Write(text.data() + MB + 5, 3 * MB));
+       },
+       text.substr(0, 4 * MB + 5)},
+  };
+  for (const auto& c : cases) {
+    for (const Temporary kind : BothKinds) {
+      ScratchFolder folder("whole");
+      const std::string path = folder.Path("sheets.csv");
+      auto created = WholeFile::Create(path, kind);
+      ASSERT_TRUE(created);
+      c.write(**created);
+      ASSERT_TRUE((*created)->Commit()) << c.name;
+      EXPECT_TRUE(ReadFileText(path) == c.expected) << c.name << ": " << ReadFileText(path).size() << " bytes";
+      struct stat status {};
+      ASSERT_EQ(stat(path.c_str(), &status), 0);
+      EXPECT_LE(static_cast<std::uint64_t>(status.st_blocks) * 512, c.expected.size() + MB / 4) << c.name;
+      EXPECT_EQ(Names(folder.Folder()), std::vector<std::string>{"sheets.csv"});
+    }
   }
 }
 
