@@ -51,6 +51,12 @@ def run(argv, stdout=None):
         return seconds, float(user) + float(system), int(peak) / 1024.0
 
 
+def load():
+    """The system's load averages over 1, 5 and 15 minutes: on a shared machine the
+    wall times of the default run are worth only as much as the processors free."""
+    return " ".join(f"{value:.2f}" for value in os.getloadavg())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build-rel")
@@ -68,7 +74,7 @@ def main():
     writer = os.path.join(args.build, "bench", "bench_batch_rows")
     os.makedirs(args.dir, exist_ok=True)
 
-    print(f"processors: {os.cpu_count()}, runs: {args.runs}, medians")
+    print(f"processors: {os.cpu_count()}, runs: {args.runs}, medians, load average {load()}")
     print(f"{'rows':>9} {'what':<12} {'seconds':>8} {'rows/s':>11} {'x cat':>6} {'cpu s':>7} {'peak MiB':>9}")
     for rows in (int(r) for r in args.rows.split(",")):
         sheet = os.path.join(args.dir, f"thai-{rows}.csv")
@@ -120,6 +126,7 @@ def main():
         for name in ("--jobs1", "default", "before", "streamed"):
             if os.path.exists(out + name):
                 os.remove(out + name)
+        print(f"{rows:>9} rows timed, load average {load()}")
         cat = statistics.median(times["cat"])
         for name, _ in kinds:
             seconds = statistics.median(times[name])
