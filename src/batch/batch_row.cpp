@@ -176,7 +176,7 @@ bool QuickPay(std::string_view raw, std::int16_t grade, PersonRecord& person) {
 // An amount the form takes whatever its size (the allowance, the deductions before
 // they are capped).
 template <EntryField Field, std::size_t Capacity>
-bool QuickAmount(std::string_view raw, CappedText<Capacity>& text, Amount& value) {
+[[gnu::always_inline]] inline bool QuickAmount(std::string_view raw, CappedText<Capacity>& text, Amount& value) {
   PlainFigure figure;
   if (!ReadPlainEntry<Field>(raw, text, figure)) return false;
   text.Keep(raw.size());
