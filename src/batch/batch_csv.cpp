@@ -252,21 +252,31 @@ bool FormulaLike(std::string_view text) {
 
 void AppendCsvText(std::string& out, std::string_view text) { AppendField(out, text, FormulaLike(text) ? "'" : ""); }
 
-void AppendPlainCsvText(std::string& out, std::string_view text) {
-  const bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+namespace {
+
+// The text in quotes, after an apostrophe, or both: kept out of the common way, so
+// that a name appended as it stands does not set up this one's registers.
+[[gnu::noinline]] void AppendMarkedText(std::string& out, std::string_view text, bool quoted, bool formulaLike) {
   const std::size_t at = out.size();
-  const bool formulaLike = FormulaLike(text);
-  // Most names are neither: one copy, without first filling the room with zeros.
-  if (!quoted && !formulaLike) {
-    out.append(text);
-    return;
-  }
   out.resize(at + text.size() + (quoted ? 2 : 0) + (formulaLike ? 1 : 0));
   char* p = out.data() + at;
   if (quoted) *p++ = '"';
   if (formulaLike) *p++ = '\'';
   std::memcpy(p, text.data(), text.size());
   if (quoted) p[text.size()] = '"';
+}
+
+}  // namespace
+
+void AppendPlainCsvText(std::string& out, std::string_view text) {
+  const bool quoted = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+  const bool formulaLike = FormulaLike(text);
+  // Most names are neither: one copy, without first filling the room with zeros.
+  if (!quoted && !formulaLike) {
+    out.append(text);
+    return;
+  }
+  AppendMarkedText(out, text, quoted, formulaLike);
 }
 
 }  // namespace paycalc

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -76,7 +77,7 @@ inline std::uint8_t FirstCodeOfTypedText(std::string_view utf8) {
 
 }  // namespace detail
 
-inline TypedTextCheck CheckTypedText(std::string_view utf8) {
+[[gnu::always_inline]] inline TypedTextCheck CheckTypedText(std::string_view utf8) {
   TypedTextCheck check;
   if (utf8.size() > ExactTextMaxBytes) return check;
   const detail::TextMachine& machine = detail::TypedTextMachine;
@@ -86,7 +87,19 @@ inline TypedTextCheck CheckTypedText(std::string_view utf8) {
   const auto* const thaiEnd = utf8.size() < 2 ? p : end - 2;
   const detail::TextMachineRow* row = &machine.rows[detail::TextStartState];
   std::size_t ascii = 0;
+  // Thai characters mostly follow one another: two a step while both lead bytes
+  // are E0 (looked at in one load of four bytes).
+  const auto* const pairEnd = utf8.size() < 5 ? p : end - 5;
+  // (Bytes 0 and 3 are the ends of the number in either byte order.)
+  constexpr std::uint32_t LeadsMask = 0xFF0000FF, Leads = 0xE00000E0;
   while (p < thaiEnd) {
+    std::uint32_t four;
+    while (p < pairEnd && (std::memcpy(&four, p, 4), (four & LeadsMask) == Leads)) {
+      row = row->next[machine.thaiClasses[p[1] | (unsigned{p[2]} << 8)]];
+      row = row->next[machine.thaiClasses[p[4] | (unsigned{p[5]} << 8)]];
+      p += 6;
+    }
+    if (p >= thaiEnd) break;
     if (p[0] == 0xE0) {
       row = row->next[machine.thaiClasses[p[1] | (unsigned{p[2]} << 8)]];
       p += 3;

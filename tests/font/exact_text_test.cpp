@@ -216,6 +216,27 @@ TEST(ExactTextShape, AgreesWithTheConverterOnEveryPairOfCharacters) {
   EXPECT_GT(answered, 50000u);
 }
 
+// The pass reads Thai characters two at a time where it can: a name with one other
+// character (a blank, ASCII, a mark out of place, a character left alone, a cut
+// sequence) at each place, and cut at each length, is decided as the converter
+// decides it.
+TEST(ExactTextShape, AgreesWithTheConverterWhereverTheOddCharacterStands) {
+  const std::vector<std::string> name = {"ส", "ม", "ศ", "ั", "ก", "ด", "ิ", "์", " ", "น", "้", "ำ", "ใ", "จ", "ด", "ี", "่"};
+  for (const std::string odd : {" ", "x", "7", "\\", "ั", "่", "ำ", "\u0332", "\xC3\xA9", "\xE0\xB8", "\xE0"}) {
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+      std::string text;
+      for (std::size_t i = 0; i < name.size(); ++i) text += (i == at ? odd : "") + name[i];
+      if (at == name.size()) text += odd;
+      for (std::size_t cut = 0; cut <= text.size(); ++cut) ExpectAgrees(text.substr(0, cut), ShortTextCapacity);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  std::string whole;
+  for (const std::string& piece : name) whole += piece;
+  EXPECT_TRUE(CheckTypedText(whole).taken);
+  EXPECT_EQ(CheckTypedText(whole).characters, name.size());
+}
+
 // Every short sequence over the characters that matter to the rules: letters,
 // each group of marks, SARA AM and its two parts, SARA II and MAI EK, digits,
 // punctuation, a blank and a few the pass leaves alone.
