@@ -131,13 +131,13 @@ static_assert(ColumnsInSheetOrder());
 void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn>, const BatchRowResult& row,
                    std::string_view typedName, bool plainRecord, std::string& scratch) {
   AppendName(text, row, typedName, plainRecord, scratch);
-  // The amounts are written one after another into a buffer with room for the
-  // longest of each, and handed to the text at once: a call to copy each of a row's
+  // The amounts are written into a buffer with room for the longest of each, and
+  // handed to the text at once with the line's end: a call to copy each of a row's
   // dozen short pieces cost more than writing them.
-  std::array<char, SheetAmountsCapacity + 1> amounts;
-  const std::size_t length = WriteSheetAmountsTo(amounts.data(), row.person, edition);
-  amounts[length] = '\n';
-  text.append(amounts.data(), length + 1);
+  std::array<char, SheetAmountsRoom> room;
+  const std::span<char> amounts = WriteSheetAmounts(room, row.person, edition);
+  amounts.data()[amounts.size()] = '\n';
+  text.append(amounts.data(), amounts.size() + 1);
 }
 
 bool IsInputHeader(std::span<const std::string_view> fields) {

@@ -26,9 +26,20 @@ std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals);
 
 // The sheet's short way for a value held as a count of 10^-11 (count / 10^11, as
 // the tax sheet works out its figures): the characters FormatAmountTo writes for
-// that value with 0 or 2 decimals, written at out; returns where they end. Every
-// count fits: its whole part is below 10^8. It may write up to CountAmountRoom
-// characters past out, beyond the ones it returns.
+// that value with 0 or 2 decimals and a width of at most 4, written so that they
+// end at `end`; returns where they begin. Every count fits: its whole part is
+// below 10^8. Written from the end, as a line of them is, each text may write up
+// to CountAmountRoom characters before where it begins (the separator and the
+// texts written before it next go there), and nothing at or after end.
+template <int Decimals, int Width>
+inline char* WriteCountAmountBefore(char* end, std::int64_t count);
+// The same for a count known to be 0 or more.
+template <int Decimals, int Width>
+inline char* WriteNonNegativeCountAmountBefore(char* end, std::int64_t count);
+// Two counts known to be 0 or more, each after `separator`, their digits found
+// together (two at once where the processor has 128-bit integer registers).
+template <int FirstDecimals, int FirstWidth, int SecondDecimals, int SecondWidth>
+inline char* WriteTwoNonNegativeCountAmountsBefore(char* end, char separator, std::int64_t first, std::int64_t second);
 inline constexpr std::size_t CountAmountRoom = 16;
 
 namespace detail {
@@ -47,6 +58,48 @@ constexpr std::uint64_t EightDigits(std::uint32_t v) {
   return tens | (pairs - tens * 10) << 8;
 }
 
+struct DigitsOfTwo {
+  std::uint64_t first;
+  std::uint64_t second;
+};
+
+// EightDigits of two numbers below 10^8. With SSE2 the same splits are done on both
+// in one register, the second and third in 16-bit lanes (v * 5243 >> 19 is v / 100
+// below 43699, v * 6554 >> 16 is v / 10 below 100); elsewhere one after the other.
+[[gnu::always_inline]] inline DigitsOfTwo EightDigitsOfTwo(std::uint32_t first, std::uint32_t second) {
+#if defined(__SSE2__)
+  using Longs = std::uint64_t __attribute__((vector_size(16)));
+  using Words = std::uint32_t __attribute__((vector_size(16)));
+  using Halves = std::uint16_t __attribute__((vector_size(16)));
+  using SignedWords = int __attribute__((vector_size(16)));
+  using SignedHalves = short __attribute__((vector_size(16)));
+  // The low 32 bits of each 64-bit lane times b: a full product.
+  const auto times = [](Longs a, std::uint64_t b) {
+    return reinterpret_cast<Longs>(
+        __builtin_ia32_pmuludq128(reinterpret_cast<SignedWords>(a), reinterpret_cast<SignedWords>(Longs{b, b})));
+  };
+  const auto each = [](std::uint16_t b) { return reinterpret_cast<SignedHalves>(Halves{b, b, b, b, b, b, b, b}); };
+  // The high and the low 16 bits of each 16-bit lane's product with b.
+  const auto highHalf = [&](Halves a, std::uint16_t b) {
+    return reinterpret_cast<Halves>(__builtin_ia32_pmulhuw128(reinterpret_cast<SignedHalves>(a), each(b)));
+  };
+  const auto lowHalf = [&](Halves a, std::uint16_t b) {
+    return reinterpret_cast<Halves>(__builtin_ia32_pmullw128(reinterpret_cast<SignedHalves>(a), each(b)));
+  };
+  const Longs v = {first, second};
+  const Longs high = times(v, 109951163) >> 40;  // v / 10^4 below 10^8
+  const auto fours = reinterpret_cast<Halves>(high | (v - times(high, 10000)) << 32);
+  const Halves hundreds = highHalf(fours, 5243) >> 3;
+  const auto pairs = reinterpret_cast<Halves>(reinterpret_cast<Words>(hundreds) |
+                                              reinterpret_cast<Words>(Halves(fours - lowHalf(hundreds, 100))) << 16);
+  const Halves tens = highHalf(pairs, 6554);
+  const auto digits = reinterpret_cast<Longs>(tens | Halves(pairs - lowHalf(tens, 10)) << 8);
+  return {digits[0], digits[1]};
+#else
+  return {EightDigits(first), EightDigits(second)};
+#endif
+}
+
 // Writes the eight bytes of `digits` at out, first byte first.
 inline void StoreEight(char* out, std::uint64_t bytes) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -56,81 +109,116 @@ inline void StoreEight(char* out, std::uint64_t bytes) {
   }
 }
 
-// Writes the four bytes of `bytes` at out, first byte first.
-inline void StoreFour(char* out, std::uint32_t bytes) {
+// Writes the two bytes of `bytes` at out, first byte first.
+inline void StoreTwo(char* out, std::uint16_t bytes) {
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &bytes, 4);
+    std::memcpy(out, &bytes, 2);
   } else {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(bytes >> (8 * i));
+    out[0] = static_cast<char>(bytes);
+    out[1] = static_cast<char>(bytes >> 8);
   }
 }
 
 inline constexpr std::uint64_t DigitsToText = 0x3030303030303030;  // '0' in every byte
 
-// The text of a magnitude of at most 2^63 counts, with a minus sign when `negative`
-// and the rounded value is not 0.
-template <int Decimals, int Width>
-[[gnu::always_inline]] inline char* WriteCountTextTo(char* out, std::uint64_t magnitude, bool negative) {
+// How many of the eight digits before the last `kept` are leading zeros.
+inline std::size_t LeadingZeros(std::uint64_t digits, int kept) {
+  return static_cast<std::size_t>(std::countr_zero(digits | std::uint64_t{1} << (8 * (8 - kept)))) >> 3;
+}
+
+// A magnitude of at most 2^63 counts rounded to the last place shown, half up
+// (half away from zero on the signed value), and the number whose eight digits
+// are written: the rounded count itself, or for cents of a million or more the
+// whole part, the cents following it on their own.
+struct RoundedCount {
+  std::uint64_t rounded;
+  std::uint32_t written;
+};
+
+template <int Decimals>
+[[gnu::always_inline]] inline RoundedCount RoundCount(std::uint64_t magnitude) {
   static_assert(Decimals == 0 || Decimals == 2);
-  static_assert(Width >= 0 && Width <= 4);
   constexpr std::uint64_t step = Decimals == 0 ? 100000000000 : 1000000000;  // 10^-11 counts in the last place
-  // Half away from zero is half up on the magnitude; at most 2^63 + step / 2.
   const std::uint64_t rounded = (magnitude + step / 2) / step;
-  const bool sign = negative && rounded != 0;
+  if constexpr (Decimals == 0) {
+    return {rounded, static_cast<std::uint32_t>(rounded)};
+  } else {
+    if (__builtin_expect(rounded < 100000000, 1)) return {rounded, static_cast<std::uint32_t>(rounded)};
+    return {rounded, static_cast<std::uint32_t>(rounded / 100)};
+  }
+}
+
+// The text of a rounded count from the eight digits of its written number, ending
+// at end, with a minus sign when `negative` and the rounded value is not 0. The
+// digits are stored eight at once, leading zeros and all, the zeros left before
+// where the text begins.
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline char* WriteRoundedBefore(char* end, RoundedCount count, std::uint64_t digits,
+                                                       bool negative) {
+  static_assert(Width >= 0 && Width <= 4);
+  char* begin = nullptr;
+  if constexpr (Decimals == 2) {
+    if (__builtin_expect(count.rounded < 100000000, 1)) {
+      // Below a million the whole part and the cents are the one count's eight
+      // digits: the whole part's in bytes 0 to 5, of which the last is always
+      // shown, the cents' in bytes 6 and 7, moved one place on for the point.
+      StoreEight(end - 9, digits + DigitsToText);
+      StoreTwo(end - 2, static_cast<std::uint16_t>((digits >> 48) + 0x3030));
+      end[-3] = '.';
+      begin = end - 9 + LeadingZeros(digits, 3);
+    } else {
+      const auto cents = static_cast<std::uint32_t>(count.rounded - std::uint64_t{count.written} * 100);
+      const std::uint32_t tens = cents * 103 >> 10;
+      StoreEight(end - 11, digits + DigitsToText);
+      StoreTwo(end - 2, static_cast<std::uint16_t>((cents - tens * 10) << 8 | tens | 0x3030));
+      end[-3] = '.';
+      begin = end - 11 + LeadingZeros(digits, 1);
+    }
+  } else {
+    StoreEight(end - 8, digits + DigitsToText);
+    begin = end - 8 + LeadingZeros(digits, 1);
+  }
+  if (negative && count.rounded != 0) *--begin = '-';
   constexpr int shortest = Decimals == 0 ? 1 : Decimals + 2;
-  const auto pad = [&](int length) {
-    if constexpr (Width > shortest) {
-      if (length < Width) {
-        std::memset(out, ' ', Width);
-        out += Width - length;
-      }
-    }
-  };
-  if constexpr (Decimals == 2) {
-    if (rounded < 100000000) {
-      // Below a million the whole part and the cents are one count of eight digits:
-      // the whole part's in bytes 0 to 5, of which the last is always shown, the
-      // cents' in bytes 6 and 7, written again after the point.
-      const std::uint64_t digits = EightDigits(static_cast<std::uint32_t>(rounded));
-      const int zeros = std::countr_zero(digits | std::uint64_t{1} << 40) >> 3;
-      const int shown = 6 - zeros;
-      pad(shown + 3 + (sign ? 1 : 0));
-      if (sign) *out++ = '-';
-      StoreEight(out, (digits >> (8 * zeros)) + DigitsToText);
-      StoreFour(out + shown, static_cast<std::uint32_t>(((digits >> 48) + 0x3030) << 8 | '.'));
-      return out + shown + 3;
+  if constexpr (Width > shortest) {
+    if (end - begin < Width) {
+      std::memset(end - Width, ' ', static_cast<std::size_t>(begin - (end - Width)));
+      begin = end - Width;
     }
   }
-  const auto whole = static_cast<std::uint32_t>(Decimals == 0 ? rounded : rounded / 100);  // below 10^8
-  const std::uint64_t digits = EightDigits(whole);
-  // The leading zeros are the low zero bytes; the last digit is always shown.
-  const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) >> 3;
-  const int shown = 8 - zeros;
-  pad(shown + (sign ? 1 : 0) + (Decimals > 0 ? Decimals + 1 : 0));
-  if (sign) *out++ = '-';
-  StoreEight(out, (digits >> (8 * zeros)) + DigitsToText);
-  out += shown;
-  if constexpr (Decimals == 2) {
-    const auto cents = static_cast<std::uint32_t>(rounded - std::uint64_t{whole} * 100);
-    const std::uint32_t tens = cents * 103 >> 10;
-    StoreFour(out, (cents - tens * 10) << 16 | tens << 8 | 0x303000 | '.');
-    out += 3;
-  }
-  return out;
+  return begin;
+}
+
+template <int Decimals, int Width>
+[[gnu::always_inline]] inline char* WriteCountTextBefore(char* end, std::uint64_t magnitude, bool negative) {
+  const RoundedCount count = RoundCount<Decimals>(magnitude);
+  return WriteRoundedBefore<Decimals, Width>(end, count, EightDigits(count.written), negative);
 }
 
 }  // namespace detail
 
 template <int Decimals, int Width>
-[[gnu::always_inline]] inline char* WriteCountAmountTo(char* out, std::int64_t count) {
-  if (count < 0) return detail::WriteCountTextTo<Decimals, Width>(out, 0 - static_cast<std::uint64_t>(count), true);
-  return detail::WriteCountTextTo<Decimals, Width>(out, static_cast<std::uint64_t>(count), false);
+[[gnu::always_inline]] inline char* WriteCountAmountBefore(char* end, std::int64_t count) {
+  if (count < 0) return detail::WriteCountTextBefore<Decimals, Width>(end, 0 - static_cast<std::uint64_t>(count), true);
+  return detail::WriteCountTextBefore<Decimals, Width>(end, static_cast<std::uint64_t>(count), false);
 }
 
-// The same for a count known to be 0 or more.
 template <int Decimals, int Width>
-[[gnu::always_inline]] inline char* WriteNonNegativeCountAmountTo(char* out, std::int64_t count) {
-  return detail::WriteCountTextTo<Decimals, Width>(out, static_cast<std::uint64_t>(count), false);
+[[gnu::always_inline]] inline char* WriteNonNegativeCountAmountBefore(char* end, std::int64_t count) {
+  return detail::WriteCountTextBefore<Decimals, Width>(end, static_cast<std::uint64_t>(count), false);
+}
+
+template <int FirstDecimals, int FirstWidth, int SecondDecimals, int SecondWidth>
+[[gnu::always_inline]] inline char* WriteTwoNonNegativeCountAmountsBefore(char* end, char separator, std::int64_t first,
+                                                                          std::int64_t second) {
+  const detail::RoundedCount one = detail::RoundCount<FirstDecimals>(static_cast<std::uint64_t>(first));
+  const detail::RoundedCount two = detail::RoundCount<SecondDecimals>(static_cast<std::uint64_t>(second));
+  const detail::DigitsOfTwo digits = detail::EightDigitsOfTwo(one.written, two.written);
+  end = detail::WriteRoundedBefore<SecondDecimals, SecondWidth>(end, two, digits.second, false);
+  *--end = separator;
+  end = detail::WriteRoundedBefore<FirstDecimals, FirstWidth>(end, one, digits.first, false);
+  *--end = separator;
+  return end;
 }
 
 }  // namespace paycalc

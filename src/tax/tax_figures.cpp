@@ -77,11 +77,13 @@ static_assert(detail::PowersOfTen[Amount::Decimals - UnitDecimals] == RawPerUnit
 
 Amount FromUnits(std::int64_t units) { return Amount::FromRaw(AmountRaw{units} * RawPerUnit); }
 
-// x times the rate, when that is exact at 11 decimals.
-bool TimesRate(std::int64_t x, Rate rate, std::int64_t& product) {
-  const auto divisor = static_cast<std::int64_t>(detail::PowersOfTen[static_cast<std::size_t>(rate.decimals)]);
-  if (x % divisor != 0) return false;
-  product = x / divisor * rate.numerator;
+// x (0 or more) times the rate, when that is exact at 11 decimals.
+template <Rate rate>
+[[gnu::always_inline]] inline bool TimesRate(std::int64_t x, std::int64_t& product) {
+  constexpr std::uint64_t divisor = detail::PowersOfTen[static_cast<std::size_t>(rate.decimals)];
+  const auto magnitude = static_cast<std::uint64_t>(x);
+  if (magnitude % divisor != 0) return false;
+  product = static_cast<std::int64_t>(magnitude / divisor) * rate.numerator;
   return true;
 }
 
@@ -109,6 +111,23 @@ constexpr std::array<UnitBracket, TaxBrackets.size()> MakeUnitBrackets() {
   return brackets;
 }
 constexpr auto UnitBrackets = MakeUnitBrackets();
+
+// TaxForIncome in units, for a taxable income of 0 or more, when exact at 11
+// decimals: the brackets from bracket I on, each one's rate known when compiling.
+template <std::size_t I = 0>
+[[gnu::always_inline]] inline bool TaxInUnits(std::int64_t taxable, std::int64_t& tax) {
+  constexpr UnitBracket bracket = UnitBrackets[I];
+  if constexpr (I + 1 < UnitBrackets.size()) {
+    if (taxable > bracket.upTo) return TaxInUnits<I + 1>(taxable, tax);
+  }
+  if (taxable <= bracket.above) {
+    tax = bracket.fixedPart;
+    return true;
+  }
+  if (!TimesRate<bracket.rate>(taxable - bracket.above, tax)) return false;
+  tax += bracket.fixedPart;
+  return true;
+}
 
 // The figures of the sheet as counts of 10^-11, named as in TaxSheetFigures.
 struct SheetCounts {
@@ -139,13 +158,16 @@ template <bool FundLines>
     // Int(x * 0.03) for x of 11 decimals or fewer is x * 3 / 100 cut to a whole
     // number: the product is exact in the 128-bit amounts, and every x here is 0 or
     // more. The rungs are whole numbers.
-    fundTotal = (pay * 3 / (100 * Unit) * 3 + one * 3 / 100 * 6 + two * 3 / 100 * 3) * Unit;
+    const auto share = [](std::int64_t x, std::uint64_t per) {
+      return static_cast<std::int64_t>(static_cast<std::uint64_t>(x) * 3 / per);
+    };
+    fundTotal = (share(pay, 100 * Unit) * 3 + share(one, 100) * 6 + share(two, 100) * 3) * Unit;
   }
   const std::int64_t incomeAfterFund = yearlyPay - fundTotal;
   const std::int64_t yearlyAllowance = allowance * 12;
   const std::int64_t totalIncome = yearlyAllowance + incomeAfterFund;
   std::int64_t expense = 0;
-  if (!TimesRate(totalIncome, ExpenseRate, expense)) return false;
+  if (!TimesRate<ExpenseRate>(totalIncome, expense)) return false;
   expense = std::min(expense, 60000 * Unit);
   const std::int64_t incomeAfterExpenses = totalIncome - expense;
 
@@ -164,20 +186,10 @@ template <bool FundLines>
   const std::int64_t taxable = std::max<std::int64_t>(incomeAfterExpenses - (family + a + shared), 0);
 
   std::int64_t tax = 0;
-  for (const UnitBracket& bracket : UnitBrackets) {
-    if (taxable > bracket.upTo) continue;
-    if (taxable <= bracket.above) {
-      tax = bracket.fixedPart;
-    } else if (!TimesRate(taxable - bracket.above, bracket.rate, tax)) {
-      return false;
-    } else {
-      tax += bracket.fixedPart;
-    }
-    break;
-  }
+  if (!TaxInUnits(taxable, tax)) return false;
   // Int(tax / 12): the division cut at 10^-18, then the whole part; for tax >= 0
   // both cuts together are one cut of tax / 12 to a whole number.
-  const std::int64_t monthlyTax = tax / (12 * Unit) * Unit;
+  const auto monthlyTax = static_cast<std::int64_t>(static_cast<std::uint64_t>(tax) / (12 * Unit)) * Unit;
   const std::int64_t netMonthlyPay = pay + allowance - monthlyTax;
   // The figures are written as they are, without a sign: a sheet where a difference
   // falls below 0 (none a typed record gives) goes the 128-bit way.
@@ -228,38 +240,56 @@ constexpr std::int64_t SheetCounts::*LineCounts[SheetLineCount] = {
     &SheetCounts::netMonthlyPay,
 };
 
-// A comma and the count of line `Line` as the sheet writes it, its width and
-// decimals resolved when compiling.
-template <int Line>
-[[gnu::always_inline]] inline char* PutLine(char* at, const SheetCounts& c) {
-  constexpr SheetLineAmount shown = SheetLineAmounts[Line - 1];
-  *at++ = ',';
-  return WriteNonNegativeCountAmountTo<shown.decimals, shown.width>(at, c.*LineCounts[Line - 1]);
+// The counts of two lines, each after a comma, as the sheet writes them, ending at
+// end: their widths and decimals resolved when compiling, their digits found
+// together.
+template <int First, int Second>
+[[gnu::always_inline]] inline char* PutTwoLinesBefore(char* end, const SheetCounts& c) {
+  constexpr SheetLineAmount first = SheetLineAmounts[First - 1];
+  constexpr SheetLineAmount second = SheetLineAmounts[Second - 1];
+  return WriteTwoNonNegativeCountAmountsBefore<first.decimals, first.width, second.decimals, second.width>(
+      end, ',', c.*LineCounts[First - 1], c.*LineCounts[Second - 1]);
 }
 
-// The sheet's amounts of an edition with or without the fund lines, each after a
-// comma, the fund total's text (cut to its capacity) last.
-template <bool FundLines>
-char* PutSheetLines(char* at, const SheetCounts& c, std::size_t fundTextCapacity) {
-  at = PutLine<1>(at, c);
-  if constexpr (FundLines) at = PutLine<2>(at, c);
-  at = PutLine<3>(at, c);
-  at = PutLine<4>(at, c);
-  at = PutLine<5>(at, c);
-  at = PutLine<6>(at, c);
-  at = PutLine<7>(at, c);
-  at = PutLine<8>(at, c);
-  at = PutLine<9>(at, c);
-  at = PutLine<10>(at, c);
-  at = PutLine<11>(at, c);
-  at = PutLine<12>(at, c);
-  at = PutLine<13>(at, c);
-  if constexpr (FundLines) {
-    *at++ = ',';
-    const char* const end = WriteNonNegativeCountAmountTo<0, 1>(at, c.fundTotal);
-    at += std::min(static_cast<std::size_t>(end - at), fundTextCapacity);
-  }
-  return at;
+// Line 13 and then the fund total's text, each after a comma, ending at end. The
+// fund total is written as FormatAmount(fundTotal, 1, 0) writes it, cut to its
+// first fundTextCapacity characters: the digits cut off go past end.
+[[gnu::always_inline]] inline char* PutLastLineAndFundBefore(char* end, const SheetCounts& c,
+                                                             std::size_t fundTextCapacity) {
+  constexpr SheetLineAmount last = SheetLineAmounts[SheetLineCount - 1];
+  static_assert(LineCounts[SheetLineCount - 1] == &SheetCounts::netMonthlyPay);
+  const detail::RoundedCount line = detail::RoundCount<last.decimals>(static_cast<std::uint64_t>(c.netMonthlyPay));
+  const detail::RoundedCount fund = detail::RoundCount<0>(static_cast<std::uint64_t>(c.fundTotal));
+  const detail::DigitsOfTwo digits = detail::EightDigitsOfTwo(line.written, fund.written);
+  const std::size_t zeros = detail::LeadingZeros(digits.second, 1);
+  const std::size_t kept = std::min(8 - zeros, fundTextCapacity);
+  detail::StoreEight(end - kept - zeros, digits.second + detail::DigitsToText);
+  end -= kept;
+  *--end = ',';
+  end = detail::WriteRoundedBefore<last.decimals, last.width>(end, line, digits.first, false);
+  *--end = ',';
+  return end;
+}
+
+// The sheet's amounts of an edition with the fund lines or without, each after a
+// comma, the fund total's text last, ending at end.
+char* PutFundSheetLinesBefore(char* end, const SheetCounts& c, std::size_t fundTextCapacity) {
+  end = PutLastLineAndFundBefore(end, c, fundTextCapacity);
+  end = PutTwoLinesBefore<11, 12>(end, c);
+  end = PutTwoLinesBefore<9, 10>(end, c);
+  end = PutTwoLinesBefore<7, 8>(end, c);
+  end = PutTwoLinesBefore<5, 6>(end, c);
+  end = PutTwoLinesBefore<3, 4>(end, c);
+  return PutTwoLinesBefore<1, 2>(end, c);
+}
+
+char* PutSheetLinesWithoutFundBefore(char* end, const SheetCounts& c) {
+  end = PutTwoLinesBefore<12, 13>(end, c);
+  end = PutTwoLinesBefore<10, 11>(end, c);
+  end = PutTwoLinesBefore<8, 9>(end, c);
+  end = PutTwoLinesBefore<6, 7>(end, c);
+  end = PutTwoLinesBefore<4, 5>(end, c);
+  return PutTwoLinesBefore<1, 3>(end, c);
 }
 
 // The same from the figures, for a sheet worked out in the 128-bit amounts.
@@ -322,15 +352,20 @@ TaxSheetFigures detail::ComputeTaxSheetExactly(const PersonRecord& person, Editi
   return f;
 }
 
-std::size_t WriteSheetAmountsTo(char* out, const PersonRecord& person, Edition edition) {
+std::span<char> WriteSheetAmounts(std::span<char, SheetAmountsRoom> room, const PersonRecord& person, Edition edition) {
+  char* const end = room.data() + SheetAmountsCapacity + CountAmountRoom;
   SheetCounts counts;
   if (HasFundLines(edition)) {
-    if (ComputeInUnits<true>(person, counts))
-      return static_cast<std::size_t>(PutSheetLines<true>(out, counts, FundTextCapacity(edition)) - out);
+    if (ComputeInUnits<true>(person, counts)) {
+      char* const begin = PutFundSheetLinesBefore(end, counts, FundTextCapacity(edition));
+      return {begin, end};
+    }
   } else if (ComputeInUnits<false>(person, counts)) {
-    return static_cast<std::size_t>(PutSheetLines<false>(out, counts, 0) - out);
+    char* const begin = PutSheetLinesWithoutFundBefore(end, counts);
+    return {begin, end};
   }
-  return WriteShownAmounts(out, detail::ComputeTaxSheetExactly(person, edition), edition);
+  char* const begin = room.data() + CountAmountRoom;
+  return {begin, WriteShownAmounts(begin, detail::ComputeTaxSheetExactly(person, edition), edition)};
 }
 
 bool SheetShowsLine(Edition edition, int line) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "common/amount.h"
 #include "common/amount_format.h"
@@ -122,10 +123,12 @@ std::size_t ShownAmountTo(char* out, const TaxSheetFigures& figures, int line);
 
 // The sheet's amounts in a line, as the batch sheets write them: for each line the
 // edition shows, a comma and its ShownAmount, then in an edition with the fund lines
-// a comma and the fund total's text. out must have room for SheetAmountsCapacity
-// characters; returns how many were written. Worked out and written from the 64-bit
-// counts where ComputeTaxSheet works in them, from the 128-bit figures otherwise.
+// a comma and the fund total's text. Written into `room` and returned as the part
+// of it that holds them, which leaves at least one character of room after it.
+// Worked out and written from the 64-bit counts where ComputeTaxSheet works in
+// them, from the 128-bit figures otherwise.
 inline constexpr std::size_t SheetAmountsCapacity = (SheetLineCount + 1) * (FormattedAmountCapacity + 1);
-std::size_t WriteSheetAmountsTo(char* out, const PersonRecord& person, Edition edition);
+inline constexpr std::size_t SheetAmountsRoom = SheetAmountsCapacity + 2 * CountAmountRoom;
+std::span<char> WriteSheetAmounts(std::span<char, SheetAmountsRoom> room, const PersonRecord& person, Edition edition);
 
 }  // namespace paycalc

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/amount_format.h"
@@ -22,15 +23,25 @@ std::string Expected(std::int64_t count, int width, int decimals) {
   return std::string(out, FormatAmountTo(out, value, width, decimals));
 }
 
+// Where the texts are written from in a buffer of '#', and what they may touch.
+constexpr std::size_t TextEnd = 40, Longest = 13;
+
+bool UntouchedOutside(const char* buffer, const char* begin) {
+  const std::string_view whole(buffer, 64);
+  const auto touchedBefore = static_cast<std::size_t>(begin - buffer) - CountAmountRoom;
+  return whole.substr(TextEnd).find_first_not_of('#') == std::string_view::npos &&
+         whole.substr(0, touchedBefore).find_first_not_of('#') == std::string_view::npos;
+}
+
 template <int Decimals, int Width>
 std::string Written(std::int64_t count) {
-  char out[64];
-  std::fill(std::begin(out), std::end(out), '#');
-  const char* const end = WriteCountAmountTo<Decimals, Width>(out + 8, count);
-  EXPECT_LE(end - out, 8 + 13);
-  // Nothing before where the text starts is touched.
-  EXPECT_EQ(std::string(out, 8), std::string(8, '#'));
-  return std::string(static_cast<const char*>(out + 8), end);
+  char buffer[64];
+  std::fill(std::begin(buffer), std::end(buffer), '#');
+  const char* const begin = WriteCountAmountBefore<Decimals, Width>(buffer + TextEnd, count);
+  EXPECT_GE(begin, buffer + TextEnd - Longest);
+  // Nothing at or after the end is touched, nor more than the room before the text.
+  EXPECT_TRUE(UntouchedOutside(buffer, begin)) << count;
+  return std::string(begin, static_cast<const char*>(buffer + TextEnd));
 }
 
 void ExpectSameText(std::int64_t count) {
@@ -112,6 +123,27 @@ TEST(AmountFormatCounts, GeneratedCountsMatchTheGeneralFormatting) {
   }
 }
 
+// Two counts at once against each on its own: the digits of both found together.
+TEST(AmountFormatCounts, TwoCountsAtOnceMatchEachAlone) {
+  std::mt19937_64 random(11);
+  std::vector<std::int64_t> counts;
+  for (const std::int64_t count : EdgeCounts())
+    if (count >= 0) counts.push_back(count);
+  for (int i = 0; i < 20000; ++i) counts.push_back(static_cast<std::int64_t>(random() >> (1 + random() % 63)));
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const std::int64_t first = counts[i], second = counts[(i * 7 + 3) % counts.size()];
+    char buffer[64];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    const char* begin = WriteTwoNonNegativeCountAmountsBefore<2, 3, 0, 4>(buffer + TextEnd, ',', first, second);
+    ASSERT_EQ(std::string(begin, static_cast<const char*>(buffer + TextEnd)),
+              "," + Expected(first, 3, 2) + "," + Expected(second, 4, 0));
+    ASSERT_TRUE(UntouchedOutside(buffer, begin));
+    begin = WriteTwoNonNegativeCountAmountsBefore<0, 1, 2, 4>(buffer + TextEnd, ';', first, second);
+    ASSERT_EQ(std::string(begin, static_cast<const char*>(buffer + TextEnd)),
+              ";" + Expected(first, 1, 0) + ";" + Expected(second, 4, 2));
+  }
+}
+
 TEST(AmountFormatCounts, EightDigitsOfEveryPlace) {
   std::mt19937 random(7);
   std::vector<std::uint32_t> values = {0, 1, 9, 10, 99, 100, 9999, 10000, 99999999};
@@ -121,6 +153,11 @@ TEST(AmountFormatCounts, EightDigitsOfEveryPlace) {
     std::uint32_t rest = v;
     for (int place = 7; place >= 0; --place, rest /= 10)
       ASSERT_EQ((digits >> (8 * place)) & 0xFF, rest % 10) << v << " place " << place;
+    // Both of two at once, in either place.
+    const std::uint32_t other = values[(v * 13u) % values.size()];
+    const detail::DigitsOfTwo two = detail::EightDigitsOfTwo(v, other);
+    ASSERT_EQ(two.first, digits) << v;
+    ASSERT_EQ(two.second, detail::EightDigits(other)) << other;
   }
 }
 

@@ -6,6 +6,7 @@
 // from the 128-bit figures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,9 +50,10 @@ std::string LineOfShownAmounts(const TaxSheetFigures& figures, Edition edition) 
 }
 
 std::string SheetAmountsLine(const PersonRecord& person, Edition edition) {
-  std::string line(SheetAmountsCapacity, '\0');
-  line.resize(WriteSheetAmountsTo(line.data(), person, edition));
-  return line;
+  std::array<char, SheetAmountsRoom> room;
+  const std::span<char> line = WriteSheetAmounts(room, person, edition);
+  EXPECT_LT(line.data() + line.size(), room.data() + room.size());
+  return std::string(line.data(), line.size());
 }
 
 void ExpectSameSheet(const PersonRecord& person, Edition edition) {
