@@ -128,8 +128,8 @@ inline std::size_t LeadingZeros(std::uint64_t digits, int kept) {
 
 // A magnitude of at most 2^63 counts rounded to the last place shown, half up
 // (half away from zero on the signed value), and the number whose eight digits
-// are written: the rounded count itself, or for cents of a million or more the
-// whole part, the cents following it on their own.
+// are written: the rounded count itself (for cents of a million or more, which
+// have more than eight digits, its low 32 bits, which are not used).
 struct RoundedCount {
   std::uint64_t rounded;
   std::uint32_t written;
@@ -140,12 +140,20 @@ template <int Decimals>
   static_assert(Decimals == 0 || Decimals == 2);
   constexpr std::uint64_t step = Decimals == 0 ? 100000000000 : 1000000000;  // 10^-11 counts in the last place
   const std::uint64_t rounded = (magnitude + step / 2) / step;
-  if constexpr (Decimals == 0) {
-    return {rounded, static_cast<std::uint32_t>(rounded)};
-  } else {
-    if (__builtin_expect(rounded < 100000000, 1)) return {rounded, static_cast<std::uint32_t>(rounded)};
-    return {rounded, static_cast<std::uint32_t>(rounded / 100)};
-  }
+  return {rounded, static_cast<std::uint32_t>(rounded)};
+}
+
+// Cents of a million or more, ending at end: the whole part's eight digits, the
+// point and the cents. Out of line: no sheet a staff list gives has them.
+[[gnu::noinline]] inline char* WriteWideCentsBefore(char* end, std::uint64_t cents) {
+  const auto whole = static_cast<std::uint32_t>(cents / 100);  // below 10^8
+  const auto rest = static_cast<std::uint32_t>(cents - std::uint64_t{whole} * 100);
+  const std::uint32_t tens = rest * 103 >> 10;
+  const std::uint64_t digits = EightDigits(whole);
+  StoreEight(end - 11, digits + DigitsToText);
+  StoreTwo(end - 2, static_cast<std::uint16_t>((rest - tens * 10) << 8 | tens | 0x3030));
+  end[-3] = '.';
+  return end - 11 + LeadingZeros(digits, 1);
 }
 
 // The text of a rounded count from the eight digits of its written number, ending
@@ -167,12 +175,7 @@ template <int Decimals, int Width>
       end[-3] = '.';
       begin = end - 9 + LeadingZeros(digits, 3);
     } else {
-      const auto cents = static_cast<std::uint32_t>(count.rounded - std::uint64_t{count.written} * 100);
-      const std::uint32_t tens = cents * 103 >> 10;
-      StoreEight(end - 11, digits + DigitsToText);
-      StoreTwo(end - 2, static_cast<std::uint16_t>((cents - tens * 10) << 8 | tens | 0x3030));
-      end[-3] = '.';
-      begin = end - 11 + LeadingZeros(digits, 1);
+      begin = WriteWideCentsBefore(end, count.rounded);
     }
   } else {
     StoreEight(end - 8, digits + DigitsToText);

@@ -86,17 +86,7 @@ std::span<const Amount> LadderRungs(int grade) {
 
 namespace {
 
-// Every rung is a whole multiple of 10, so a grade's rungs are found by table: for
-// each pay from the bottom rung to the top in steps of 10, the rung's place plus one
-// (0 for a pay between rungs). All grades' tables together take about 17 KB.
-constexpr int RungStep = 10;
-
-struct GradeTable {
-  std::int64_t bottom;
-  std::uint64_t span;       // top - bottom
-  std::uint32_t offset;     // of the bottom rung's entry in the places
-  std::uint32_t rungStart;  // of the bottom rung in the whole rungs
-};
+using detail::RungStep;
 
 constexpr std::int64_t WholeOf(Amount a) { return static_cast<std::int64_t>(a.Raw() / Amount::Scale); }
 
@@ -130,14 +120,10 @@ constexpr std::size_t AllWholeRungs() {
   return count;
 }
 
-struct RungTables {
-  std::array<GradeTable, 11> grades{};
-  std::array<std::uint8_t, AllSteps()> places{};
-  std::array<std::int32_t, AllWholeRungs()> wholeRungs{};
-};
+static_assert(AllSteps() == detail::RungStepCount && AllWholeRungs() == detail::WholeRungCount);
 
-constexpr RungTables MakeRungTables() {
-  RungTables tables;
+constexpr detail::RungTables MakeRungTables() {
+  detail::RungTables tables;
   std::size_t offset = 0, rungStart = 0;
   for (std::size_t g = 0; g < 11; ++g) {
     const std::span<const Amount> rungs = GradeRungs[g];
@@ -156,11 +142,17 @@ constexpr RungTables MakeRungTables() {
   }
   return tables;
 }
-constexpr RungTables Rungs = MakeRungTables();
+}  // namespace
+
+constinit const detail::RungTables detail::Rungs = MakeRungTables();
+
+namespace {
+
+using detail::Rungs;
 
 // The place (0 = bottom) of the grade's rung equal to the whole pay p, or -1.
 int RungPlaceOfWhole(std::size_t gradeIndex, std::int64_t p) {
-  const GradeTable& grade = Rungs.grades[gradeIndex];
+  const detail::GradeRungTable& grade = Rungs.grades[gradeIndex];
   // Below the bottom rung the difference wraps to a value above every span.
   const std::uint64_t above = static_cast<std::uint64_t>(p) - static_cast<std::uint64_t>(grade.bottom);
   if (above > grade.span) return -1;
@@ -200,22 +192,6 @@ void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& on
   const std::size_t top = rungs.size() - 1;
   oneRungUp = rungs[std::min(i + 1, top)];
   twoRungsUp = rungs[std::min(i + 2, top)];
-}
-
-void LadderLookupWhole(std::int16_t grade, std::int64_t pay, std::int64_t& twoRungsUp, std::int64_t& oneRungUp) {
-  if (grade < LowestGrade || grade > HighestGrade) return;
-  if (pay == 0) {
-    twoRungsUp = 0;
-    oneRungUp = 0;
-    return;
-  }
-  twoRungsUp = NotOnLadder;
-  const auto g = static_cast<std::size_t>(grade - 1);
-  const int place = RungPlaceOfWhole(g, pay);
-  if (place < 0) return;
-  const std::int32_t* const above = &Rungs.wholeRungs[Rungs.grades[g].rungStart + static_cast<std::size_t>(place)];
-  oneRungUp = above[1];
-  twoRungsUp = above[2];
 }
 
 }  // namespace paycalc

@@ -55,7 +55,8 @@ static_assert(detail::PowersOfTen[Amount::Decimals - UnitDecimals] == RawPerUnit
 // a as a count of 10^-11, when it is one from 0 to `most` (whole units). 10^7 is
 // 2^7 x 5^7: the low 7 bits must be 0, and the rest must be 5^7 times a count in
 // range. Multiplying by the inverse of 5^7 modulo 2^64 gives that count when there
-// is one; multiplying back shows whether there is.
+// is one; multiplying back shows whether there is (the low 64 bits of the product
+// agree by the inverse's making, so only the high ones are compared).
 [[gnu::always_inline]] inline bool ToUnits(Amount a, std::int64_t most, std::int64_t& units) {
   constexpr int Twos = Amount::Decimals - UnitDecimals;
   constexpr std::uint64_t Fives = detail::PowersOfFive[Twos];
@@ -67,10 +68,10 @@ static_assert(detail::PowersOfTen[Amount::Decimals - UnitDecimals] == RawPerUnit
     return true;
   }
   if ((static_cast<std::uint64_t>(raw) & ((std::uint64_t{1} << Twos) - 1)) != 0) return false;
-  const AmountRaw fives = raw >> Twos;
+  const auto fives = static_cast<detail::AmountMagnitude>(raw >> Twos);
   const std::uint64_t count = static_cast<std::uint64_t>(fives) * InverseOfFives;
-  if (count > static_cast<std::uint64_t>(most * Unit) || AmountRaw{static_cast<std::int64_t>(count)} * Fives != fives)
-    return false;
+  const auto back = static_cast<std::uint64_t>((detail::AmountMagnitude{count} * Fives) >> 64);
+  if (count > static_cast<std::uint64_t>(most * Unit) || back != static_cast<std::uint64_t>(fives >> 64)) return false;
   units = static_cast<std::int64_t>(count);
   return true;
 }
@@ -129,11 +130,13 @@ template <std::size_t I = 0>
   return true;
 }
 
-// The figures of the sheet as counts of 10^-11, named as in TaxSheetFigures.
+// The figures of the sheet as counts of 10^-11, named as in TaxSheetFigures, and
+// the two that are whole numbers by their making as those numbers.
 struct SheetCounts {
   std::int64_t oneRungUp, twoRungsUp, fundTotal, yearlyPay, incomeAfterFund, yearlyAllowance, totalIncome,
       expenseDeduction, incomeAfterExpenses, familyAllowance, deductionA, deductionB, allowanceTotal, taxableIncome,
       yearlyTax, monthlyTax, netMonthlyPay;
+  std::int64_t fundTotalWhole, monthlyTaxWhole;
 };
 
 // The sheet's arithmetic, step for step as ComputeTaxSheet's 128-bit figures do it.
@@ -153,7 +156,7 @@ template <bool FundLines>
   LadderLookupWhole(person.grade, pay % Unit == 0 ? pay / Unit : -1, two, one);
 
   const std::int64_t yearlyPay = pay * 3 + (one * 6 + two * 3) * Unit;
-  std::int64_t fundTotal = 0;
+  std::int64_t fundTotal = 0, fundTotalWhole = 0;
   if constexpr (FundLines) {
     // Int(x * 0.03) for x of 11 decimals or fewer is x * 3 / 100 cut to a whole
     // number: the product is exact in the 128-bit amounts, and every x here is 0 or
@@ -161,7 +164,8 @@ template <bool FundLines>
     const auto share = [](std::int64_t x, std::uint64_t per) {
       return static_cast<std::int64_t>(static_cast<std::uint64_t>(x) * 3 / per);
     };
-    fundTotal = (share(pay, 100 * Unit) * 3 + share(one, 100) * 6 + share(two, 100) * 3) * Unit;
+    fundTotalWhole = share(pay, 100 * Unit) * 3 + share(one, 100) * 6 + share(two, 100) * 3;
+    fundTotal = fundTotalWhole * Unit;
   }
   const std::int64_t incomeAfterFund = yearlyPay - fundTotal;
   const std::int64_t yearlyAllowance = allowance * 12;
@@ -189,15 +193,32 @@ template <bool FundLines>
   if (!TaxInUnits(taxable, tax)) return false;
   // Int(tax / 12): the division cut at 10^-18, then the whole part; for tax >= 0
   // both cuts together are one cut of tax / 12 to a whole number.
-  const auto monthlyTax = static_cast<std::int64_t>(static_cast<std::uint64_t>(tax) / (12 * Unit)) * Unit;
+  const auto monthlyTaxWhole = static_cast<std::int64_t>(static_cast<std::uint64_t>(tax) / (12 * Unit));
+  const std::int64_t monthlyTax = monthlyTaxWhole * Unit;
   const std::int64_t netMonthlyPay = pay + allowance - monthlyTax;
   // The figures are written as they are, without a sign: a sheet where a difference
   // falls below 0 (none a typed record gives) goes the 128-bit way.
   if ((incomeAfterFund | incomeAfterExpenses | family | netMonthlyPay) < 0) return false;
 
-  c = {one * Unit, two * Unit,          fundTotal,    yearlyPay, incomeAfterFund, yearlyAllowance,     totalIncome,
-       expense,    incomeAfterExpenses, family,       a,         shared,          family + a + shared, taxable,
-       tax,        monthlyTax,          netMonthlyPay};
+  c = {one * Unit,
+       two * Unit,
+       fundTotal,
+       yearlyPay,
+       incomeAfterFund,
+       yearlyAllowance,
+       totalIncome,
+       expense,
+       incomeAfterExpenses,
+       family,
+       a,
+       shared,
+       family + a + shared,
+       taxable,
+       tax,
+       monthlyTax,
+       netMonthlyPay,
+       fundTotalWhole,
+       monthlyTaxWhole};
   return true;
 }
 
@@ -240,6 +261,18 @@ constexpr std::int64_t SheetCounts::*LineCounts[SheetLineCount] = {
     &SheetCounts::netMonthlyPay,
 };
 
+// The count of line `Line` rounded to its last shown place.
+template <int Line>
+[[gnu::always_inline]] inline detail::RoundedCount RoundedLine(const SheetCounts& c) {
+  constexpr SheetLineAmount shown = SheetLineAmounts[Line - 1];
+  if constexpr (LineCounts[Line - 1] == &SheetCounts::monthlyTax) {
+    static_assert(shown.decimals == 0);
+    return {static_cast<std::uint64_t>(c.monthlyTaxWhole), static_cast<std::uint32_t>(c.monthlyTaxWhole)};
+  } else {
+    return detail::RoundCount<shown.decimals>(static_cast<std::uint64_t>(c.*LineCounts[Line - 1]));
+  }
+}
+
 // The counts of two lines, each after a comma, as the sheet writes them, ending at
 // end: their widths and decimals resolved when compiling, their digits found
 // together.
@@ -247,8 +280,13 @@ template <int First, int Second>
 [[gnu::always_inline]] inline char* PutTwoLinesBefore(char* end, const SheetCounts& c) {
   constexpr SheetLineAmount first = SheetLineAmounts[First - 1];
   constexpr SheetLineAmount second = SheetLineAmounts[Second - 1];
-  return WriteTwoNonNegativeCountAmountsBefore<first.decimals, first.width, second.decimals, second.width>(
-      end, ',', c.*LineCounts[First - 1], c.*LineCounts[Second - 1]);
+  const detail::RoundedCount one = RoundedLine<First>(c), two = RoundedLine<Second>(c);
+  const detail::DigitsOfTwo digits = detail::EightDigitsOfTwo(one.written, two.written);
+  end = detail::WriteRoundedBefore<second.decimals, second.width>(end, two, digits.second, false);
+  *--end = ',';
+  end = detail::WriteRoundedBefore<first.decimals, first.width>(end, one, digits.first, false);
+  *--end = ',';
+  return end;
 }
 
 // Line 13 and then the fund total's text, each after a comma, ending at end. The
@@ -257,10 +295,9 @@ template <int First, int Second>
 [[gnu::always_inline]] inline char* PutLastLineAndFundBefore(char* end, const SheetCounts& c,
                                                              std::size_t fundTextCapacity) {
   constexpr SheetLineAmount last = SheetLineAmounts[SheetLineCount - 1];
-  static_assert(LineCounts[SheetLineCount - 1] == &SheetCounts::netMonthlyPay);
-  const detail::RoundedCount line = detail::RoundCount<last.decimals>(static_cast<std::uint64_t>(c.netMonthlyPay));
-  const detail::RoundedCount fund = detail::RoundCount<0>(static_cast<std::uint64_t>(c.fundTotal));
-  const detail::DigitsOfTwo digits = detail::EightDigitsOfTwo(line.written, fund.written);
+  const detail::RoundedCount line = RoundedLine<SheetLineCount>(c);
+  const detail::DigitsOfTwo digits =
+      detail::EightDigitsOfTwo(line.written, static_cast<std::uint32_t>(c.fundTotalWhole));
   const std::size_t zeros = detail::LeadingZeros(digits.second, 1);
   const std::size_t kept = std::min(8 - zeros, fundTextCapacity);
   detail::StoreEight(end - kept - zeros, digits.second + detail::DigitsToText);
@@ -273,7 +310,8 @@ template <int First, int Second>
 
 // The sheet's amounts of an edition with the fund lines or without, each after a
 // comma, the fund total's text last, ending at end.
-char* PutFundSheetLinesBefore(char* end, const SheetCounts& c, std::size_t fundTextCapacity) {
+[[gnu::always_inline]] inline char* PutFundSheetLinesBefore(char* end, const SheetCounts& c,
+                                                            std::size_t fundTextCapacity) {
   end = PutLastLineAndFundBefore(end, c, fundTextCapacity);
   end = PutTwoLinesBefore<11, 12>(end, c);
   end = PutTwoLinesBefore<9, 10>(end, c);
@@ -283,7 +321,7 @@ char* PutFundSheetLinesBefore(char* end, const SheetCounts& c, std::size_t fundT
   return PutTwoLinesBefore<1, 2>(end, c);
 }
 
-char* PutSheetLinesWithoutFundBefore(char* end, const SheetCounts& c) {
+[[gnu::always_inline]] inline char* PutSheetLinesWithoutFundBefore(char* end, const SheetCounts& c) {
   end = PutTwoLinesBefore<12, 13>(end, c);
   end = PutTwoLinesBefore<10, 11>(end, c);
   end = PutTwoLinesBefore<8, 9>(end, c);
@@ -355,9 +393,10 @@ TaxSheetFigures detail::ComputeTaxSheetExactly(const PersonRecord& person, Editi
 std::span<char> WriteSheetAmounts(std::span<char, SheetAmountsRoom> room, const PersonRecord& person, Edition edition) {
   char* const end = room.data() + SheetAmountsCapacity + CountAmountRoom;
   SheetCounts counts;
-  if (HasFundLines(edition)) {
+  const EditionTraits& traits = TraitsOf(edition);
+  if (traits.fundLines) {
     if (ComputeInUnits<true>(person, counts)) {
-      char* const begin = PutFundSheetLinesBefore(end, counts, FundTextCapacity(edition));
+      char* const begin = PutFundSheetLinesBefore(end, counts, traits.fundTextCapacity);
       return {begin, end};
     }
   } else if (ComputeInUnits<false>(person, counts)) {
