@@ -83,8 +83,13 @@ struct DigitsOfTwo {
   const auto highHalf = [&](Halves a, std::uint16_t b) {
     return reinterpret_cast<Halves>(__builtin_ia32_pmulhuw128(reinterpret_cast<SignedHalves>(a), each(b)));
   };
+  // (GCC would write a product with a constant as shifts and additions.)
   const auto lowHalf = [&](Halves a, std::uint16_t b) {
+#if defined(__clang__)
+    return Halves(a * reinterpret_cast<Halves>(each(b)));
+#else
     return reinterpret_cast<Halves>(__builtin_ia32_pmullw128(reinterpret_cast<SignedHalves>(a), each(b)));
+#endif
   };
   const Longs v = {first, second};
   const Longs high = times(v, 109951163) >> 40;  // v / 10^4 below 10^8
