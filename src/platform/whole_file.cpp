@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -192,42 +191,10 @@ Result<std::unique_ptr<WholeFile>> WholeFile::Create(const std::string& path, Te
   return file;
 }
 
-// Space for a large file is taken this far ahead of its writes: a write into space
-// the file has is a good deal cheaper than one that extends it, and the threads that
-// write at offsets wait for each other's writes to the file's end.
-constexpr std::uint64_t TakenAhead = 16u << 20;
-// A file smaller than this gets only the space its writes take.
-constexpr std::uint64_t TakenFrom = 1u << 20;
-
-void WholeFile::TakeSpaceFor(std::uint64_t end) {
-  if (end < TakenFrom || end <= taken_.load(std::memory_order_relaxed)) return;
-#ifdef __linux__
-  const std::lock_guard lock(taking_);
-  const std::uint64_t from = taken_.load(std::memory_order_relaxed);
-  if (takingFailed_ || end <= from) return;
-  const std::uint64_t to = end + TakenAhead;
-  // Where the space cannot be taken (a full disk, a size limit, a file system that
-  // cannot), the writes are left to fail or not on their own.
-  if (to > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
-      fallocate(fd_, 0, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0) {
-    takingFailed_ = true;
-    return;
-  }
-  taken_.store(to, std::memory_order_relaxed);
-#endif
-}
-
-void WholeFile::NoteEnd(std::uint64_t end) {
-  std::uint64_t furthest = furthest_.load(std::memory_order_relaxed);
-  while (end > furthest && !furthest_.compare_exchange_weak(furthest, end, std::memory_order_relaxed)) {
-  }
-}
-
 Outcome WholeFile::Write(const void* bytes, std::size_t count) {
   if (const int error = offsetError_.load(); error != 0 && error_ == 0) return Fail(error);
   if (error_ != 0) return Failure{error_};
   if (committed_) return Failure{EINVAL};
-  TakeSpaceFor(position_ + count);
   const char* at = static_cast<const char*>(bytes);
   while (count > 0) {
     const ssize_t written = write(fd_, at, count);
@@ -238,8 +205,6 @@ Outcome WholeFile::Write(const void* bytes, std::size_t count) {
     at += written;
     count -= static_cast<std::size_t>(written);
     written_ += static_cast<std::uint64_t>(written);
-    position_ += static_cast<std::uint64_t>(written);
-    NoteEnd(position_);
     earlySync_->Wrote(static_cast<std::uint64_t>(written));
   }
   return {};
@@ -249,8 +214,6 @@ Outcome WholeFile::WriteAt(const void* bytes, std::size_t count, std::uint64_t o
   if (const int error = offsetError_.load(); error != 0) return Failure{error};
   if (error_ != 0) return Failure{error_};
   if (committed_) return Failure{EINVAL};
-  TakeSpaceFor(offset + count);
-  NoteEnd(offset + count);
   const int error = WriteAtOffset(fd_, bytes, count, offset);
   if (error == 0) {
     earlySync_->Wrote(count);
@@ -266,9 +229,6 @@ Outcome WholeFile::EndAt(std::uint64_t end) {
   if (error_ != 0) return Failure{error_};
   if (committed_) return Failure{EINVAL};
   if (const int error = EndFileAt(fd_, end); error != 0) return Fail(error);
-  furthest_.store(end, std::memory_order_relaxed);
-  position_ = end;
-  taken_.store(std::min(taken_.load(std::memory_order_relaxed), end), std::memory_order_relaxed);
   return {};
 }
 
@@ -317,10 +277,6 @@ Outcome WholeFile::Commit() {
   // On the disk before it takes the name, so a crash leaves the old file or the new one.
   // A write that an early sync found failed is told to that sync alone.
   if (const int error = earlySync_->Stop(); error != 0) return Fail(error);
-  // The space taken ahead of the writes goes again.
-  if (const std::uint64_t end = furthest_.load(std::memory_order_relaxed); taken_.load() > end) {
-    if (ftruncate(fd_, static_cast<off_t>(end)) != 0) return Fail(errno);
-  }
   if (fsync(fd_) != 0) return Fail(errno);
   if (hidden_.empty()) {
     if (const int error = NameHidden(); error != 0) return Fail(error);

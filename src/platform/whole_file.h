@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "common/result.h"
@@ -59,8 +58,6 @@ class WholeFile {
   WholeFile(std::string path, int fd);
   Failure Fail(int error);
   int NameHidden();
-  void TakeSpaceFor(std::uint64_t end);
-  void NoteEnd(std::uint64_t end);
 
   std::string path_;
   std::string hidden_;                // empty while the file has no name
@@ -70,13 +67,6 @@ class WholeFile {
   int error_ = 0;
   std::atomic<int> offsetError_ = 0;  // the first failed WriteAt
   std::uint64_t written_ = 0;
-  // The file's space is taken ahead of the writes; the size it then has is cut back
-  // to where the writes end (`furthest_`, or EndAt's end) before the file is named.
-  std::mutex taking_;
-  std::atomic<std::uint64_t> taken_ = 0;  // the size the file was given ahead
-  bool takingFailed_ = false;             // under taking_
-  std::atomic<std::uint64_t> furthest_ = 0;
-  std::uint64_t position_ = 0;  // where the next Write goes
   bool committed_ = false;
 };
 

@@ -122,9 +122,10 @@ TEST(WholeFile, ALargeFileSyncedAsItIsWrittenIsCommittedWhole) {
   }
 }
 
-// A large file is given space ahead of its writes: the file named holds exactly what
-// was written, and no more of the disk than that, however its writes went.
-TEST(WholeFile, SpaceTakenAheadOfTheWritesIsGivenBackBeforeTheName) {
+// The file named holds exactly what was written, and no more of the disk than that,
+// however its writes went: in order, at offsets, cut short by its end or written on
+// after it.
+TEST(WholeFile, WhatIsNamedIsExactlyWhatWasWrittenHoweverTheWritesWent) {
   constexpr std::size_t MB = 1u << 20;
   std::string text;
   for (std::size_t i = 0; text.size() < 6 * MB; ++i) text += std::to_string(i) + ",";
