@@ -33,9 +33,6 @@ std::size_t FormatAmountTo(char* out, Amount v, int width, int decimals);
 // texts written before it next go there), and nothing at or after end.
 template <int Decimals, int Width>
 inline char* WriteCountAmountBefore(char* end, std::int64_t count);
-// The same for a count known to be 0 or more.
-template <int Decimals, int Width>
-inline char* WriteNonNegativeCountAmountBefore(char* end, std::int64_t count);
 // Two counts known to be 0 or more, each after `separator`, their digits found
 // together (two at once where the processor has 128-bit integer registers).
 template <int FirstDecimals, int FirstWidth, int SecondDecimals, int SecondWidth>
@@ -203,6 +200,18 @@ template <int Decimals, int Width>
   return WriteRoundedBefore<Decimals, Width>(end, count, EightDigits(count.written), negative);
 }
 
+// Two rounded counts of 0 or more, each after `separator`, ending at end.
+template <int FirstDecimals, int FirstWidth, int SecondDecimals, int SecondWidth>
+[[gnu::always_inline]] inline char* WriteTwoRoundedBefore(char* end, char separator, RoundedCount first,
+                                                          RoundedCount second) {
+  const DigitsOfTwo digits = EightDigitsOfTwo(first.written, second.written);
+  end = WriteRoundedBefore<SecondDecimals, SecondWidth>(end, second, digits.second, false);
+  *--end = separator;
+  end = WriteRoundedBefore<FirstDecimals, FirstWidth>(end, first, digits.first, false);
+  *--end = separator;
+  return end;
+}
+
 }  // namespace detail
 
 template <int Decimals, int Width>
@@ -211,22 +220,12 @@ template <int Decimals, int Width>
   return detail::WriteCountTextBefore<Decimals, Width>(end, static_cast<std::uint64_t>(count), false);
 }
 
-template <int Decimals, int Width>
-[[gnu::always_inline]] inline char* WriteNonNegativeCountAmountBefore(char* end, std::int64_t count) {
-  return detail::WriteCountTextBefore<Decimals, Width>(end, static_cast<std::uint64_t>(count), false);
-}
-
 template <int FirstDecimals, int FirstWidth, int SecondDecimals, int SecondWidth>
 [[gnu::always_inline]] inline char* WriteTwoNonNegativeCountAmountsBefore(char* end, char separator, std::int64_t first,
                                                                           std::int64_t second) {
-  const detail::RoundedCount one = detail::RoundCount<FirstDecimals>(static_cast<std::uint64_t>(first));
-  const detail::RoundedCount two = detail::RoundCount<SecondDecimals>(static_cast<std::uint64_t>(second));
-  const detail::DigitsOfTwo digits = detail::EightDigitsOfTwo(one.written, two.written);
-  end = detail::WriteRoundedBefore<SecondDecimals, SecondWidth>(end, two, digits.second, false);
-  *--end = separator;
-  end = detail::WriteRoundedBefore<FirstDecimals, FirstWidth>(end, one, digits.first, false);
-  *--end = separator;
-  return end;
+  return detail::WriteTwoRoundedBefore<FirstDecimals, FirstWidth, SecondDecimals, SecondWidth>(
+      end, separator, detail::RoundCount<FirstDecimals>(static_cast<std::uint64_t>(first)),
+      detail::RoundCount<SecondDecimals>(static_cast<std::uint64_t>(second)));
 }
 
 }  // namespace paycalc

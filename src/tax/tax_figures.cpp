@@ -280,13 +280,8 @@ template <int First, int Second>
 [[gnu::always_inline]] inline char* PutTwoLinesBefore(char* end, const SheetCounts& c) {
   constexpr SheetLineAmount first = SheetLineAmounts[First - 1];
   constexpr SheetLineAmount second = SheetLineAmounts[Second - 1];
-  const detail::RoundedCount one = RoundedLine<First>(c), two = RoundedLine<Second>(c);
-  const detail::DigitsOfTwo digits = detail::EightDigitsOfTwo(one.written, two.written);
-  end = detail::WriteRoundedBefore<second.decimals, second.width>(end, two, digits.second, false);
-  *--end = ',';
-  end = detail::WriteRoundedBefore<first.decimals, first.width>(end, one, digits.first, false);
-  *--end = ',';
-  return end;
+  return detail::WriteTwoRoundedBefore<first.decimals, first.width, second.decimals, second.width>(
+      end, ',', RoundedLine<First>(c), RoundedLine<Second>(c));
 }
 
 // Line 13 and then the fund total's text, each after a comma, ending at end. The
