@@ -471,10 +471,14 @@ class ResultWriter {
     if (outOfMemory_) return false;
     std::size_t begin = 0;
     for (const BlockResult::ReportEnd& report : result.reportEnds) {
+      // "line N: " made in place and added at once: a report is a few short pieces,
+      // and each added on its own cost more than making them.
+      char prefix[32] = "line ";
+      char* at = std::to_chars(prefix + 5, prefix + sizeof prefix - 2, linesBefore_ + report.line).ptr;
+      *at++ = ':';
+      *at++ = ' ';
       std::string& text = reports_.Text();
-      text += "line ";
-      AppendNumber(text, linesBefore_ + report.line);
-      text += ": ";
+      text.append(prefix, static_cast<std::size_t>(at - prefix));
       text.append(result.reports, begin, report.end - begin);
       reports_.EndLine();
       begin = report.end;
