@@ -120,7 +120,7 @@ void AppendName(std::string& out, const BatchRowResult& row, std::string_view ty
 }
 
 // The sheet's amounts follow the name in the order of OutputColumns, which is the
-// order WriteSheetAmountsTo writes them in.
+// order WriteSheetAmounts writes them in.
 constexpr bool ColumnsInSheetOrder() {
   for (int i = 0; i < SheetLineCount; ++i)
     if (OutputColumns[static_cast<std::size_t>(i)].line != i + 1) return false;

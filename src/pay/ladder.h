@@ -59,8 +59,8 @@ extern const RungTables Rungs;
 }  // namespace detail
 
 // LadderLookup in whole numbers, for pays counted in integers: the same rules for a
-// whole pay (a negative one is no rung; pass one for a pay with a fraction, which is
-// on no rung either). A few loads from the tables.
+// whole pay. A negative pay is on no rung, so a pay with a fraction, which is on no
+// rung either, can be passed as -1. A few loads from the tables.
 inline void LadderLookupWhole(std::int16_t grade, std::int64_t pay, std::int64_t& twoRungsUp, std::int64_t& oneRungUp) {
   if (grade < LowestGrade || grade > HighestGrade) return;
   if (pay == 0) {
