@@ -425,29 +425,9 @@ class RowReader {
   std::string& words_;
 };
 
-// "longer than the name field's N cells", made when compiling.
-struct TooWideWords {
-  std::array<char, 64> text{};
-  std::size_t size = 0;
-  constexpr TooWideWords() {
-    const auto add = [&](std::string_view part) {
-      for (const char c : part) text[size++] = c;
-    };
-    add("longer than the name field's ");
-    char digits[8]{};
-    int n = 0;
-    for (int cells = NameFieldCells; cells > 0 || n == 0; cells /= 10)
-      digits[n++] = static_cast<char>('0' + cells % 10);
-    while (n > 0) text[size++] = digits[--n];
-    add(" cells");
-  }
-};
-constexpr TooWideWords TooWideForTheNameWords;
-
-constexpr std::string_view TooWideForTheName() {
-  return {TooWideForTheNameWords.text.data(), TooWideForTheNameWords.size};
-}
-static_assert(TooWideForTheName() == "longer than the name field's 25 cells");
+// The field's width in words; the number follows NameFieldCells.
+constexpr std::string_view TooWideForTheName() { return "longer than the name field's 25 cells"; }
+static_assert(NameFieldCells == 25);
 
 constexpr std::string_view BeginsWithNoStartWords = "begins with a character no text may begin with";
 
@@ -511,6 +491,7 @@ ExactName DecideExactName(std::string_view utf8, const TypedTextCheck& check, st
   int cells = static_cast<int>(check.characters);
   if (check.characters > NameFieldCells) {
     const std::optional<ExactTextShape> shape = ShapeOfTypedText(utf8);
+    if (!shape) return ExactName::Cut;  // the two passes disagree: the converter decides
     codes = shape->codes;
     cells = shape->cells;
     if (codes > ShortTextCapacity) {  // the converter stops there

@@ -102,7 +102,7 @@ struct DigitsOfTwo {
 #endif
 }
 
-// Writes the eight bytes of `digits` at out, first byte first.
+// Writes the eight bytes of `bytes` at out, its lowest byte first.
 inline void StoreEight(char* out, std::uint64_t bytes) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(out, &bytes, 8);

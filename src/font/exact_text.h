@@ -33,9 +33,10 @@ struct ExactTextShape {
 inline constexpr std::size_t ExactTextMaxBytes = 0xFFFF;
 
 // Whether the pass takes the text (ShapeOfTypedText then has a value), without
-// counting its codes: the characters are counted instead. Each code but 235
-// stands for one character, and each cell for one, so a text of N characters has
-// at most N codes and N cells; only a longer one needs the counts.
+// counting its codes: the characters are counted instead. Each code stands for
+// one character but 235, the one code of SARA II with MAI EK, which stands for two;
+// each cell takes at least one character. So a text of N characters has at most N
+// codes and N cells; only a longer one needs the counts.
 struct TypedTextCheck {
   std::uint32_t characters = 0;
   std::uint8_t firstCode = 0;  // the first code (0 when the text is empty)

@@ -148,50 +148,29 @@ constinit const detail::RungTables detail::Rungs = MakeRungTables();
 
 namespace {
 
-using detail::Rungs;
-
-// The place (0 = bottom) of the grade's rung equal to the whole pay p, or -1.
-int RungPlaceOfWhole(std::size_t gradeIndex, std::int64_t p) {
-  const detail::GradeRungTable& grade = Rungs.grades[gradeIndex];
-  // Below the bottom rung the difference wraps to a value above every span.
-  const std::uint64_t above = static_cast<std::uint64_t>(p) - static_cast<std::uint64_t>(grade.bottom);
-  if (above > grade.span) return -1;
-  const std::uint64_t step = above / RungStep;
-  if (step * RungStep != above) return -1;
-  return Rungs.places[grade.offset + step] - 1;
-}
-
-// The place (0 = bottom) of the grade's rung equal to pay, or -1.
-int RungPlace(std::size_t gradeIndex, Amount pay) {
-  // A whole pay p is p x 2^18 x 5^18: its low 18 bits are 0 and the rest is p x 5^18.
+// The pay as a whole number for LadderLookupWhole: -1 (on no rung) for a pay with
+// a fraction, below 0 or past 64 bits. A whole pay p is p x 2^18 x 5^18: its low 18
+// bits are 0 and the rest is p x 5^18.
+std::int64_t WholePayOrNone(Amount pay) {
   constexpr int Shift = Amount::Decimals;
   constexpr std::uint64_t FiveTo18 = detail::PowersOfFive[Amount::Decimals];
   const AmountRaw raw = pay.Raw();
-  if (raw <= 0 || (raw & ((AmountRaw{1} << Shift) - 1)) != 0 || (raw >> Shift) > AmountRaw{INT64_MAX}) return -1;
+  if (raw == 0) return 0;
+  if (raw < 0 || (raw & ((AmountRaw{1} << Shift) - 1)) != 0 || (raw >> Shift) > AmountRaw{INT64_MAX}) return -1;
   const auto fives = static_cast<std::uint64_t>(raw >> Shift);
   const std::uint64_t whole = fives / FiveTo18;
   if (whole * FiveTo18 != fives) return -1;
-  return RungPlaceOfWhole(gradeIndex, static_cast<std::int64_t>(whole));
+  return static_cast<std::int64_t>(whole);
 }
 
 }  // namespace
 
 void LadderLookup(std::int16_t grade, Amount pay, Amount& twoRungsUp, Amount& oneRungUp) {
-  if (grade < LowestGrade || grade > HighestGrade) return;
-  twoRungsUp = NotOnLadder;
-  if (pay == 0) {
-    twoRungsUp = 0;
-    oneRungUp = 0;
-    return;
-  }
-  const auto g = static_cast<std::size_t>(grade - 1);
-  const int place = RungPlace(g, pay);
-  if (place < 0) return;
-  const std::span<const Amount> rungs = PayLadder[g];
-  const std::size_t i = static_cast<std::size_t>(place);
-  const std::size_t top = rungs.size() - 1;
-  oneRungUp = rungs[std::min(i + 1, top)];
-  twoRungsUp = rungs[std::min(i + 2, top)];
+  constexpr std::int64_t Unchanged = -1;  // no rung is below 0
+  std::int64_t two = Unchanged, one = Unchanged;
+  LadderLookupWhole(grade, WholePayOrNone(pay), two, one);
+  if (two != Unchanged) twoRungsUp = two;
+  if (one != Unchanged) oneRungUp = one;
 }
 
 }  // namespace paycalc

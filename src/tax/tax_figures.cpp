@@ -45,8 +45,9 @@ namespace {
 // The sheet in 64-bit counts of 10^-11. Every figure of a typed record has at most
 // 11 decimals (a 9-character deduction has 8, halved 9; the rates add at most two
 // more) and stays below 3 x 10^7, so the whole sheet fits one 64-bit count each.
-// Each step checks that it is exact at that scale (a division leaves no remainder)
-// and gives up otherwise: the 128-bit figures then decide.
+// Each step that could leave a remainder at that scale checks that it leaves none
+// and gives up otherwise (the 128-bit figures then decide); the cuts to whole
+// numbers (the fund shares, the monthly tax) are the sheet's own.
 constexpr std::int64_t Unit = 100000000000;  // 10^11
 constexpr int UnitDecimals = 11;
 constexpr std::int64_t RawPerUnit = 10000000;  // 10^(18 - 11)
@@ -161,10 +162,13 @@ template <bool FundLines>
     // Int(x * 0.03) for x of 11 decimals or fewer is x * 3 / 100 cut to a whole
     // number: the product is exact in the 128-bit amounts, and every x here is 0 or
     // more. The rungs are whole numbers.
+    constexpr auto rateUnit =
+        static_cast<std::uint64_t>(detail::PowersOfTen[static_cast<std::size_t>(FundRate.decimals)]);
     const auto share = [](std::int64_t x, std::uint64_t per) {
-      return static_cast<std::int64_t>(static_cast<std::uint64_t>(x) * 3 / per);
+      return static_cast<std::int64_t>(static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(FundRate.numerator) /
+                                       per);
     };
-    fundTotalWhole = share(pay, 100 * Unit) * 3 + share(one, 100) * 6 + share(two, 100) * 3;
+    fundTotalWhole = share(pay, rateUnit * Unit) * 3 + share(one, rateUnit) * 6 + share(two, rateUnit) * 3;
     fundTotal = fundTotalWhole * Unit;
   }
   const std::int64_t incomeAfterFund = yearlyPay - fundTotal;

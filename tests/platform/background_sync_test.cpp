@@ -116,6 +116,8 @@ TEST(BackgroundSync, StopWaitsForTheSyncUnderWay) {
     const int error = sync.Stop();
     return error == 0 && !fake.Running();
   });
+  // Stop may not end while the sync is held, however long it is held.
+  EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
   fake.Release();
   ASSERT_EQ(stopped.wait_for(HangBound), std::future_status::ready);
   EXPECT_TRUE(stopped.get());

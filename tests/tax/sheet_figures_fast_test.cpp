@@ -142,6 +142,9 @@ TEST(SheetFiguresFast, FiguresPastTheCountsGoTheExactWay) {
       Amount(2000000),            // above what the counts take
       Amount(999999999999999LL),  // the largest a text converts to
       -Amount(5),                 // never typed, but the figures must still agree
+      // 7.7 x 10^-11: a multiple of 2^7 whose count of 10^-11 is no whole number,
+      // which only the high half of the check multiplied back tells
+      Amount::FromRaw(77393152),
   };
   for (const Amount value : odd) {
     ExpectSameSheet(Person(3, 6020, value, 1, 1, 0, 0, 0), Edition::A);
