@@ -128,8 +128,8 @@ constexpr bool ColumnsInSheetOrder() {
 }
 static_assert(ColumnsInSheetOrder());
 
-void WriteSheetRow(std::string& text, Edition edition, std::span<const OutputColumn>, const BatchRowResult& row,
-                   std::string_view typedName, bool plainRecord, std::string& scratch) {
+void WriteSheetRow(std::string& text, Edition edition, const BatchRowResult& row, std::string_view typedName,
+                   bool plainRecord, std::string& scratch) {
   AppendName(text, row, typedName, plainRecord, scratch);
   // The amounts are written into a buffer with room for the longest of each, and
   // handed to the text at once with the line's end: a call to copy each of a row's
@@ -270,8 +270,7 @@ struct BlockLimits {
 
 // Computes the rows of the block from `from` on, as far as its results may grow;
 // block.resumeAt says where the rest begins.
-void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const BatchPages* pages,
-                 const BlockLimits& limits, Block& block, std::size_t from) {
+void ComputeRows(Edition edition, const BatchPages* pages, const BlockLimits& limits, Block& block, std::size_t from) {
   BlockResult& result = block.result;
   result.sheets.clear();
   result.reports.clear();
@@ -362,7 +361,7 @@ void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const B
       ++result.refused;
       continue;
     }
-    WriteSheetRow(result.sheets, edition, columns, block.row, row[0], reader.PlainRecord(), block.scratch);
+    WriteSheetRow(result.sheets, edition, block.row, row[0], reader.PlainRecord(), block.scratch);
     if (pages != nullptr) AddPage(*pages, block);
     ++result.computed;
   }
@@ -371,10 +370,9 @@ void ComputeRows(Edition edition, std::span<const OutputColumn> columns, const B
 
 // A block computed as far as its limits allow; memory that cannot be had stops the
 // run where the block is written.
-void ComputeBlock(Edition edition, std::span<const OutputColumn> columns, const BatchPages* pages,
-                  const BlockLimits& limits, Block& block, std::size_t from) {
+void ComputeBlock(Edition edition, const BatchPages* pages, const BlockLimits& limits, Block& block, std::size_t from) {
   try {
-    ComputeRows(edition, columns, pages, limits, block, from);
+    ComputeRows(edition, pages, limits, block, from);
   } catch (const std::bad_alloc&) {
     block.resumeAt = 0;
     block.result.outOfMemory = true;
@@ -730,7 +728,7 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
       bool more = writer.Write(block.result, columns);
       while (more && block.resumeAt != 0) {
         const RunEdition threadEdition(edition);
-        ComputeBlock(edition, columns, options.pages, limits, block, block.resumeAt);
+        ComputeBlock(edition, options.pages, limits, block, block.resumeAt);
         if (atOffsets) atOffsets->WriteResumed(block);
         more = writer.Write(block.result, columns);
       }
@@ -749,7 +747,7 @@ int RunBatch(std::istream& in, BatchOutput& out, std::ostream& err, Edition edit
       jobs == 1 ? 0 : jobs, slots,
       [&](std::size_t slot) {
         const RunEdition threadEdition(edition);
-        ComputeBlock(edition, columns, options.pages, limits, blocks[slot], 0);
+        ComputeBlock(edition, options.pages, limits, blocks[slot], 0);
         if (atOffsets) atOffsets->WriteComputed(blocks[slot]);
       },
       deliver);
